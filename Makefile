@@ -1,0 +1,43 @@
+# The whole set-up: `make run` starts Quillex, `make test` runs every test.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build test run bench fuzz test-debug clean
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake --preset release
+
+build: configure
+	cmake --build --preset release -j $(JOBS)
+
+test: build
+	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-debug: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	cd build-debug && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x build/bin/quillex ]; then build/bin/quillex; \
+	else echo "Everything is built, but the main window of Quillex is not built yet: there is no program to start."; fi
+
+bench: build
+	cmake --build --preset release --target benchmarks -j $(JOBS)
+	@echo "Benchmark programs are in build/bench/"
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$name $$corpus || exit 1; \
+	done
+
+clean:
+	rm -rf build build-debug build-fuzz

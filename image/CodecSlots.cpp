@@ -1,0 +1,6 @@
+#include "CodecSlots.h"
+
+CodecSlots& codecSlots() {
+    static CodecSlots slots;
+    return slots;
+}

@@ -1,0 +1,267 @@
+#include "cBMPparser.h"
+
+#include "SafeFileWrite.h"
+#include "cDib32.h"
+#include "modParsers.h"
+
+#include "platform/gdi.h"
+#include "platform/ole_picture.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint16_t kSignature = 0x4D42; // "BM"
+constexpr int32_t kFileHeaderSize = 14;
+constexpr int32_t kInfoHeaderSize = 40;
+constexpr int32_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+constexpr size_t kShortestHeader = 34; // up to and including the compression field
+
+uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
+
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
+    return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
+           (uint32_t(bytes[at + 3]) << 24);
+}
+
+void PutU16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
+}
+
+void SetAlphaAndType(cDib32& host, bool repair, int32_t imageType) {
+    int32_t alpha = 0;
+    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(host), repair, alpha, imageType);
+    host.Alpha(alpha);
+    host.SetImageType(imageType);
+}
+
+// Uncompressed 32-bit BMP data taken straight into the host; True when done.
+bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height, cDib32& host) {
+    const int32_t rows = height < 0 ? -height : height;
+    if (!host.InitializeDIB(width, rows)) return false;
+    const size_t scan = size_t(host.scanWidth());
+    uint8_t* bits = host.BitsPointer();
+    if (height > 0) {
+        std::memcpy(bits, pixels.data(), scan * size_t(rows));
+    } else {
+        for (int32_t y = 0; y < rows; ++y)
+            std::memcpy(bits + size_t(y) * scan, pixels.data() + size_t(rows - 1 - y) * scan, scan);
+    }
+    SetAlphaAndType(host, true, 0);
+    return true;
+}
+
+// Copies a 32-bit DIB section's own memory into the host, bottom row first.
+void CopyDibSectionRows(const DIBSECTION& section, cDib32& host) {
+    const size_t scan = size_t(host.scanWidth());
+    const int32_t rows = host.Height();
+    const auto* source = static_cast<const uint8_t*>(section.dsBm.bmBits);
+    const size_t sourceScan = size_t(section.dsBm.bmWidthBytes);
+    const bool topDown = section.dsBmih.biHeight < 0;
+    for (int32_t y = 0; y < rows; ++y) {
+        const int32_t from = topDown ? rows - 1 - y : y;
+        std::memcpy(host.BitsPointer() + size_t(y) * scan, source + size_t(from) * sourceScan, scan);
+    }
+}
+
+bool ReadRows32(HDC dc, HBITMAP bitmap, cDib32& host) {
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = host.Width();
+    info.bmiHeader.biHeight = host.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return GetDIBits(dc, bitmap, 0, uint32_t(host.Height()), host.BitsPointer(), &info, DIB_RGB_COLORS) != 0;
+}
+
+void BlitBitmap(HDC hostDC, HBITMAP bitmap, int32_t width, int32_t height) {
+    HDC temporary = CreateCompatibleDC(hostDC);
+    HGDIOBJ previous = SelectObject(temporary, bitmap);
+    BitBlt(hostDC, 0, 0, width, height, temporary, 0, 0, SRCCOPY);
+    SelectObject(temporary, previous);
+    DeleteDC(temporary);
+}
+
+// Pixels the metafile drew had their fourth byte cleared; those it left at
+// 255 were never touched and become transparent.
+void FinishMetafile(cDib32& host) {
+    const ByteView view = modParsers::OverlayDIBBits(host);
+    bool untouched = false;
+    for (int32_t y = 0; y < view.rows(); ++y) {
+        uint8_t* p = view.row(y);
+        for (int32_t x = 0; x < view.rowLength(); x += 4) {
+            if (p[x + 3] == 255) {
+                std::memset(p + x, 0, 4);
+                untouched = true;
+            } else {
+                p[x + 3] = 255;
+            }
+        }
+    }
+    host.Alpha(untouched ? AlphaKinds::Simple : AlphaKinds::None);
+}
+
+// The host's colour bytes as they are stored, in 24-bit rows padded to 4 bytes.
+PixelRows StoredColourRows(const cDib32& host) {
+    PixelRows out;
+    out.rows = host.Height();
+    out.rowLength = modParsers::ByteAlignOnDword(24, host.Width());
+    out.bytes.assign(size_t(out.rowLength) * size_t(out.rows), 0);
+    const ByteView view = modParsers::OverlayDIBBits(host);
+    for (int32_t y = 0; y < out.rows; ++y) {
+        const uint8_t* in = view.row(y);
+        uint8_t* o = out.row(y);
+        for (int32_t x = 0; x < host.Width(); ++x, in += 4, o += 3) std::memcpy(o, in, 3);
+    }
+    return out;
+}
+
+} // namespace
+
+namespace cBMPparser {
+
+int32_t HimetricToPixels(int32_t value, bool horizontal) {
+    HDC screen = GetDC(nullptr);
+    const int32_t perInch = GetDeviceCaps(screen, horizontal ? LOGPIXELSX : LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const double twipsPerPixel = 1440.0 / perInch;
+    return int32_t(std::nearbyint(double(value) * 1440.0 / 2540.0 / twipsPerPixel));
+}
+
+bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
+    if (stream.size() < kShortestHeader) return false;
+    int32_t bitsPerPixel = 0;
+    if (ReadU16(stream, 0) == kSignature) {
+        bitsPerPixel = ReadU16(stream, 28);
+        const int32_t width = int32_t(ReadU32(stream, 18));
+        const int32_t height = int32_t(ReadU32(stream, 22));
+        if (width < 1 || height == 0) return false;
+
+        const uint32_t pixelOffset = ReadU32(stream, 10);
+        if (pixelOffset >= stream.size()) return false;
+        const int64_t rowSize = (int64_t(bitsPerPixel) * width + 31) / 32 * 4;
+        const int64_t dataSize = rowSize * (height < 0 ? -int64_t(height) : int64_t(height));
+        const bool whole = int64_t(stream.size()) >= int64_t(pixelOffset) + dataSize;
+        if (whole && bitsPerPixel == 32 && ReadU32(stream, 30) == 0 &&
+            LoadDirect32(stream.subspan(pixelOffset), width, height, cHost))
+            return true;
+    }
+    if (cHost.Handle()) return false;
+    const PicturePtr picture = modParsers::ArrayToPicture(stream);
+    return picture && ConvertstdPicTo32bpp(picture.get(), nullptr, cHost, bitsPerPixel);
+}
+
+bool ConvertstdPicTo32bpp(const Picture* stdPic, HBITMAP Handle, cDib32& cHost, int32_t) {
+    int32_t width = 0, height = 0;
+    DIBSECTION section{};
+    int bitmapInfoSize = 0;
+    if (!stdPic) {
+        if (!Handle) return false;
+        bitmapInfoSize = GetObjectA(Handle, sizeof(section), &section);
+        if (bitmapInfoSize == 0) bitmapInfoSize = GetObjectA(Handle, sizeof(BITMAP), &section.dsBm);
+        if (bitmapInfoSize == 0) return false;
+        width = section.dsBm.bmWidth;
+        height = std::abs(section.dsBm.bmHeight);
+    } else {
+        if (stdPic->Type() == PICTYPE_NONE) return false;
+        width = HimetricToPixels(stdPic->Width(), true);
+        height = HimetricToPixels(stdPic->Height(), false);
+        Handle = nullptr;
+    }
+
+    if (!cHost.InitializeDIB(width, height)) return false;
+    HDC hostDC = cHost.LoadDIBinDC(true);
+
+    bool own32Bit = false;
+    if (Handle) {
+        if (section.dsBm.bmBitsPixel == 32 && section.dsBm.bmBits && bitmapInfoSize == int(sizeof(DIBSECTION))) {
+            CopyDibSectionRows(section, cHost);
+            own32Bit = true;
+        } else if (section.dsBm.bmBitsPixel == 32 && ReadRows32(hostDC, Handle, cHost)) {
+            own32Bit = true;
+        } else {
+            BlitBitmap(hostDC, Handle, width, height);
+        }
+    } else {
+        const bool metafile = stdPic->Type() == PICTYPE_METAFILE || stdPic->Type() == PICTYPE_ENHMETAFILE;
+        if (metafile) std::memset(cHost.BitsPointer(), 255, size_t(cHost.scanWidth()) * size_t(height));
+        stdPic->Render(hostDC, 0, 0, width, height, 0, stdPic->Height(), stdPic->Width(), -stdPic->Height());
+    }
+    cHost.LoadDIBinDC(false);
+
+    if (own32Bit) {
+        SetAlphaAndType(cHost, true, 0);
+    } else if (Handle) {
+        SetAlphaAndType(cHost, true, -1);
+    } else if (stdPic->Type() == PICTYPE_METAFILE || stdPic->Type() == PICTYPE_ENHMETAFILE) {
+        FinishMetafile(cHost);
+        cHost.SetImageType(stdPic->Type());
+    } else {
+        SetAlphaAndType(cHost, true, -1);
+        cHost.SetImageType(stdPic->Type());
+    }
+    return true;
+}
+
+bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream, bool Keep32bppFormat,
+               COLORREF TransparentFillColor) {
+    if (!cHost.Handle()) return false;
+    try {
+        int32_t alpha = 0, imageType = 0;
+        modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(cHost), false, alpha, imageType);
+
+        const int32_t width = cHost.Width();
+        const int32_t height = cHost.Height();
+        uint16_t bitCount = 24;
+        PixelRows rows;
+        if (alpha == AlphaKinds::None) {
+            rows = StoredColourRows(cHost);
+        } else if (!Keep32bppFormat) {
+            rows = modParsers::BlendToBackground(cHost, TransparentFillColor, true);
+        } else {
+            bitCount = 32;
+        }
+        const int32_t rowSize = modParsers::ByteAlignOnDword(uint8_t(bitCount), width);
+        const int64_t pixelBytes = int64_t(rowSize) * height;
+        if (pixelBytes + kHeadersSize > INT32_MAX) return false;
+
+        std::vector<uint8_t> file;
+        file.reserve(size_t(pixelBytes) + kHeadersSize);
+        PutU16(file, kSignature);
+        PutU32(file, uint32_t(pixelBytes + kHeadersSize));
+        PutU32(file, 0);
+        PutU32(file, kHeadersSize);
+        PutU32(file, kInfoHeaderSize);
+        PutU32(file, uint32_t(width));
+        PutU32(file, uint32_t(height));
+        PutU16(file, 1);
+        PutU16(file, bitCount);
+        PutU32(file, 0);
+        PutU32(file, uint32_t(pixelBytes));
+        file.resize(kHeadersSize, 0);
+        if (bitCount == 32) {
+            file.insert(file.end(), cHost.BitsPointer(), cHost.BitsPointer() + pixelBytes);
+        } else {
+            file.insert(file.end(), rows.bytes.begin(), rows.bytes.end());
+        }
+
+        if (Filename.empty()) {
+            outStream = ByteArray(std::move(file), 0);
+            return true;
+        }
+        return ReplaceFileContents(Filename, file);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace cBMPparser

@@ -1,0 +1,154 @@
+// The system's in-memory image: one picture of 32 bits a pixel, bottom-up,
+// premultiplied alpha (bytes blue, green, red, alpha; rows of Width x 4
+// bytes), held in a DIB section that the drawing calls use directly, with an
+// optional memory device context of its own.
+#pragma once
+
+#include "ByteArray.h"
+#include "GdiToken.h"
+
+#include "platform/types.h"
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cGDIPlus;
+class cDib32;
+
+namespace platform { class Picture; }
+
+// Image format codes (ImageType): what the picture was made from.
+namespace ImageTypes {
+constexpr int32_t None = -1;
+constexpr int32_t Blank = 0;
+constexpr int32_t Opaque = 1;           // bitmap or JPEG, or any picture without transparency
+constexpr int32_t Metafile = 2;
+constexpr int32_t Icon = 3;
+constexpr int32_t EnhMetafile = 4;
+constexpr int32_t Cursor = 5;
+constexpr int32_t StraightAlpha = 6;    // 32-bit source whose alpha was not premultiplied
+constexpr int32_t Premultiplied = 7;
+constexpr int32_t IconAlpha = 8;
+constexpr int32_t Gif = 9;
+constexpr int32_t Png = 10;             // also anything only GDI+ could decode
+constexpr int32_t PngIcon = 11;
+constexpr int32_t CursorAlpha = 12;
+constexpr int32_t CheckerBoard = 64;
+constexpr int32_t Tga = 128;
+} // namespace ImageTypes
+
+// Alpha kinds (Alpha).
+namespace AlphaKinds {
+constexpr int32_t None = 0;    // every pixel opaque
+constexpr int32_t Simple = 1;  // every pixel fully transparent or fully opaque
+constexpr int32_t Partial = 2; // some pixel has alpha 1..254
+} // namespace AlphaKinds
+
+// Capability flags worked out from the operating-system version.
+namespace Capabilities {
+constexpr uint32_t AlphaBlendOn = 1;
+constexpr uint32_t GdiPlusOn = 2;
+constexpr uint32_t AlphaBlendNT5 = 8;
+constexpr uint32_t AlphaBlend98 = 16;
+constexpr uint32_t NoGdiPlus = 32;
+constexpr uint32_t WideCalls = 64;
+} // namespace Capabilities
+
+class cDib32 {
+public:
+    cDib32();
+    ~cDib32();
+    cDib32(const cDib32&) = delete;
+    cDib32& operator=(const cDib32&) = delete;
+
+    // --- properties ---------------------------------------------------------
+    int32_t Alpha() const { return alpha_; }
+    void Alpha(int32_t kind) { alpha_ = kind; }
+    bool HighQualityInterpolation() const { return highQualityInterpolation_; }
+    void HighQualityInterpolation(bool on) { highQualityInterpolation_ = on; }
+    int32_t ImageType() const { return imageType_; }
+    bool ManageOwnDC() const { return manageOwnDC_; }
+    void ManageOwnDC(bool manage);
+    bool isAlphaBlendFriendly() const { return (flags_ & Capabilities::AlphaBlendOn) != 0; }
+    void isAlphaBlendFriendly(bool enabled);
+    bool isGDIplusEnabled() const { return (flags_ & Capabilities::GdiPlusOn) != 0; }
+    void isGDIplusEnabled(bool enabled);
+    GdiToken gdiToken() const { return gdiToken_; }
+    void gdiToken(GdiToken token);
+    const std::any& Tag() const { return tag_; }
+    void Tag(std::any value) { tag_ = std::move(value); }
+    bool KeepGDIplusActive() const { return keepGdiPlusActive_; }
+    void KeepGDIplusActive(bool keepActive);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    uint8_t* BitsPointer() const { return bits_; }
+    int32_t scanWidth() const; // Width x 4
+    platform::HBITMAP Handle() const { return bitmap_; }
+    static bool isZlibEnabled();
+
+    // --- loading --------------------------------------------------------------
+    bool LoadPicture_File(const std::string& Filename, int32_t iconCx = 32, int32_t iconCy = 32,
+                          bool SaveFormat = false, int32_t iconBitDepth = 32);
+    bool LoadPicture_Stream(const ByteArray& inStream, int32_t iconCx = 32, int32_t iconCy = 32,
+                            int32_t streamStart = 0, int32_t streamLength = 0, bool SaveFormat = false,
+                            int32_t iconBitDepth = 32);
+    bool LoadPicture_StdPicture(const platform::Picture* Picture);
+    bool LoadPicture_ByHandle(platform::HGDIOBJ Handle);
+    bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
+    void ScaleImage(int32_t DestWidth, int32_t DestHeight, int32_t& newWidth, int32_t& newHeight,
+                    int32_t ScaleMode = 1) const;
+
+    // --- saving ---------------------------------------------------------------
+    bool SaveToFile_Bitmap(const std::string& Filename, bool KeepPreMultipliedPixels = false,
+                           platform::COLORREF TransparentFillColor = 0, bool PromptOverwrite = true);
+    bool SaveToStream_Bitmap(ByteArray& outStream, bool KeepPreMultipliedPixels = false,
+                             platform::COLORREF TransparentFillColor = 0);
+
+    // --- the image itself -------------------------------------------------------
+    bool GetOrginalFormat(ByteArray& outStream) const;
+    platform::HDC LoadDIBinDC(bool bLoad);
+    bool InitializeDIB(int32_t Width, int32_t Height);
+    void DestroyDIB();
+    void EraseDIB();
+    GdiToken CreateGDIplusToken();
+    bool DestroyGDIplusToken(GdiToken Token);
+    void SwapDIBs(cDib32* SwapFromDIB);
+
+    // --- friend operations of the image layer ----------------------------------
+    void SetImageType(int32_t code) { imageType_ = code; }
+    void SetOriginalFormatBytes(const ByteArray& bytes) { sourceBytes_ = bytes; }
+    uint32_t CapabilityFlags() const { return flags_; }
+    bool UseWideCalls() const { return (flags_ & Capabilities::WideCalls) != 0; }
+    // The kept GDI+ bridge when there is one, else a fresh one for one operation.
+    std::shared_ptr<cGDIPlus> GdiPlusBridge();
+    // The overwrite question and attribute reset that guard every file save.
+    bool ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite);
+
+private:
+    // The load dispatch: tries every reader in turn; True when an image exists afterwards.
+    bool LoadFromFileOrStream(platform::HANDLE file, const std::string& Filename, const ByteArray& inStream,
+                              int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
+                              bool SaveFormat, int32_t iconBitDepth);
+    void ReleaseKeptGdiPlus() { keptGdiPlus_.reset(); }
+    void DeleteOwnDC();
+    platform::HDC CreateScreenCompatibleDC();
+
+    std::any tag_;
+    bool highQualityInterpolation_ = false;
+    platform::HBITMAP bitmap_ = nullptr;
+    uint8_t* bits_ = nullptr;
+    int32_t height_ = 0;
+    int32_t width_ = 0;
+    platform::HDC ownDC_ = nullptr;
+    platform::HGDIOBJ previousObject_ = nullptr;
+    uint32_t flags_ = 0;
+    int32_t imageType_ = ImageTypes::None;
+    bool manageOwnDC_ = false;
+    int32_t alpha_ = 0;
+    GdiToken gdiToken_ = 0;
+    ByteArray sourceBytes_;
+    std::shared_ptr<cGDIPlus> keptGdiPlus_;
+    bool keepGdiPlusActive_ = false;
+};

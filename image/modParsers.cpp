@@ -1,0 +1,225 @@
+#include "modParsers.h"
+
+#include "ImageError.h"
+#include "cDib32.h"
+
+#include "platform/dynlib.h"
+#include "platform/kernel.h"
+
+#include <algorithm>
+
+namespace modParsers {
+
+int32_t ByteAlignOnDword(uint8_t bitDepth, int32_t width) {
+    const int64_t bits = int64_t(bitDepth) * int64_t(width) + 31;
+    if (bits > INT32_MAX || bits < INT32_MIN) throw ImageError(ImageError::Overflow, "Overflow");
+    return int32_t((bits & ~int64_t(31)) / 8);
+}
+
+ByteView OverlayDIBBits(const cDib32& host) {
+    if (!host.Handle()) return {};
+    return ByteView(host.BitsPointer(), host.scanWidth(), host.Height());
+}
+
+void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind, int32_t& imageType) {
+    enum class State { Clean, Coloured, Broken };
+    State state = State::Clean;
+    int32_t kind = AlphaKinds::None;
+    int64_t transparent = 0;
+    int64_t opaque = 0;
+    const int64_t pixels = int64_t(view.size() / 4);
+
+    if (imageType != -1) {
+        for (int32_t y = 0; y < view.rows() && state != State::Broken; ++y) {
+            const uint8_t* p = view.row(y);
+            for (int32_t x = 0; x + 3 < view.rowLength(); x += 4) {
+                const uint8_t a = p[x + 3];
+                if (a == 0) {
+                    ++transparent;
+                    if (state == State::Clean && (p[x] | p[x + 1] | p[x + 2])) state = State::Coloured;
+                } else if (a == 255) {
+                    if (state == State::Coloured) { state = State::Broken; break; }
+                    ++opaque;
+                } else {
+                    if (state == State::Coloured || p[x] > a || p[x + 1] > a || p[x + 2] > a) {
+                        state = State::Broken;
+                        break;
+                    }
+                    kind = AlphaKinds::Partial;
+                }
+            }
+        }
+    }
+
+    const bool noAlpha = imageType == -1 || transparent == pixels || opaque == pixels;
+    if (noAlpha) {
+        imageType = ImageTypes::Opaque;
+        alphaKind = AlphaKinds::None;
+        if (repair)
+            for (int32_t y = 0; y < view.rows(); ++y)
+                for (int32_t x = 3; x < view.rowLength(); x += 4) view(x, y) = 255;
+        return;
+    }
+    if (kind == AlphaKinds::None) kind = AlphaKinds::Simple;
+
+    if (state == State::Clean) {
+        imageType = ImageTypes::Premultiplied;
+        alphaKind = kind;
+        return;
+    }
+
+    imageType = ImageTypes::StraightAlpha;
+    if (!repair) {
+        alphaKind = kind;
+        return;
+    }
+    bool partial = false;
+    for (int32_t y = 0; y < view.rows(); ++y) {
+        uint8_t* p = view.row(y);
+        for (int32_t x = 0; x + 3 < view.rowLength(); x += 4) {
+            const uint32_t a = p[x + 3];
+            if (a == 0) {
+                p[x] = p[x + 1] = p[x + 2] = 0;
+            } else if (a != 255) {
+                partial = true;
+                for (int c = 0; c < 3; ++c) p[x + c] = uint8_t(p[x + c] * a / 255);
+            }
+        }
+    }
+    alphaKind = partial ? AlphaKinds::Partial : AlphaKinds::Simple;
+}
+
+PixelRows BlendToBackground(const cDib32& host, platform::COLORREF colour, bool output24Bit) {
+    const uint8_t background[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)}; // blue, green, red
+    PixelRows out;
+    const int32_t width = host.Width();
+    out.rows = host.Height();
+    out.rowLength = output24Bit ? ByteAlignOnDword(24, width) : host.scanWidth();
+    out.bytes.assign(size_t(out.rowLength) * size_t(out.rows), 0);
+    const int outStep = output24Bit ? 3 : 4;
+
+    const ByteView view = OverlayDIBBits(host);
+    for (int32_t y = 0; y < out.rows; ++y) {
+        const uint8_t* in = view.row(y);
+        uint8_t* o = out.row(y);
+        for (int32_t x = 0; x < width; ++x, in += 4, o += outStep) {
+            const uint32_t a = in[3];
+            for (int c = 0; c < 3; ++c) {
+                if (a == 255)
+                    o[c] = in[c];
+                else if (a == 0)
+                    o[c] = background[c];
+                else // data that is not validly premultiplied saturates rather than wrapping
+                    o[c] = uint8_t(std::min<uint32_t>(255, in[c] + background[c] * (255 - a) / 255));
+            }
+            if (!output24Bit) o[3] = 255;
+        }
+    }
+    return out;
+}
+
+GrayScaleWeights GetGrayScaleWeights(int32_t formula) {
+    switch (formula) {
+    case -1: return {1.0f, 1.0f, 1.0f};
+    case 1: return {0.213f, 0.715f, 0.072f};
+    case 2: return {0.333f, 0.334f, 0.333f};
+    case 3: return {0.8f, 0.1f, 0.1f};
+    case 4: return {0.1f, 0.8f, 0.1f};
+    case 5: return {0.1f, 0.1f, 0.8f};
+    case 6: return {0.45f, 0.45f, 0.1f};
+    case 7: return {0.1f, 0.45f, 0.45f};
+    default: return {0.299f, 0.587f, 0.114f};
+    }
+}
+
+platform::PicturePtr ArrayToPicture(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
+    return platform::OleLoadPicture(bytes);
+}
+
+platform::PicturePtr HandleToPicture(platform::HGDIOBJ handle, int16_t pictureType) {
+    return platform::OleCreatePictureIndirect(pictureType, handle, true);
+}
+
+uint32_t SwapLongBytes(uint32_t value) {
+    return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
+}
+
+bool IsDllFunctionAvailable(const std::string& library, const std::string& exportName) {
+    platform::HMODULE module = platform::LoadLibraryA(library);
+    if (!module) return false;
+    const bool found = platform::GetProcAddress(module, exportName) != nullptr;
+    platform::FreeLibrary(module);
+    return found;
+}
+
+namespace {
+
+// The narrow calls serve only systems without wide ones; every NT-family
+// system, this one included, takes the wide path whatever the caller asked.
+bool WideCallsFor(bool useWideCalls) {
+    if (useWideCalls) return true;
+    platform::OSVERSIONINFOEXA version;
+    version.dwOSVersionInfoSize = 148;
+    return platform::GetVersionExA(&version) && version.dwPlatformId != platform::VER_PLATFORM_WIN32_WINDOWS;
+}
+
+} // namespace
+
+platform::HANDLE OpenFileHandle(const std::string& Filename, bool forReading, bool useWideCalls) {
+    using namespace platform;
+    const bool wide = WideCallsFor(useWideCalls);
+    uint32_t access, share, disposition, attributes;
+    if (forReading) {
+        access = GENERIC_READ;
+        share = FILE_SHARE_READ;
+        disposition = OPEN_EXISTING;
+        attributes = 0xA7;
+    } else {
+        access = GENERIC_READ | GENERIC_WRITE;
+        share = 0;
+        disposition = CREATE_ALWAYS;
+        attributes = wide ? GetFileAttributesW(Utf8ToUtf16(Filename)) : GetFileAttributesA(Utf8ToAnsi(Filename));
+        if (attributes == INVALID_FILE_ATTRIBUTES) attributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    return wide ? CreateFileW(Utf8ToUtf16(Filename), access, share, disposition, attributes)
+                : CreateFileA(Utf8ToAnsi(Filename), access, share, disposition, attributes);
+}
+
+bool DeleteFileEx(const std::string& Filename, bool useWideCalls) {
+    using namespace platform;
+    if (WideCallsFor(useWideCalls)) {
+        const std::u16string name = Utf8ToUtf16(Filename);
+        return SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL) && DeleteFileW(name);
+    }
+    const std::string name = Utf8ToAnsi(Filename);
+    return SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL) && DeleteFileA(name);
+}
+
+bool FileExists(const std::string& Filename, bool useWideCalls) {
+    using namespace platform;
+    const uint32_t attributes = WideCallsFor(useWideCalls) ? GetFileAttributesW(Utf8ToUtf16(Filename))
+                                                           : GetFileAttributesA(Utf8ToAnsi(Filename));
+    return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
+int32_t FindSortedIndex(std::span<const int32_t> list, int32_t value, int32_t count, bool& notFound) {
+    notFound = true;
+    count = std::min<int32_t>(count, int32_t(list.size()) - 1);
+    if (count <= 0) return 1;
+    int32_t low = 1, high = count, mid = 1;
+    while (low <= high) {
+        mid = low + (high - low) / 2;
+        if (list[mid] == value) {
+            notFound = false;
+            return mid;
+        }
+        if (list[mid] > value)
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    return value > list[mid] ? mid + 1 : mid;
+}
+
+} // namespace modParsers

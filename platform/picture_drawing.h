@@ -1,0 +1,27 @@
+// Stretched drawing of bitmaps and icons into a device context, as the
+// picture objects and DrawIcon paint: nearest-neighbour, the fourth byte of
+// every painted pixel cleared.
+#pragma once
+
+#include "decoded_image.h"
+#include "types.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+struct PixelSource {
+    DecodedImage image;         // 32 bits, bottom row first
+    std::vector<uint8_t> drawn; // one flag a pixel in the same order; empty: every pixel is drawn
+};
+
+std::optional<PixelSource> ReadIconPixels(HICON icon);
+
+// The source rectangle is in pixels of `source`, x from the left and y from
+// the top; a negative width or height runs the other way (mirrors). Drawing is
+// clipped to the bitmap selected into `dc`.
+bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, const PixelSource& source,
+                         double srcX, double srcY, double srcWidth, double srcHeight);
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include "pdf_test_support.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace pdftest {
+
+ScratchDir::ScratchDir()
+{
+    std::random_device random;
+    path_ = fs::temp_directory_path() / ("quillex_pdf_test_" + std::to_string(random()));
+    fs::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+PDFServices RecordingServices::Make()
+{
+    PDFServices services;
+    services.ShowMessage = [this](const std::string& text, const std::string& title, PDFMessageIcon icon) {
+        Messages.push_back({text, title, icon});
+    };
+    services.OpenDocument = [this](const std::string& path) { Opened.push_back(path); };
+    services.CloseWindowTitled = [this](const std::string& title) {
+        CloseRequests.push_back(title);
+        return OnCloseRequest(title);
+    };
+    services.Sleep = [this](int ms) { Sleeps.push_back(ms); };
+    services.AddBookmarkOption = [this] { return AddBookmark; };
+    services.LocalTime = [] {
+        std::tm fixed{};
+        fixed.tm_year = 2024 - 1900;
+        fixed.tm_mon = 2;
+        fixed.tm_mday = 5;
+        fixed.tm_hour = 7;
+        fixed.tm_min = 8;
+        fixed.tm_sec = 9;
+        return fixed;
+    };
+    return services;
+}
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& spec)
+{
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    CommandResult made = RunCommand("convert -size " + size + " plasma:fractal -seed 7 " + spec + " -quality 85 '" +
+                             file.string() + "'");
+    if (made.Exit != 0)
+        throw std::runtime_error("convert failed: " + made.Err);
+    return file;
+}
+
+CommandResult RunCommand(const std::string& command)
+{
+    static int counter = 0;
+    fs::path errFile = fs::temp_directory_path() / ("quillex_pdf_err_" + std::to_string(++counter) + "_" +
+                                                    std::to_string(std::random_device{}()));
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>'" + errFile.string() + "'").c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.Out.append(buffer.data(), got);
+    int status = pclose(pipe);
+    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::error_code ignored;
+    if (fs::exists(errFile, ignored)) {
+        result.Err = ReadBytes(errFile);
+        fs::remove(errFile, ignored);
+    }
+    return result;
+}
+
+std::string PageContent(const std::string& pdf, int page)
+{
+    std::string head = std::to_string(2 * page) + " 0 obj\r\n<< /Length " + std::to_string(2 * page + 1) +
+                       " 0 R\r\n >>\r\nstream\r\n";
+    size_t start = pdf.find(head);
+    if (start == std::string::npos)
+        throw std::runtime_error("no content stream for page " + std::to_string(page));
+    start += head.size();
+    return pdf.substr(start, pdf.find("endstream\r\n", start) - start);
+}
+
+void PrepareWriter(PDFClass& pdf, const fs::path& out)
+{
+    pdf.PDFFileName(out.string());
+    pdf.PDFLoadAfm(QUILLEX_FONTS_DIR);
+    pdf.PDFSetUnit(0);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+} // namespace pdftest
+
+namespace pdftest {
+
+int CountOccurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace pdftest

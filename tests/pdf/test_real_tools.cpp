@@ -1,0 +1,159 @@
+// Documents written by the writer, checked by real PDF tools.
+#include "PDFClass.h"
+
+#include "pdf_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace pdftest;
+
+namespace {
+
+struct PageSpec {
+    int32_t Format;
+    int32_t Orientation;
+    const char* Size;  // as pdfinfo prints it
+};
+
+} // namespace
+
+class RealToolsTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    RecordingServices services;
+    fs::path out = dir / "full.pdf";
+    std::vector<fs::path> jpegs;
+
+    // Every page format, and on each page text, shapes, a cell, an image
+    // with a link and bookmarks.
+    void WriteFullDocument(const std::vector<PageSpec>& pages)
+    {
+        const char* kinds[] = {"", "-colorspace Gray", "-colorspace CMYK", "-interlace JPEG"};
+        for (int i = 0; i < 4; ++i)
+            jpegs.push_back(MakeJpeg(dir / ("img" + std::to_string(i) + ".jpg"), 160 + 8 * i, 120, kinds[i]));
+        PDFClass pdf(services.Make());
+        pdf.PDFTitle("Full (test) document");
+        pdf.PDFAuthor("Author \\ one");
+        pdf.PDFSubject("Subject");
+        pdf.PDFKeywords("k1 k2");
+        pdf.PDFCreator("Quillex");
+        pdf.PDFProducer("Producer");
+        pdf.PDFFileName(out.string());
+        pdf.PDFLoadAfm(QUILLEX_FONTS_DIR);
+        pdf.PDFSetViewerPreferences(123456);
+        pdf.PDFSetLayoutMode(1);
+        pdf.PDFFormatPage(0);
+        pdf.PDFOrientation(0);
+        pdf.PDFSetUnit(0);
+        pdf.PDFSetZoomMode(150);
+        pdf.PDFUseOutlines(true);
+        pdf.PDFView(false);
+        pdf.PDFBeginDoc();
+        for (size_t p = 0; p < pages.size(); ++p) {
+            pdf.PDFFormatPage(pages[p].Format);
+            pdf.PDFOrientation(pages[p].Orientation);
+            std::string title = "Page " + std::to_string(p + 1) + " (" + std::to_string(pages[p].Format) + ")";
+            pdf.PDFSetBookmark(title, 0, 0);
+            pdf.PDFSetBookmark(title, 1, pdf.PDFGetPageHeight() / 2);
+            pdf.PDFSetFont(static_cast<int32_t>(p % 5), 12, static_cast<int32_t>(p % 4));
+            pdf.PDFSetTextColor(0.0);
+            if (p % 5 < 3)
+                pdf.PDFTextOut("Text \xC3\xA9 (p" + std::to_string(p + 1) + ")", 20, 30);
+            pdf.PDFSetFont(0, 10, 0);
+            pdf.PDFSetLineStyle(static_cast<int32_t>(p % 4));
+            pdf.PDFSetDrawMode(static_cast<int32_t>(p % 3));
+            pdf.PDFSetDrawColor(std::string("#3366CC"));
+            pdf.PDFDrawRectangle(20, 50, 80, 30, p % 2 ? "http://example.com/r" : "");
+            pdf.PDFDrawEllipse(120, 50, 60, 30, "");
+            pdf.PDFDrawPolygon({20, 100, 60, 140, 20, 140});
+            pdf.PDFDrawLine(70, 100, 110, 140);
+            pdf.PDFDrawLineHor(20, 150, 100);
+            pdf.PDFDrawLineVer(20, 150, 20);
+            pdf.PDFSetTextColor(0.0);
+            pdf.PDFSetBorder(1);
+            pdf.PDFSetFill(p % 2 == 1);
+            pdf.PDFSetAlignement(static_cast<int32_t>(p % 4));
+            pdf.PDFCell("A cell with some words to break", 20, 180, 90, 14);
+            double w = 0, h = 0;
+            pdf.PDFImage(jpegs[p % jpegs.size()].string(), 20, 250, w, h, "http://example.com/" + std::to_string(p));
+            pdf.PDFSetFont(0, 15, 2);
+            pdf.PDFEndPage();
+            if (p + 1 < pages.size())
+                pdf.PDFNewPage();
+        }
+        pdf.PDFEndDoc();
+    }
+};
+
+TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
+{
+    std::vector<PageSpec> pages = {
+        {0, 0, "595 x 842"},   {1, 0, "842 x 1191"},  {2, 1, "595 x 421"},  {3, 0, "612 x 792"},
+        {4, 0, "612 x 1008"},  {6, 0, "1191 x 1684"}, {7, 0, "1684 x 2384"}, {8, 0, "297 x 420"},
+        {9, 0, "210 x 297"},   {10, 0, "2384 x 3370"}, {11, 0, "148 x 210"}, {12, 0, "2920 x 4127"},
+        {13, 0, "2064 x 2920"}, {14, 0, "1460 x 2064"}, {15, 0, "1032 x 1460"}, {16, 0, "729 x 1032"},
+        {17, 0, "595 x 935"}};
+    WriteFullDocument(pages);
+
+    CommandResult check = RunCommand("qpdf --check '" + out.string() + "'");
+    EXPECT_EQ(check.Exit, 0) << check.Out << check.Err;
+    EXPECT_EQ(check.Out.find("WARNING"), std::string::npos) << check.Out;
+
+    CommandResult info = RunCommand("pdfinfo -f 1 -l 99 '" + out.string() + "'");
+    ASSERT_EQ(info.Exit, 0) << info.Err;
+    auto field = [&](const std::string& name, const std::string& value) {
+        return std::regex_search(info.Out, std::regex("(^|\n)" + name + ": +" + value + "( UTC)?\n"));
+    };
+    EXPECT_TRUE(field("Pages", "17")) << info.Out;
+    EXPECT_TRUE(field("Title", "Full \\(test\\) document"));
+    EXPECT_TRUE(field("Author", "Author \\\\ one"));
+    EXPECT_TRUE(field("Keywords", "k1 k2"));
+    EXPECT_TRUE(field("CreationDate", "Tue Mar  5 07:08:09 2024"));
+    for (size_t p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(field("Page +" + std::to_string(p + 1) + " size", std::string(pages[p].Size) + " pts.*"))
+            << "page " << p + 1 << " " << pages[p].Size;
+
+    CommandResult list = RunCommand("pdfimages -list '" + out.string() + "'");
+    ASSERT_EQ(list.Exit, 0) << list.Err;
+    EXPECT_EQ(CountOccurrences(list.Out, " jpeg "), 17) << list.Out;
+    EXPECT_NE(list.Out.find("  160   120  rgb     3   8  jpeg"), std::string::npos) << list.Out;
+    EXPECT_NE(list.Out.find("  168   120  gray    1   8  jpeg"), std::string::npos) << list.Out;
+    EXPECT_NE(list.Out.find("  176   120  cmyk    4   8  jpeg"), std::string::npos) << list.Out;
+
+    fs::create_directory(dir / "extracted");
+    CommandResult extract = RunCommand("pdfimages -j -f 1 -l 4 '" + out.string() + "' '" + (dir / "extracted" / "x").string() + "'");
+    ASSERT_EQ(extract.Exit, 0) << extract.Err;
+    for (int i = 0; i < 4; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "x-%03d.jpg", i);
+        ASSERT_TRUE(fs::exists(dir / "extracted" / name)) << name;
+        EXPECT_EQ(ReadBytes(dir / "extracted" / name), ReadBytes(jpegs[i])) << name;
+    }
+
+    CommandResult render = RunCommand("pdftoppm -r 20 -png '" + out.string() + "' '" + (dir / "page").string() + "'");
+    EXPECT_EQ(render.Exit, 0);
+    EXPECT_EQ(render.Err, "");
+    int rendered = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        rendered += entry.path().filename().string().rfind("page-", 0) == 0;
+    EXPECT_EQ(rendered, 17);
+
+    CommandResult json = RunCommand("qpdf --json --json-key=outlines '" + out.string() + "'");
+    ASSERT_EQ(json.Exit, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"title\": \"Page 1 (0)\""), std::string::npos) << json.Out.substr(0, 2000);
+    EXPECT_EQ(CountOccurrences(json.Out, "\"title\": \"Page "), 34);
+    EXPECT_NE(json.Out.find("\"title\": \"Page 17 (17)\""), std::string::npos);
+}
+
+TEST_F(RealToolsTest, TextAndLinksAreWhereTheyWereWritten)
+{
+    WriteFullDocument({{0, 0, ""}, {3, 1, ""}});
+    CommandResult text = RunCommand("pdftotext -f 1 -l 1 '" + out.string() + "' -");
+    ASSERT_EQ(text.Exit, 0) << text.Err;
+    EXPECT_NE(text.Out.find("Text \xC3\xA9 (p1)"), std::string::npos) << text.Out;
+    CommandResult json = RunCommand("qpdf --json '" + out.string() + "'");
+    EXPECT_NE(json.Out.find("http://example.com/1"), std::string::npos);
+    EXPECT_NE(json.Out.find("http://example.com/r"), std::string::npos);
+}

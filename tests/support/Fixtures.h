@@ -1,0 +1,43 @@
+// Helpers the tests share: a temporary folder, running the real tools that
+// make fixtures and act as oracles, and reading files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// A fresh folder removed again with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs a shell command; true when it exited with 0.
+bool RunCommand(const std::string& command);
+// Runs a shell command and returns what it printed on standard output.
+std::vector<uint8_t> Capture(const std::string& command);
+std::string Quote(const std::string& text);
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// ImageMagick's decoding of a picture file: width x height RGBA bytes, top row first.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+Decoded DecodeWithImageMagick(const std::string& path);
+
+} // namespace fixtures
