@@ -68,13 +68,7 @@ void PDFClass::PDFInit()
     if (AfmFolder.empty())
         AfmFolder = ProgramFolder();
     PDFLoadAfm(AfmFolder);
-    Offsets.clear();
-    PageContentObjects.clear();
-    PageWidthTable.clear();
-    PageHeightTable.clear();
-    PageHasLinks.clear();
-    PageLinkCounts.clear();
-    FontObjects.clear();
+    ClearDocumentTables();
     SizeSlot = 1;
     PageLinkCount = 0;
     Underline = Bold = Italic = false;

@@ -124,6 +124,7 @@ public:
     void PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y);
 
 private:
+    void ClearDocumentTables();
     struct BookmarkRecord {
         std::string Text;
         int16_t Level = 0;

@@ -80,6 +80,17 @@ void PDFClass::WriteObject()
     ObjectBuffer.clear();
 }
 
+void PDFClass::ClearDocumentTables()
+{
+    Offsets.clear();
+    PageContentObjects.clear();
+    PageWidthTable.clear();
+    PageHeightTable.clear();
+    PageHasLinks.clear();
+    PageLinkCounts.clear();
+    FontObjects.clear();
+}
+
 void PDFClass::PDFBeginDoc()
 {
     CurrentPage = 1;
@@ -88,13 +99,7 @@ void PDFClass::PDFBeginDoc()
     ObjectCount = 0;
     RunningOffset = 0;
     PagesWritten = 0;
-    Offsets.clear();
-    PageContentObjects.clear();
-    PageWidthTable.clear();
-    PageHeightTable.clear();
-    PageHasLinks.clear();
-    PageLinkCounts.clear();
-    FontObjects.clear();
+    ClearDocumentTables();
     ObjectBuffer.clear();
     PutHeader();
     PutInfo();
