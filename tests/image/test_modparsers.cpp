@@ -1,6 +1,10 @@
+#include "Fixtures.h"
 #include "ImageError.h"
 #include "cDib32.h"
 #include "modParsers.h"
+
+#include "platform/dynlib.h"
+#include "platform/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,42 @@ TEST(ModParsers, BlendToBackgroundSaturatesInvalidPremultipliedData) {
     std::copy(std::begin(pixel), std::end(pixel), image.BitsPointer());
     const PixelRows out = modParsers::BlendToBackground(image, 0xFFFFFF, true);
     EXPECT_EQ(out.bytes[0], 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModParsers, FileAccessByUtf8Name) {
+    fixtures::TempDir dir;
+    const std::string name = dir.file("café ünïcode.bin");
+    EXPECT_FALSE(modParsers::FileExists(name, false));
+    EXPECT_EQ(modParsers::OpenFileHandle(name, true, true), platform::INVALID_HANDLE_VALUE);
+
+    platform::HANDLE file = modParsers::OpenFileHandle(name, false, true);
+    ASSERT_NE(file, platform::INVALID_HANDLE_VALUE);
+    uint32_t written = 0;
+    EXPECT_TRUE(platform::WriteFile(file, "abc", 3, &written));
+    platform::CloseHandle(file);
+    EXPECT_TRUE(modParsers::FileExists(name, false));
+    EXPECT_TRUE(modParsers::FileExists(dir.path().string(), true)) << "folders exist too";
+
+    ASSERT_TRUE(platform::SetFileAttributesW(platform::Utf8ToUtf16(name), platform::FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(modParsers::DeleteFileEx(name, true)) << "the read-only attribute is reset first";
+    EXPECT_FALSE(modParsers::FileExists(name, true));
+    EXPECT_FALSE(modParsers::DeleteFileEx(name, true));
+}
+
+TEST(ModParsers, LibraryProbes) {
+    EXPECT_TRUE(modParsers::IsDllFunctionAvailable("zlib1.dll", "crc32"));
+    EXPECT_TRUE(modParsers::IsDllFunctionAvailable("ZLIB1.DLL", "crc32")) << "names are case-insensitive";
+    EXPECT_FALSE(modParsers::IsDllFunctionAvailable("zlib1.dll", "no_such_export"));
+    EXPECT_FALSE(modParsers::IsDllFunctionAvailable("zlib.dll", "crc32"));
+    EXPECT_TRUE(cDib32::isZlibEnabled());
+    platform::SetLibraryAbsentForTesting("zlib1.dll", true);
+    EXPECT_FALSE(cDib32::isZlibEnabled());
+    platform::SetLibraryAbsentForTesting("zlib1.dll", false);
+    EXPECT_TRUE(cDib32::isZlibEnabled());
 }
 
 } // namespace
