@@ -36,7 +36,8 @@ fuzz: deps
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$name $$corpus || exit 1; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -malloc_limit_mb=4096 \
+	      build-fuzz/corpus/$$name $$corpus || exit 1; \
 	done
 
 clean:

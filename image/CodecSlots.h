@@ -12,10 +12,35 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <variant>
 
 class cDib32;
+
+// A date as the platform counts dates: days since 30 December 1899, midnight.
+struct PngDate {
+    double serial = 0;
+    friend bool operator==(const PngDate&, const PngDate&) = default;
+};
+
+// A value given to or read from the PNG property store; std::monostate is
+// the empty (Null) value.
+using PngPropertyValue = std::variant<std::monostate, int32_t, std::string, PngDate>;
+
+// The PNG writer's property store: texts, date, background colour and row
+// filter that a PNG save with properties writes into its chunks.
+class PngPropertyStore {
+public:
+    virtual ~PngPropertyStore() = default;
+    virtual bool PropertySet(int32_t PropertyID, const PngPropertyValue& PropertyValue,
+                             const std::string& Caption_Misc) = 0;
+    virtual bool PropertyRemove(int32_t PropertyID, const std::string& Caption_Misc) = 0;
+    virtual PngPropertyValue PropertyGet(int32_t PropertyID, const std::string& Caption_Misc) = 0;
+    // Writes the file, or fills `outStream` when `Filename` is empty.
+    virtual bool SavePNG(cDib32& host, const std::string& Filename, ByteArray& outStream) = 0;
+};
 
 struct CodecSlots {
     // Readers: True when the data were recognised (see the load dispatch).
@@ -28,6 +53,21 @@ struct CodecSlots {
     std::function<bool(std::span<const uint8_t> stream, cDib32& host)> tgaStream;
     // An icon or cursor handle drawn into the host.
     std::function<bool(platform::HICON icon, cDib32& host)> iconFromHandle;
+
+    // Writers: each writes the file `Filename`, or fills the byte array when
+    // the name is empty; True when written.
+    std::function<bool(cDib32& host, const std::string& Filename, ByteArray& outStream)> pngWriter;
+    std::function<bool(const std::string& Filename, ByteArray& outStream, const cDib32& host, uint8_t Quality,
+                       platform::COLORREF TransFillColor)>
+        jpgWriter;
+    std::function<bool(cDib32& host, const std::string& Filename, ByteArray& outStream, bool UseAdaptivePalette,
+                       uint8_t OpaquenessTolerance)>
+        gifWriter;
+    std::function<bool(const std::string& Filename, ByteArray& outStream, cDib32& host,
+                       bool AllowPreMultipliedPixels, bool Compress, bool ReduceBitDepth)>
+        tgaWriter;
+    // A new, empty PNG property store (a PNG writer that keeps properties).
+    std::function<std::unique_ptr<PngPropertyStore>()> pngPropertyStore;
 };
 
 // The one set of slots of this program.

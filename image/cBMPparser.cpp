@@ -149,8 +149,9 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
         const uint32_t pixelOffset = ReadU32(stream, 10);
         if (pixelOffset >= stream.size()) return false;
         const int64_t rowSize = (int64_t(bitsPerPixel) * width + 31) / 32 * 4;
-        const int64_t dataSize = rowSize * (height < 0 ? -int64_t(height) : int64_t(height));
-        const bool whole = int64_t(stream.size()) >= int64_t(pixelOffset) + dataSize;
+        const int64_t rows = height < 0 ? -int64_t(height) : int64_t(height);
+        const int64_t available = int64_t(stream.size()) - int64_t(pixelOffset);
+        const bool whole = rowSize <= available / rows && rowSize * rows <= available;
         if (whole && bitsPerPixel == 32 && ReadU32(stream, 30) == 0 &&
             LoadDirect32(stream.subspan(pixelOffset), width, height, cHost))
             return true;

@@ -155,7 +155,9 @@ bool cDib32::InitializeDIB(int32_t Width, int32_t Height) {
     bits_ = static_cast<uint8_t*>(bits);
     width_ = Width;
     height_ = Height;
-    EraseDIB();
+    // A new DIB section comes zeroed: the image is blank without touching
+    // every page of a large picture a second time.
+    MarkBlank();
     return true;
 }
 
@@ -180,6 +182,10 @@ void cDib32::DestroyDIB() {
 void cDib32::EraseDIB() {
     if (!bitmap_) return;
     std::memset(bits_, 0, size_t(width_) * size_t(height_) * 4);
+    MarkBlank();
+}
+
+void cDib32::MarkBlank() {
     imageType_ = ImageTypes::Blank;
     alpha_ = AlphaKinds::Simple;
 }

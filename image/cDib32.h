@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ByteArray.h"
+#include "CodecSlots.h"
 #include "GdiToken.h"
 
 #include "platform/types.h"
@@ -12,6 +13,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class cGDIPlus;
@@ -105,6 +107,24 @@ public:
                            platform::COLORREF TransparentFillColor = 0, bool PromptOverwrite = true);
     bool SaveToStream_Bitmap(ByteArray& outStream, bool KeepPreMultipliedPixels = false,
                              platform::COLORREF TransparentFillColor = 0);
+    bool SaveToFile_PNG(const std::string& Filename, bool PromptOverwrite = true);
+    bool SaveToStream_PNG(ByteArray& outStream);
+    bool SaveToFile_JPG(const std::string& Filename, int32_t Quality = 70, platform::COLORREF TransparentFillColor = 0,
+                        bool PromptOverwrite = true);
+    bool SaveToStream_JPG(ByteArray& outStream, int32_t Quality = 70);
+    bool SaveToFile_GIF(const std::string& Filename, bool UseAdaptivePalette = true, uint8_t OpaquenessTolerance = 128,
+                        bool PromptOverwrite = true);
+    bool SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette = true, uint8_t OpaquenessTolerance = 128,
+                          bool PromptOverwrite = true);
+    bool SaveToFile_TGA(const std::string& Filename, bool Compress = false, bool ReduceBitDepth = false,
+                        bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+    bool SaveToStream_TGA(ByteArray& outStream, bool Compress = false, bool ReduceBitDepth = false,
+                          bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+    // The PNG property store: a value sets the property, a left-out value
+    // removes it, identifier -1 drops every property.
+    bool PngPropertySet(int32_t PropertyID, std::optional<PngPropertyValue> PropertyValue = std::nullopt,
+                        const std::string& Caption_Misc = "");
+    PngPropertyValue PngPropertyGet(int32_t PropertyID, const std::string& Caption_Misc = "");
 
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;
@@ -127,15 +147,19 @@ public:
     bool ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite);
 
 private:
+    // The PNG writers in their order; the file, or `outStream` when `Filename` is empty.
+    bool WritePng(const std::string& Filename, ByteArray& outStream);
     // The load dispatch: tries every reader in turn; True when an image exists afterwards.
     bool LoadFromFileOrStream(platform::HANDLE file, const std::string& Filename, const ByteArray& inStream,
                               int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
                               bool SaveFormat, int32_t iconBitDepth);
     void ReleaseKeptGdiPlus() { keptGdiPlus_.reset(); }
     void DeleteOwnDC();
+    void MarkBlank();
     platform::HDC CreateScreenCompatibleDC();
 
     std::any tag_;
+    std::unique_ptr<PngPropertyStore> pngProperties_;
     bool highQualityInterpolation_ = false;
     platform::HBITMAP bitmap_ = nullptr;
     uint8_t* bits_ = nullptr;

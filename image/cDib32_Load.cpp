@@ -8,6 +8,7 @@
 #include "modParsers.h"
 
 #include "platform/gdi.h"
+#include "platform/icons.h"
 #include "platform/kernel.h"
 #include "platform/ole_picture.h"
 
@@ -175,8 +176,15 @@ bool cDib32::LoadPicture_ByHandle(HGDIOBJ Handle) {
         const PicturePtr picture = OleCreatePictureIndirect(type, Handle, false);
         return picture && LoadPicture_StdPicture(picture.get());
     }
-    default:
-        return codecSlots().iconFromHandle && codecSlots().iconFromHandle(static_cast<HICON>(Handle), *this);
+    default: {
+        // Anything else must be an icon or cursor; the query's bitmaps are not needed here.
+        const auto icon = static_cast<HICON>(Handle);
+        ICONINFO info;
+        if (!GetIconInfo(icon, &info)) return false;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return codecSlots().iconFromHandle && codecSlots().iconFromHandle(icon, *this);
+    }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ByteArray.h"
 #include "GdiToken.h"
 
+#include "platform/gdiplus.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ public:
     // is shut down again unless `KeepToken` hands it to the caller.
     bool isGDIplusOk(GdiToken& gdiToken, bool KeepToken);
     bool SaveToPNG(const std::string& Filename, ByteArray& outStream, cDib32& cHost, GdiToken GlobalToken);
+    // `Quality` is clamped to 30..100 for the encoder.
     bool SaveToJPG(const std::string& Filename, ByteArray& outStream, cDib32& cHost, int32_t Quality,
                    platform::COLORREF TransFillColor, GdiToken GlobalToken);
 
@@ -30,6 +32,23 @@ public:
     bool LoadImage(const std::string& Filename, const ByteArray& inStream, cDib32& cHost, GdiToken GlobalToken);
     bool StartupShutdown(GdiToken& token, bool shutDown);
 
+    // The rotate-flip code now applied to the bitmap wrapper (0 when there is none).
+    int32_t WrapperOrientation() const { return orientation_; }
+    bool HasWrapper() const { return wrapper_ != nullptr; }
+
 private:
+    // The start-up rule: a caller's token or our own, else start GDI+ now.
+    bool EnsureStarted(GdiToken GlobalToken, bool probeExport);
+    bool CreateWrapper(cDib32& cHost);
+    int32_t GetEncoderClsid(const std::string& mimeType, platform::CLSID& clsid);
+    void RotateFlip(int32_t wanted);
+    // Writes the wrapper to the file, or into `outStream` when `Filename` is empty.
+    bool SaveWrapper(const std::string& Filename, ByteArray& outStream, const platform::CLSID& clsid,
+                     const platform::EncoderParameters* parameters);
+    static bool StreamToArray(platform::IStream* stream, ByteArray& out);
+    static platform::IStream* ArrayToStream(const ByteArray& bytes, int64_t start);
+
+    platform::GpBitmap* wrapper_ = nullptr;
     GdiToken ownToken_ = 0;
+    int32_t orientation_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "dynlib.h"
 
+#include "gdiplus.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -21,6 +23,14 @@ const std::map<std::string, std::string>& SharedObjectNames() {
         {"zlib1.dll", "libz.so.1"},
     };
     return names;
+}
+
+// Stand-ins built into this program, known from the start.
+const std::map<std::string, std::map<std::string, FARPROC>>& StandInLibraries() {
+    static const std::map<std::string, std::map<std::string, FARPROC>> libraries = {
+        {"gdiplus.dll", GdiplusExports()},
+    };
+    return libraries;
 }
 
 struct Module {
@@ -64,6 +74,8 @@ HMODULE LoadLibraryA(const std::string& name) {
     module->name = key;
     if (auto builtin = reg.builtins.find(key); builtin != reg.builtins.end()) {
         module->builtin = &builtin->second;
+    } else if (auto standIn = StandInLibraries().find(key); standIn != StandInLibraries().end()) {
+        module->builtin = &standIn->second;
     } else if (auto shared = SharedObjectNames().find(key); shared != SharedObjectNames().end()) {
         module->shared = dlopen(shared->second.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module->shared) return nullptr;
@@ -85,6 +97,8 @@ FARPROC GetProcAddress(HMODULE handle, const std::string& exportName) {
     }
     return dlsym(module->shared, exportName.c_str());
 }
+
+FARPROC GetProcAddressByOrdinal(HMODULE, uint16_t) { return nullptr; }
 
 bool FreeLibrary(HMODULE handle) {
     Module* module = FindModule(handle);

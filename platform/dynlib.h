@@ -6,6 +6,7 @@
 // under that name. Any other name does not load.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@ using FARPROC = void*;
 
 HMODULE LoadLibraryA(const std::string& name);
 FARPROC GetProcAddress(HMODULE module, const std::string& exportName);
+// Exports by number: shared objects here export by name only, so this
+// lookup never finds anything.
+FARPROC GetProcAddressByOrdinal(HMODULE module, uint16_t ordinal);
 bool FreeLibrary(HMODULE module);
 
 // A stand-in library: its exports by name, presented under `name`.

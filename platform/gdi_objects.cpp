@@ -1,5 +1,9 @@
 #include "gdi_objects.h"
 
+#include <malloc.h>
+
+#include <climits>
+
 #include "handle_table.h"
 
 namespace platform::detail {
@@ -37,8 +41,26 @@ GdiState& State() {
 
 } // namespace
 
+namespace {
+
+// Pictures come and go one after another, each needing as much memory as the
+// last. Mapping fresh pages for every one and handing them back afterwards
+// costs more than the decoding itself, so freed memory stays in the process
+// for the next picture instead.
+void KeepFreedMemoryForReuse() {
+    static const bool done = [] {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
 std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format) {
-    // calloc hands out zeroed pages without touching them, and reports failure instead of throwing.
+    KeepFreedMemoryForReuse();
+    // calloc reports failure instead of throwing.
     return std::unique_ptr<uint8_t, FreeDeleter>(static_cast<uint8_t*>(std::calloc(format.imageBytes, 1)));
 }
 

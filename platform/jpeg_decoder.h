@@ -1,16 +1,17 @@
 // JPEG decoding into a 32-bit bitmap image.
 #pragma once
 
-#include "decoded_image.h"
+#include "gdi.h"
 
-#include <optional>
+#include <cstdint>
 #include <span>
 
 namespace platform {
 
-// Baseline, progressive, grayscale and CMYK/YCCK JPEG data into a bottom-up
-// 32-bit image with the fourth byte 0. Orientation tags are not applied.
-std::optional<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes);
+// Baseline, progressive, grayscale and CMYK/YCCK JPEG data decoded straight
+// into a new bottom-up 32-bit DIB section (the fourth byte undefined), or null.
+// Orientation tags are not applied.
+HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
 
 // The colour a viewer shows for a CMYK sample as JPEG files store it
 // (inverted, as Adobe's applications write them): red = C * K / 255, etc.

@@ -47,6 +47,13 @@ PicturePtr BitmapPicture(const std::optional<DecodedImage>& image) {
     return std::make_shared<Picture>(PICTYPE_BITMAP, bitmap, width, height, true);
 }
 
+PicturePtr OwnedBitmapPicture(HBITMAP bitmap) {
+    if (!bitmap) return nullptr;
+    PicturePtr picture = OleCreatePictureIndirect(PICTYPE_BITMAP, bitmap, true);
+    if (!picture) DeleteObject(bitmap);
+    return picture;
+}
+
 PicturePtr IconPicture(const std::optional<DecodedIcon>& icon) {
     int32_t width = 0, height = 0;
     if (!icon || !SizeInHimetric(icon->colour.width, icon->colour.height, width, height)) return nullptr;
@@ -72,6 +79,9 @@ bool IconSize(HICON icon, int64_t& width, int64_t& height) {
     return described;
 }
 
+// The pixel count a size in hundredths of a millimetre stands for.
+int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 96.0 / 2540.0)); }
+
 } // namespace
 
 Picture::Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle)
@@ -87,6 +97,11 @@ Picture::~Picture() {
 
 bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
                      int32_t cxSrc, int32_t cySrc) const {
+    const bool wholeUpright = xSrc == 0 && ySrc == height_ && cxSrc == width_ && cySrc == -height_;
+    if (type_ == PICTYPE_BITMAP && wholeUpright && cx == HimetricToPixelCount(width_) &&
+        cy == HimetricToPixelCount(height_) && CopyDibSectionUnscaled(dc, x, y, static_cast<HBITMAP>(handle_)))
+        return true;
+
     std::optional<PixelSource> source;
     if (type_ == PICTYPE_BITMAP) {
         if (auto image = ReadBitmapPixels(static_cast<HBITMAP>(handle_))) source = PixelSource{std::move(*image), {}};
@@ -104,7 +119,7 @@ bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32
 PicturePtr OleLoadPicture(std::span<const uint8_t> bytes) {
     if (IsMetafile(bytes)) return nullptr;
     if (StartsWith(bytes, {'B', 'M'})) return BitmapPicture(DecodeBmpFile(bytes));
-    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return BitmapPicture(DecodeJpeg(bytes));
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return OwnedBitmapPicture(DecodeJpeg(bytes));
     if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return BitmapPicture(DecodeGifFirstImage(bytes));
     if (StartsWith(bytes, {0, 0, 1, 0})) return IconPicture(DecodeIconFile(bytes));
     return nullptr;

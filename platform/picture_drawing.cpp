@@ -29,7 +29,47 @@ std::vector<int64_t> SampleIndexes(int64_t first, int64_t end, int64_t origin, i
     return indexes;
 }
 
+// The memory of a 32-bit DIB section with the standard blue-green-red layout.
+struct DibMemory {
+    uint8_t* bits = nullptr;
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t stride = 0;
+    bool topDown = false;
+
+    uint8_t* row(int64_t fromTop) const { return bits + (topDown ? fromTop : height - 1 - fromTop) * stride; }
+};
+
+std::optional<DibMemory> Plain32BitMemory(HGDIOBJ bitmap) {
+    DIBSECTION section{};
+    if (GetObjectA(bitmap, sizeof section, &section) != int(sizeof section)) return std::nullopt;
+    if (section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits || section.dsBmih.biCompression != BI_RGB)
+        return std::nullopt;
+    return DibMemory{static_cast<uint8_t*>(section.dsBm.bmBits), section.dsBm.bmWidth,
+                     std::abs(int64_t(section.dsBm.bmHeight)), section.dsBm.bmWidthBytes,
+                     section.dsBmih.biHeight < 0};
+}
+
 } // namespace
+
+bool CopyDibSectionUnscaled(HDC dc, int32_t x, int32_t y, HBITMAP source) {
+    const auto from = Plain32BitMemory(source);
+    const auto to = Plain32BitMemory(GetCurrentObject(dc, OBJ_BITMAP));
+    if (!from || !to) return false;
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + from->width, to->width);
+    const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t(y) + from->height, to->height);
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint8_t* in = from->row(row - y) + (x0 - x) * 4;
+        uint8_t* out = to->row(row) + x0 * 4;
+        for (int64_t i = 0; i < x1 - x0; ++i, in += 4, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0;
+        }
+    }
+    return true;
+}
 
 std::optional<PixelSource> ReadIconPixels(HICON icon) {
     ICONINFO info;

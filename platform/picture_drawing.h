@@ -18,6 +18,11 @@ struct PixelSource {
 
 std::optional<PixelSource> ReadIconPixels(HICON icon);
 
+// Copies a 32-bit DIB section at its own size to x, y of the 32-bit DIB
+// section selected into `dc`, clipped, with the fourth byte of every pixel
+// cleared. False, drawing nothing, when either bitmap is not of that kind.
+bool CopyDibSectionUnscaled(HDC dc, int32_t x, int32_t y, HBITMAP source);
+
 // The source rectangle is in pixels of `source`, x from the left and y from
 // the top; a negative width or height runs the other way (mirrors). Drawing is
 // clipped to the bitmap selected into `dc`.

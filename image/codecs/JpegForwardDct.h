@@ -6,6 +6,7 @@
 #include "JpegQuantization.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace jpeg {
 
@@ -111,7 +112,8 @@ inline uint64_t QuantizeBlock(const FloatBlock& block, const QuantLayout& layout
             Float4 scaled = block.v[row][half] * layout.multipliers.v[row][half] + kRoundingBias;
             quantised[row][half] = (Int4)scaled - kBiasBits;
         }
-    const int32_t* values = &quantised[0][0][0];
+    int32_t values[64];
+    std::memcpy(values, quantised, sizeof values);
     uint64_t nonzero = 0;
     for (int z = 0; z < 64; ++z) {
         int32_t value = values[layout.transposedIndex[z]];

@@ -1,7 +1,28 @@
 #include "RegisterCodecs.h"
 
 #include "CodecSlots.h"
+#include "cGIFparser.h"
+#include "cICOparser.h"
+#include "cJPGWriter.h"
+#include "cPNGparser.h"
+#include "cTGAparser.h"
 
 void RegisterCodecs() {
     [[maybe_unused]] CodecSlots& slots = codecSlots();
+    slots.jpgWriter = cJPGWriter::SaveJPG;
+    slots.pngFile = [](platform::HANDLE file, const std::string& filename, cDib32& host, GdiToken token) {
+        return cPNGparser().LoadFile(file, filename, host, token);
+    };
+    slots.pngStream = [](std::span<const uint8_t> stream, cDib32& host, GdiToken token) {
+        return cPNGparser().LoadStream(stream, host, token);
+    };
+    slots.gifStream = cGIFparser::LoadStream;
+    slots.iconStream = [](std::span<const uint8_t> stream, int32_t iconCx, int32_t iconCy, cDib32& host,
+                          int32_t iconBitDepth, GdiToken token) {
+        return cICOparser().LoadStream(stream, iconCx, iconCy, &host, iconBitDepth, token);
+    };
+    slots.iconFromHandle = [](platform::HICON icon, cDib32& host) {
+        return cICOparser().ConvertstdPicTo32bpp(icon, host);
+    };
+    slots.tgaStream = cTGAparser::LoadStream;
 }

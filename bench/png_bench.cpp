@@ -1,0 +1,149 @@
+// bench/png_bench FILE...: PNG reading by the own decoder (with zlib, then
+// with the own inflater) beside libpng, and the own inflater beside zlib's
+// uncompress, on the same files in the same run.
+// Goals: inflater at most 1.5x zlib; PNG reading at most 1.2x libpng.
+#include "PngChunks.h"
+#include "PngInflater.h"
+#include "PngPixels.h"
+#include "cDib32.h"
+#include "cPNGparser.h"
+
+#include "platform/dynlib.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The best time of several runs, in milliseconds.
+double BestOf(const std::function<void()>& run) {
+    double best = 1e30;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (i >= 4 && t1 - start > std::chrono::seconds(2)) break;
+    }
+    return best;
+}
+
+struct MemoryReader {
+    const Bytes* bytes;
+    size_t position;
+};
+
+// libpng's decoding to 8-bit RGBA rows, as an application would do it.
+bool DecodeWithLibpng(const Bytes& file, Bytes& rgba) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    MemoryReader reader{&file, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* r = static_cast<MemoryReader*>(png_get_io_ptr(p));
+        if (r->position + n > r->bytes->size()) png_error(p, "short");
+        std::memcpy(out, r->bytes->data() + r->position, n);
+        r->position += n;
+    });
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    rgba.resize(width * height * 4);
+    for (size_t y = 0; y < height; ++y) rows.push_back(rgba.data() + y * width * 4);
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// The zlib stream of the file and the size of its inflated data.
+bool ImageStream(const Bytes& file, Bytes& idat, size_t& inflatedSize) {
+    PngMemoryChunks chunks(file);
+    PngChunk chunk;
+    PngFormat format;
+    while (chunks.Next(chunk)) {
+        const auto data = chunk.data();
+        if (chunk.Is("IHDR") && data.size() >= 13)
+            format = PngFormat{int32_t(ReadBigEndian32(&data[0])), int32_t(ReadBigEndian32(&data[4])), data[8], data[9],
+                               data[12]};
+        else if (chunk.Is("IDAT"))
+            idat.insert(idat.end(), data.begin(), data.end());
+    }
+    inflatedSize = size_t(PngPixels::CalcInflatedSize(format));
+    return inflatedSize > 0 && !idat.empty();
+}
+
+double OwnDecoder(const Bytes& file, bool zlib) {
+    platform::SetLibraryAbsentForTesting("zlib1.dll", !zlib);
+    const double ms = BestOf([&] {
+        cDib32 image;
+        cPNGparser().LoadStream(file, image, 0);
+        if (!image.Handle()) std::fprintf(stderr, "  the own decoder could not read the file\n");
+    });
+    platform::SetLibraryAbsentForTesting("zlib1.dll", false);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE.png...\n", argv[0]);
+        return 2;
+    }
+    platform::SetLibraryAbsentForTesting("gdiplus.dll", true);
+    double totalLibpng = 0, totalZlibPath = 0, totalOwnPath = 0, totalUncompress = 0, totalInflate = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Bytes rgba, idat;
+        size_t inflatedSize = 0;
+        if (!DecodeWithLibpng(file, rgba) || !ImageStream(file, idat, inflatedSize)) {
+            std::printf("%s: not a PNG libpng reads, skipped\n", argv[i]);
+            continue;
+        }
+        const double libpng = BestOf([&] { DecodeWithLibpng(file, rgba); });
+        const double zlibPath = OwnDecoder(file, true);
+        const double ownPath = OwnDecoder(file, false);
+        Bytes output(inflatedSize);
+        if (!PngInflater::Inflate(output, idat)) std::fprintf(stderr, "  the own inflater could not inflate the data\n");
+        const double uncompressMs = BestOf([&] {
+            uLongf size = uLongf(output.size());
+            uncompress(output.data(), &size, idat.data(), uLong(idat.size()));
+        });
+        const double inflateMs = BestOf([&] { PngInflater::Inflate(output, idat); });
+        std::printf("%s\n  libpng %.3f ms | own with zlib %.3f ms (%.2fx) | own with own inflater %.3f ms (%.2fx)\n"
+                    "  uncompress %.3f ms | own inflater %.3f ms (%.2fx)\n",
+                    argv[i], libpng, zlibPath, zlibPath / libpng, ownPath, ownPath / libpng, uncompressMs,
+                    inflateMs, inflateMs / uncompressMs);
+        totalLibpng += libpng;
+        totalZlibPath += zlibPath;
+        totalOwnPath += ownPath;
+        totalUncompress += uncompressMs;
+        totalInflate += inflateMs;
+    }
+    if (totalLibpng > 0)
+        std::printf("all files: reading with zlib %.2fx libpng (goal 1.2), with own inflater %.2fx libpng; "
+                    "inflater %.2fx zlib (goal 1.5)\n",
+                    totalZlibPath / totalLibpng, totalOwnPath / totalLibpng, totalInflate / totalUncompress);
+    return 0;
+}

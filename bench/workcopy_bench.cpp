@@ -1,0 +1,139 @@
+// workcopy_bench [--quality Q] [--out DIR] FILE...
+// Makes the JPEG work copy of each file as the converter does: load through
+// the load dispatch, then SaveToFile_JPG(path, Q, white, no question) into
+// DIR (a temporary folder when not given). Reports the time per megapixel
+// beside libjpeg-turbo decoding and re-encoding the same JPEG files at the
+// same quality in the same run, and the peak memory of the process. Load
+// and save times per megapixel are shown apart.
+#include "RegisterCodecs.h"
+#include "cDib32.h"
+
+#include <sys/resource.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool IsJpeg(const std::vector<uint8_t>& bytes) { return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+
+// Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
+// pixels and encode those at `quality` (4:2:0), or a negative value.
+double TurboFloorSeconds(const std::string& path, int quality) {
+    const auto start = Clock::now();
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    tjhandle decoder = tjInitDecompress();
+    tjhandle encoder = tjInitCompress();
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    double seconds = -1;
+    if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) == 0) {
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, 0, height, TJPF_BGRA,
+                          TJFLAG_BOTTOMUP) == 0 &&
+            tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
+                        TJFLAG_BOTTOMUP) == 0) {
+            std::ofstream(std::filesystem::temp_directory_path() / "workcopy_bench_floor.jpg", std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
+            seconds = Seconds(start);
+        }
+        tjFree(jpeg);
+    }
+    tjDestroy(decoder);
+    tjDestroy(encoder);
+    return seconds;
+}
+
+long PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int quality = 70;
+    std::string outDir;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quality" && i + 1 < argc)
+            quality = std::atoi(argv[++i]);
+        else if (arg == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else
+            files.push_back(arg);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: workcopy_bench [--quality Q] [--out DIR] FILE...\n");
+        return 2;
+    }
+    RegisterCodecs();
+    const bool temporary = outDir.empty();
+    if (temporary) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "workcopy_bench.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return 1;
+        outDir = pattern;
+    }
+    std::filesystem::create_directories(outDir);
+
+    double ownSeconds = 0, megapixels = 0, jpegOwnSeconds = 0, jpegFloorSeconds = 0;
+    std::printf("%-40s %8s %9s %9s %9s %12s %8s\n", "file", "MP", "load", "save", "ms/MP", "turbo ms/MP",
+                "ratio");
+    for (const std::string& file : files) {
+        const std::string target = (std::filesystem::path(outDir) / std::filesystem::path(file).filename()).string();
+        const auto start = Clock::now();
+        bool ok = false;
+        double mp = 0, loadSeconds = 0;
+        {
+            cDib32 image;
+            ok = image.LoadPicture_File(file, 256, 256, false, 32);
+            loadSeconds = Seconds(start);
+            ok = ok && image.SaveToFile_JPG(target, quality, 0xFFFFFF, false);
+            mp = double(image.Width()) * image.Height() / 1e6;
+        }
+        const double seconds = Seconds(start);
+        if (!ok || mp == 0) {
+            std::printf("%-40s failed\n", file.c_str());
+            continue;
+        }
+        ownSeconds += seconds;
+        megapixels += mp;
+        const double floor = IsJpeg(ReadAll(file)) ? TurboFloorSeconds(file, quality) : -1;
+        if (floor > 0) {
+            jpegOwnSeconds += seconds;
+            jpegFloorSeconds += floor;
+            std::printf("%-40s %8.2f %9.2f %9.2f %9.2f %12.2f %7.2fx\n", file.c_str(), mp, 1000 * loadSeconds / mp,
+                        1000 * (seconds - loadSeconds) / mp, 1000 * seconds / mp, 1000 * floor / mp, seconds / floor);
+        } else {
+            std::printf("%-40s %8.2f %9.2f %9.2f %9.2f %12s %8s\n", file.c_str(), mp, 1000 * loadSeconds / mp,
+                        1000 * (seconds - loadSeconds) / mp, 1000 * seconds / mp, "-", "-");
+        }
+    }
+    if (megapixels > 0) std::printf("all files: %.2f ms/MP\n", 1000 * ownSeconds / megapixels);
+    if (jpegFloorSeconds > 0)
+        std::printf("JPEG files: %.2fx libjpeg-turbo decode+encode (goal: at most 1.15x)\n",
+                    jpegOwnSeconds / jpegFloorSeconds);
+    std::printf("peak memory: %ld MB\n", PeakMemoryMegabytes());
+    if (temporary) std::filesystem::remove_all(outDir);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "workcopy_bench_floor.jpg");
+    return 0;
+}

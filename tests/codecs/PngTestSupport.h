@@ -1,0 +1,95 @@
+// PNG helpers of the codec tests: libpng as the oracle, and a small builder
+// for hand-made files whose every chunk the test chooses.
+#pragma once
+
+#include "Fixtures.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pngtest {
+
+// libpng's decoding as 8-bit RGBA, top row first: 16-bit samples keep their
+// high byte, tRNS becomes alpha. Empty when libpng refuses the file.
+inline fixtures::Decoded DecodeWithLibpng(const std::string& path) {
+    fixtures::Decoded result;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return result;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return fixtures::Decoded();
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    result.width = int(png_get_image_width(png, info));
+    result.height = int(png_get_image_height(png, info));
+    result.rgba.resize(size_t(result.width) * size_t(result.height) * 4);
+    for (int y = 0; y < result.height; ++y) rows.push_back(result.rgba.data() + size_t(y) * result.width * 4);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return result;
+}
+
+inline void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+// A PNG assembled chunk by chunk, with correct CRCs unless told otherwise.
+class PngBuilder {
+public:
+    PngBuilder() : bytes_{137, 80, 78, 71, 13, 10, 26, 10} {}
+
+    PngBuilder& Chunk(const std::string& type, const std::vector<uint8_t>& data, bool badCrc = false) {
+        PutBig32(bytes_, uint32_t(data.size()));
+        const size_t start = bytes_.size();
+        bytes_.insert(bytes_.end(), type.begin(), type.end());
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        uint32_t crc = uint32_t(crc32(0, bytes_.data() + start, uInt(bytes_.size() - start)));
+        PutBig32(bytes_, badCrc ? crc ^ 1u : crc);
+        return *this;
+    }
+    PngBuilder& Header(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, uint8_t interlace = 0,
+                       bool badCrc = false) {
+        std::vector<uint8_t> data;
+        PutBig32(data, width);
+        PutBig32(data, height);
+        data.insert(data.end(), {depth, colourType, 0, 0, interlace});
+        return Chunk("IHDR", data, badCrc);
+    }
+    // Scanlines (each with its filter byte) compressed into one IDAT.
+    PngBuilder& ImageData(const std::vector<uint8_t>& scanlines, bool badCrc = false) {
+        return Chunk("IDAT", Compress(scanlines), badCrc);
+    }
+    PngBuilder& End() { return Chunk("IEND", {}); }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+    static std::vector<uint8_t> Compress(const std::vector<uint8_t>& raw) {
+        uLongf size = compressBound(uLong(raw.size()));
+        std::vector<uint8_t> out(size);
+        compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9);
+        out.resize(size);
+        return out;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace pngtest
