@@ -6,6 +6,7 @@
 // PSNR no more than 0.1 dB below (the own encoder transforms unrounded
 // samples, so it often comes out above). With --out DIR the own encoder's
 // files are kept under the source names plus ".jpg".
+#include "BenchSupport.h"
 #include "JpegQuantization.h"
 #include "RegisterCodecs.h"
 #include "cDib32.h"
@@ -170,18 +171,7 @@ bool BenchOne(const std::string& file, uint8_t quality, const std::string& outDi
 } // namespace
 
 int main(int argc, char** argv) {
-    int quality = 70;
-    std::string outDir;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--quality" && i + 1 < argc)
-            quality = std::atoi(argv[++i]);
-        else if (arg == "--out" && i + 1 < argc)
-            outDir = argv[++i];
-        else
-            files.push_back(arg);
-    }
+    const auto [quality, outDir, files] = bench::ParseArguments(argc, argv);
     if (files.empty() || quality < 1 || quality > 255) {
         std::fprintf(stderr, "usage: jpeg_encoder_bench [--quality 1..255] [--out DIR] FILE...\n");
         return 2;

@@ -3,6 +3,7 @@
 // beside libjpeg-turbo decoding the same JPEG bytes in the same run. With
 // --out, every loaded image is also saved as a 32-bit BMP with straight alpha
 // under the file's own name plus ".bmp", for comparison with outside tools.
+#include "BenchSupport.h"
 #include "RegisterCodecs.h"
 #include "cDib32.h"
 #include "modParsers.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool IsJpeg(const std::vector<uint8_t>& bytes) { return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+using namespace bench;
 
 // Seconds libjpeg-turbo takes to decode the bytes to 32-bit pixels, or a negative value.
 double TurboDecodeSeconds(const std::vector<uint8_t>& bytes) {
@@ -60,15 +52,7 @@ void UnPremultiply(cDib32& image) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc)
-            outDir = argv[++i];
-        else
-            files.push_back(arg);
-    }
+    const auto [quality, outDir, files] = ParseArguments(argc, argv);
     if (files.empty()) {
         std::fprintf(stderr, "usage: load_bench [--out DIR] FILE...\n");
         return 2;

@@ -5,6 +5,7 @@
 // beside libjpeg-turbo decoding and re-encoding the same JPEG files at the
 // same quality in the same run, and the peak memory of the process. Load
 // and save times per megapixel are shown apart.
+#include "BenchSupport.h"
 #include "RegisterCodecs.h"
 #include "cDib32.h"
 
@@ -22,16 +23,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool IsJpeg(const std::vector<uint8_t>& bytes) { return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+using namespace bench;
 
 // Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
 // pixels and encode those at `quality` (4:2:0), or a negative value.
@@ -70,18 +62,7 @@ long PeakMemoryMegabytes() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int quality = 70;
-    std::string outDir;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--quality" && i + 1 < argc)
-            quality = std::atoi(argv[++i]);
-        else if (arg == "--out" && i + 1 < argc)
-            outDir = argv[++i];
-        else
-            files.push_back(arg);
-    }
+    auto [quality, outDir, files] = ParseArguments(argc, argv);
     if (files.empty()) {
         std::fprintf(stderr, "usage: workcopy_bench [--quality Q] [--out DIR] FILE...\n");
         return 2;

@@ -7,7 +7,7 @@
 #include "cDib32.h"
 #include "cGIFparser.h"
 
-#include "../image/ImageCompare.h"
+#include "ImageCompare.h"
 
 #include <gtest/gtest.h>
 

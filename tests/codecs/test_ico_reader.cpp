@@ -7,7 +7,7 @@
 #include "cDib32.h"
 #include "cICOparser.h"
 
-#include "../image/ImageCompare.h"
+#include "ImageCompare.h"
 
 #include "platform/gdi.h"
 #include "platform/icons.h"

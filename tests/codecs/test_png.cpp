@@ -5,13 +5,14 @@
 #include "cGDIPlus.h"
 #include "cPNGparser.h"
 
-#include "../image/ImageCompare.h"
+#include "ImageCompare.h"
 
 #include "platform/dynlib.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -79,38 +80,43 @@ const Fixture kFixtures[] = {
     {"il_7x9", "-crop 7x9+5+5 +repage -interlace PNG -define png:color-type=6", 2},
 };
 
-// The fixtures, made once per run from one source picture with alpha.
+struct DecodeCase {
+    const Fixture* fixture;
+    bool zlib;
+};
+
+// One source picture with alpha per run; each fixture is made from it when a
+// test first asks for it, so a test run alone makes only what it reads.
 const fixtures::TempDir& FixtureDir() {
     static const auto* dir = [] {
         auto* made = new fixtures::TempDir();
-        const std::string source = made->file("source.png");
         fixtures::RunCommand("convert -size 37x23 -seed 3 plasma:fractal \\( -size 37x23 gradient:white-black \\) "
-                             "-alpha off -compose CopyOpacity -composite " + fixtures::Quote(source));
-        for (const Fixture& f : kFixtures) {
-            std::string args = f.convertArgs;
-            const std::string path = made->file(std::string(f.name) + ".png");
-            // "PNG8:" prefixes the output name.
-            const bool prefixed = args.size() >= 5 && args.compare(args.size() - 5, 5, "PNG8:") == 0;
-            const std::string output = prefixed ? "PNG8:" + fixtures::Quote(path) : fixtures::Quote(path);
-            if (prefixed) args.resize(args.size() - 5);
-            fixtures::RunCommand("convert " + fixtures::Quote(source) + " " + args + " " + output);
-        }
+                             "-alpha off -compose CopyOpacity -composite " + fixtures::Quote(made->file("source.png")));
         return made;
     }();
     return *dir;
 }
 
-std::string FixturePath(const Fixture& f) { return FixtureDir().file(std::string(f.name) + ".png"); }
+std::string FixturePath(const Fixture& f) {
+    const std::string path = FixtureDir().file(std::string(f.name) + ".png");
+    if (!std::filesystem::exists(path)) {
+        std::string args = f.convertArgs;
+        // "PNG8:" prefixes the output name.
+        const bool prefixed = args.size() >= 5 && args.compare(args.size() - 5, 5, "PNG8:") == 0;
+        const std::string output = prefixed ? "PNG8:" + fixtures::Quote(path) : fixtures::Quote(path);
+        if (prefixed) args.resize(args.size() - 5);
+        fixtures::RunCommand("convert " + fixtures::Quote(FixtureDir().file("source.png")) + " " + args + " " + output);
+    }
+    return path;
+}
+
+// Test names show the fixture, not the bytes of the case.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.fixture->name << (c.zlib ? " with zlib" : " without zlib"); }
 
 std::array<uint8_t, 4> PixelAt(const cDib32& image, int x, int y) {
     const uint8_t* p = image.BitsPointer() + size_t(image.Height() - 1 - y) * image.scanWidth() + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
-
-struct DecodeCase {
-    const Fixture* fixture;
-    bool zlib;
-};
 
 class PngDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 

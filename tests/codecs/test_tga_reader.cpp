@@ -6,7 +6,7 @@
 #include "cDib32.h"
 #include "cTGAparser.h"
 
-#include "../image/ImageCompare.h"
+#include "ImageCompare.h"
 
 #include <gtest/gtest.h>
 

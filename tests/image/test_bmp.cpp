@@ -22,7 +22,8 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
 // A BMP file of 32-bit pixels given in file order (first row stored first).
 std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                            uint32_t compression = 0) {
-    std::vector<uint8_t> file(54, 0);
+    std::vector<uint8_t> file(54 + pixels.size(), 0);
+    std::copy(pixels.begin(), pixels.end(), file.begin() + 54);
     file[0] = 'B';
     file[1] = 'M';
     PutU32(file, 2, uint32_t(54 + pixels.size()));
@@ -34,7 +35,6 @@ std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint
     file[28] = 32;
     PutU32(file, 30, compression);
     PutU32(file, 34, uint32_t(pixels.size()));
-    file.insert(file.end(), pixels.begin(), pixels.end());
     return file;
 }
 

@@ -81,8 +81,8 @@ TEST_F(Loading, StreamSlicesFollowTheArrayBounds) {
     EXPECT_TRUE(image.LoadPicture_Stream(shifted, 32, 32, 0, 0)) << "start below the lower bound is raised";
     EXPECT_EQ(image.Width(), 4);
 
-    std::vector<uint8_t> withPrefix(7, 0xEE);
-    withPrefix.insert(withPrefix.end(), bmp.begin(), bmp.end());
+    std::vector<uint8_t> withPrefix(7 + bmp.size(), 0xEE);
+    std::copy(bmp.begin(), bmp.end(), withPrefix.begin() + 7);
     EXPECT_TRUE(image.LoadPicture_Stream(ByteArray(withPrefix, 5), 32, 32, 12, 0));
     EXPECT_EQ(image.Height(), 3);
 
