@@ -133,7 +133,8 @@ void ConvertPixel(const uint8_t* in, size_t bytes, bool alphaFlag, uint8_t* out)
         out[0] = kFiveToEight[stored & 31];
         out[1] = kFiveToEight[(stored >> 5) & 31];
         out[2] = kFiveToEight[(stored >> 10) & 31];
-        out[3] = alphaFlag && (stored & 0x8000) == 0 ? 255 : 0;
+        // Bit 15 is the attribute bit of 16-bit pixels: set means opaque.
+        out[3] = alphaFlag && (stored & 0x8000) != 0 ? 255 : 0;
         break;
     }
     case 3:

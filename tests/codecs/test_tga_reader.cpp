@@ -174,10 +174,10 @@ TEST_F(TgaReader, FiveBitChannelsAndTheSixteenBitAlphaRules) {
     const Case cases[] = {
         {"15-bit", fifteen, AlphaKinds::None, {255, 255, 255, 255}, {9, 9, 9, 255}},
         {"16-bit, no alpha bits", opaque16, AlphaKinds::None, {255, 255, 255, 255}, {9, 9, 9, 255}},
-        {"16-bit, one alpha bit", mixed, AlphaKinds::Simple, {255, 255, 255, 255}, {0, 0, 0, 0}},
+        {"16-bit, one alpha bit: bit 15 set is opaque", mixed, AlphaKinds::Simple, {0, 0, 0, 0}, {9, 9, 9, 255}},
         {"16-bit, every bit 15 set", allSet, AlphaKinds::None, {255, 255, 255, 255}, {9, 9, 9, 255}},
         {"16-bit, extension area type 2", extensionSaysNo, AlphaKinds::None, {255, 255, 255, 255}, {9, 9, 9, 255}},
-        {"16-bit, extension area type 3", extensionSaysYes, AlphaKinds::Simple, {255, 255, 255, 255}, {0, 0, 0, 0}},
+        {"16-bit, extension area type 3", extensionSaysYes, AlphaKinds::Simple, {0, 0, 0, 0}, {9, 9, 9, 255}},
     };
     for (const Case& c : cases) {
         cDib32 image;
