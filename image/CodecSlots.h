@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 #include <variant>
 
 class cDib32;
@@ -42,6 +43,12 @@ public:
     virtual bool SavePNG(cDib32& host, const std::string& Filename, ByteArray& outStream) = 0;
 };
 
+struct IconEntrySize {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitDepth = 0;
+};
+
 struct CodecSlots {
     // Readers: True when the data were recognised (see the load dispatch).
     std::function<bool(platform::HANDLE file, const std::string& filename, cDib32& host, GdiToken token)> pngFile;
@@ -53,6 +60,9 @@ struct CodecSlots {
     std::function<bool(std::span<const uint8_t> stream, cDib32& host)> tgaStream;
     // An icon or cursor handle drawn into the host.
     std::function<bool(platform::HICON icon, cDib32& host)> iconFromHandle;
+    // The width, height and depth of every entry of an icon or cursor file;
+    // False when the bytes are no such file.
+    std::function<bool(std::span<const uint8_t> stream, std::vector<IconEntrySize>& entries)> iconEntrySizes;
 
     // Writers: each writes the file `Filename`, or fills the byte array when
     // the name is empty; True when written.

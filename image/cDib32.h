@@ -11,10 +11,12 @@
 #include "platform/types.h"
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class cGDIPlus;
 class cDib32;
@@ -125,6 +127,11 @@ public:
     bool PngPropertySet(int32_t PropertyID, std::optional<PngPropertyValue> PropertyValue = std::nullopt,
                         const std::string& Caption_Misc = "");
     PngPropertyValue PngPropertyGet(int32_t PropertyID, const std::string& Caption_Misc = "");
+
+    // The entries of the icon or cursor file the image was loaded from: for
+    // each its width, height, depth and colour-count code. Returns the count,
+    // 0 (leaving `sizeArray` alone) when there is nothing to list.
+    int32_t SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const;
 
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;

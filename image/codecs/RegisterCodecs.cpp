@@ -24,5 +24,13 @@ void RegisterCodecs() {
     slots.iconFromHandle = [](platform::HICON icon, cDib32& host) {
         return cICOparser().ConvertstdPicTo32bpp(icon, host);
     };
+    slots.iconEntrySizes = [](std::span<const uint8_t> stream, std::vector<IconEntrySize>& entries) {
+        cICOparser reader;
+        if (!reader.LoadStream(stream, 32, 32, nullptr, 32, 0)) return false;
+        entries.clear();
+        for (int32_t i = 1; i <= reader.IconCount(); ++i)
+            entries.push_back({reader.Width(i), reader.Height(i), reader.bitDepth(i)});
+        return true;
+    };
     slots.tgaStream = cTGAparser::LoadStream;
 }

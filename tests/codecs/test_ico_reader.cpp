@@ -410,3 +410,39 @@ TEST_F(IcoReader, HandlesThatAreNoIconsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(IconSizes, SourceIconSizesListsTheEntriesOfTheKeptFile) {
+    RegisterCodecs();
+    fixtures::TempDir dir;
+    std::string pictures;
+    for (int size : {16, 32}) {
+        const std::string picture = dir.file("p" + std::to_string(size) + ".png");
+        ASSERT_TRUE(fixtures::RunCommand("convert -size " + std::to_string(size) + "x" + std::to_string(size) +
+                                         " xc:'#808080' PNG32:" + fixtures::Quote(picture)));
+        pictures += " " + fixtures::Quote(picture);
+    }
+    const std::string path = dir.file("two.ico");
+    ASSERT_TRUE(fixtures::RunCommand("icotool -c -o " + fixtures::Quote(path) + " -b 8" + pictures));
+
+    std::vector<std::array<int32_t, 4>> sizes = {{7, 7, 7, 7}};
+    cDib32 image;
+    EXPECT_EQ(image.SourceIconSizes(sizes), 0) << "an empty image lists nothing";
+    EXPECT_EQ(sizes.size(), 1u);
+
+    ASSERT_TRUE(image.LoadPicture_File(path, 32, 32, true));
+    ASSERT_EQ(image.SourceIconSizes(sizes), 2);
+    EXPECT_EQ(sizes[0], (std::array<int32_t, 4>{16, 16, 8, 256}));
+    EXPECT_EQ(sizes[1], (std::array<int32_t, 4>{32, 32, 8, 256}));
+
+    ASSERT_TRUE(image.LoadPicture_File(path, 32, 32, false));
+    ASSERT_EQ(image.SourceIconSizes(sizes), 1) << "without the file's bytes only the image itself";
+    EXPECT_EQ(sizes[0], (std::array<int32_t, 4>{32, 32, 32, -1}));
+
+    cDib32 bitmap;
+    ASSERT_TRUE(bitmap.InitializeDIB(4, 4));
+    EXPECT_EQ(bitmap.SourceIconSizes(sizes), 0) << "no icon";
+}
+
+} // namespace
