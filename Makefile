@@ -36,7 +36,7 @@ fuzz: deps
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -malloc_limit_mb=4096 \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -malloc_limit_mb=4096 -artifact_prefix=build-fuzz/ \
 	      build-fuzz/corpus/$$name $$corpus || exit 1; \
 	done
 

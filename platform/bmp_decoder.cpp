@@ -195,11 +195,14 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
 
 std::optional<DecodedImage> DecodeUncompressed(const StoredDibFormat& format, std::span<const uint8_t> pixels) {
     const auto sourceRow = DibRowBytes(format.bitsPerPixel, format.width, format.height);
-    auto image = MakeDecodedImage(format.width, format.height, 32);
-    if (!sourceRow || !image) return std::nullopt;
-    // The last row may lack its padding; everything else must be there.
+    if (!sourceRow) return std::nullopt;
+    // The last row may lack its padding; everything else must be there. This
+    // is settled before the image is made, so a short file cannot make us
+    // allocate the picture its header claims.
     const int64_t lastRowUsed = (int64_t(format.bitsPerPixel) * format.width + 7) / 8;
     if (int64_t(pixels.size()) < *sourceRow * (format.height - 1) + lastRowUsed) return std::nullopt;
+    auto image = MakeDecodedImage(format.width, format.height, 32);
+    if (!image) return std::nullopt;
     const size_t outRow = size_t(format.width) * 4;
     for (int32_t row = 0; row < format.height; ++row) {
         const int32_t outY = format.topDown ? format.height - 1 - row : row;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -23,15 +24,33 @@ bool IsGdiplusFormat(const QByteArray& format) {
     return false;
 }
 
-// Qt's BMP reader draws a picture even when the header puts the pixel data
-// at or past the end of the file; such a file is refused here, as it holds
-// no pixels at all.
+// Qt's BMP reader draws a picture even when the file holds too few pixels
+// for the size its header states, down to none at all, and first makes an
+// image of that size, however large. Such files are refused here, as the
+// picture loader refuses them: uncompressed rows must all be there (the last
+// row may lack its padding), and compressed data must at least begin inside
+// the file.
 bool BmpPixelsInside(QIODevice& device) {
-    const QByteArray header = device.peek(14);
+    const QByteArray header = device.peek(34);
     if (header.size() < 14 || !header.startsWith("BM")) return true;
-    const auto byte = [&header](int i) { return uint32_t(uint8_t(header[i])); };
-    const uint32_t pixelOffset = byte(10) | byte(11) << 8 | byte(12) << 16 | byte(13) << 24;
-    return pixelOffset < uint64_t(device.size());
+    const auto u16 = [&header](int i) { return uint32_t(uint8_t(header[i])) | uint32_t(uint8_t(header[i + 1])) << 8; };
+    const auto u32 = [&](int i) { return u16(i) | u16(i + 2) << 16; };
+    const int64_t fileSize = device.size();
+    const uint32_t pixelOffset = u32(10);
+    if (pixelOffset >= uint64_t(fileSize) || header.size() < 26) return false;
+
+    const bool coreHeader = u32(14) == 12; // the 12-byte header of the oldest files
+    if (!coreHeader && header.size() < 34) return false;
+    const int64_t width = coreHeader ? u16(18) : int32_t(u32(18));
+    const int64_t rows = coreHeader ? u16(20) : std::abs(int64_t(int32_t(u32(22))));
+    const int64_t bitsPerPixel = coreHeader ? u16(24) : u16(28);
+    const uint32_t compression = coreHeader ? 0 : u32(30);
+    if (compression != 0 && compression != 3) return true;
+    if (width <= 0 || rows <= 0 || bitsPerPixel <= 0) return false;
+    const int64_t rowBytes = (bitsPerPixel * width + 31) / 32 * 4;
+    const int64_t lastRowBytes = (bitsPerPixel * width + 7) / 8;
+    const int64_t available = fileSize - int64_t(pixelOffset);
+    return rowBytes <= available / rows && rowBytes * (rows - 1) + lastRowBytes <= available;
 }
 
 GpStatus Decode(QIODevice& device, GpImage** result) {
