@@ -14,7 +14,7 @@ namespace platform {
 HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
 
 // The colour a viewer shows for a CMYK sample as JPEG files store it
-// (inverted, as Adobe's applications write them): red = C * K / 255, etc.
+// (inverted, as most writers store them): red = C * K / 255, etc.
 uint8_t CmykChannelToRgb(uint8_t storedInk, uint8_t storedBlack);
 
 } // namespace platform

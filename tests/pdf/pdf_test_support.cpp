@@ -62,10 +62,10 @@ void WriteBytes(const fs::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& spec)
+fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& options)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
-    CommandResult made = RunCommand("convert -size " + size + " plasma:fractal -seed 7 " + spec + " -quality 85 '" +
+    CommandResult made = RunCommand("convert -size " + size + " plasma:fractal -seed 7 " + options + " -quality 85 '" +
                              file.string() + "'");
     if (made.Exit != 0)
         throw std::runtime_error("convert failed: " + made.Err);

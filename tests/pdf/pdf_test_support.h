@@ -43,8 +43,8 @@ struct RecordingServices {
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
 
-// A JPEG made by ImageMagick: `spec` are extra options (e.g. "-colorspace Gray").
-fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& spec = "");
+// A JPEG made by ImageMagick: `options` are extra ImageMagick options (e.g. "-colorspace Gray").
+fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& options = "");
 
 struct CommandResult {
     int Exit = -1;

@@ -105,15 +105,15 @@ TEST(JpegProbeTest, RealEncoderOutput)
 {
     ScratchDir dir;
     struct Case {
-        const char* Spec;
+        const char* Options;
         const char* ColorSpace;
     } cases[] = {{"", "DeviceRGB"}, {"-colorspace Gray", "DeviceGray"}, {"-colorspace CMYK", "DeviceCMYK"},
                  {"-interlace JPEG", "DeviceRGB"}};
     int n = 0;
     for (const Case& c : cases) {
-        fs::path file = MakeJpeg(dir / ("p" + std::to_string(n++) + ".jpg"), 120, 80, c.Spec);
+        fs::path file = MakeJpeg(dir / ("p" + std::to_string(n++) + ".jpg"), 120, 80, c.Options);
         JpegProbeResult result = ProbeJpegFile(file.string());
-        ASSERT_EQ(result.Verdict, JpegVerdict::Accepted) << c.Spec;
+        ASSERT_EQ(result.Verdict, JpegVerdict::Accepted) << c.Options;
         EXPECT_EQ(result.Info.Width, 120);
         EXPECT_EQ(result.Info.Height, 80);
         EXPECT_EQ(result.Info.ColorSpace, c.ColorSpace);
