@@ -1,5 +1,6 @@
 #include "cBMPparser.h"
 
+#include "ImageError.h"
 #include "SafeFileWrite.h"
 #include "cDib32.h"
 #include "modParsers.h"
@@ -20,7 +21,10 @@ constexpr uint16_t kSignature = 0x4D42; // "BM"
 constexpr int32_t kFileHeaderSize = 14;
 constexpr int32_t kInfoHeaderSize = 40;
 constexpr int32_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
-constexpr size_t kShortestHeader = 34; // up to and including the compression field
+// Every header field the reader looks at lies in the first 34 bytes (up to
+// and including the compression field). A shorter slice would be read past
+// its end, and it holds no picture the picture loader could take either.
+constexpr size_t kShortestHeader = 34;
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
 
@@ -61,7 +65,8 @@ bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height
     return true;
 }
 
-// Copies a 32-bit DIB section's own memory into the host, bottom row first.
+// Copies a 32-bit DIB section's own memory into the host, bottom row first;
+// a top-down section is turned so that the picture stays upright.
 void CopyDibSectionRows(const DIBSECTION& section, cDib32& host) {
     const size_t scan = size_t(host.scanWidth());
     const int32_t rows = host.Height();
@@ -133,6 +138,8 @@ int32_t HimetricToPixels(int32_t value, bool horizontal) {
     HDC screen = GetDC(nullptr);
     const int32_t perInch = GetDeviceCaps(screen, horizontal ? LOGPIXELSX : LOGPIXELSY);
     ReleaseDC(nullptr, screen);
+    if (int64_t(value) * 1440 > INT32_MAX || int64_t(value) * 1440 < INT32_MIN)
+        throw ImageError(ImageError::Overflow, "Overflow");
     const double twipsPerPixel = 1440.0 / perInch;
     return int32_t(std::nearbyint(double(value) * 1440.0 / 2540.0 / twipsPerPixel));
 }
@@ -146,19 +153,27 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
         const int32_t height = int32_t(ReadU32(stream, 22));
         if (width < 1 || height == 0) return false;
 
+        // Pixel data said to start outside the slice cannot be there at all:
+        // such a header is refused rather than handed on.
         const uint32_t pixelOffset = ReadU32(stream, 10);
         if (pixelOffset >= stream.size()) return false;
         const int64_t rowSize = (int64_t(bitsPerPixel) * width + 31) / 32 * 4;
         const int64_t rows = height < 0 ? -int64_t(height) : int64_t(height);
         const int64_t available = int64_t(stream.size()) - int64_t(pixelOffset);
-        const bool whole = rowSize <= available / rows && rowSize * rows <= available;
+        const bool whole = rowSize <= available / rows; // divided, so that no product can overflow
         if (whole && bitsPerPixel == 32 && ReadU32(stream, 30) == 0 &&
             LoadDirect32(stream.subspan(pixelOffset), width, height, cHost))
             return true;
     }
     if (cHost.Handle()) return false;
-    const PicturePtr picture = modParsers::ArrayToPicture(stream);
-    return picture && ConvertstdPicTo32bpp(picture.get(), nullptr, cHost, bitsPerPixel);
+    try {
+        const PicturePtr picture = modParsers::ArrayToPicture(stream);
+        return picture && ConvertstdPicTo32bpp(picture.get(), nullptr, cHost, bitsPerPixel);
+    } catch (const std::exception&) {
+        // Whatever the picture loader cannot take, this reader declines.
+        cHost.DestroyDIB();
+        return false;
+    }
 }
 
 bool ConvertstdPicTo32bpp(const Picture* stdPic, HBITMAP Handle, cDib32& cHost, int32_t) {

@@ -28,7 +28,8 @@ bool ConvertstdPicTo32bpp(const platform::Picture* stdPic, platform::HBITMAP Han
 bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream, bool Keep32bppFormat,
                platform::COLORREF TransparentFillColor);
 
-// Hundredths of a millimetre to screen pixels, halves to even.
+// Hundredths of a millimetre to screen pixels, halves to even; raises an
+// overflow error when the value times 1440 leaves the signed 32-bit range.
 int32_t HimetricToPixels(int32_t value, bool horizontal);
 
 } // namespace cBMPparser

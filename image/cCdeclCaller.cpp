@@ -187,9 +187,9 @@ CallResult cCdeclCaller::CallCommon(int32_t ReturnType, const ParameterBlock& bl
 
 cCdeclCaller::CallbackSlot& cCdeclCaller::PrepareSlot(int32_t nIndex, int32_t nParams, int32_t invalid,
                                                       const char* operation) {
-    if (nParams < 0) throw ImageError(ImageError::Overflow, "Overflow");
     if (nIndex < 1 || nIndex > kCallbackSlots || nParams > kMaxCallbackParams)
         Raise(invalid, operation, "Invalid parameter");
+    if (nParams < 0) throw ImageError(ImageError::Overflow, "Overflow");
 
     std::unique_ptr<CallbackSlot>& holder = callbacks_[size_t(nIndex - 1)];
     if (!holder) {

@@ -75,7 +75,9 @@ bool cDib32::LoadPicture_Stream(const ByteArray& inStream, int32_t iconCx, int32
     int64_t start = std::max<int64_t>(streamStart, inStream.lowerBound);
     int64_t length = streamLength == 0 ? inStream.upperBound() - start + 1 : streamLength;
     if (length < kSmallestStream) return false;
-    if (!inStream.slice(start, length)) return false; // the slice must lie inside the array
+    // A slice reaching past the array would make the readers read beyond it,
+    // and one of 2 GiB or more cannot be described by a 32-bit length.
+    if (length > INT32_MAX || !inStream.slice(start, length)) return false;
     return LoadFromFileOrStream(nullptr, "", inStream, iconCx, iconCy, int32_t(start), int32_t(length), SaveFormat,
                                 iconBitDepth);
 }

@@ -218,8 +218,8 @@ bool cGDIPlus::LoadImage(const std::string& Filename, const ByteArray& inStream,
         GpGraphics* graphics = nullptr;
         if (GdipCreateFromHDC(cHost.LoadDIBinDC(true), &graphics) == Ok) {
             drawn = true;
-            GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, int32_t(bounds.X), int32_t(bounds.Y),
-                                   width, height, UnitPixel, nullptr, nullptr, nullptr);
+            GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, int32_t(std::lrint(bounds.X)),
+                                   int32_t(std::lrint(bounds.Y)), width, height, UnitPixel, nullptr, nullptr, nullptr);
             GdipDeleteGraphics(graphics);
         }
         cHost.LoadDIBinDC(false);

@@ -62,8 +62,11 @@ JpegProbeResult ProbeJpegBytes(std::vector<char> bytes)
             ++p;  // fill bytes before a marker
         uint8_t lead = in.Byte(p);
         uint8_t marker = in.Byte(p + 1);
+        // No header follows the start of scan, and the image data after it
+        // holds byte pairs that only look like markers: reading them as
+        // segments could take a stray pair for the frame size.
         if (lead == 0xFF && (marker == 0xDA || marker == 0xD9))
-            break;  // start of scan or end of image: no more headers
+            break;
         size_t length = in.WordBE(p + 2);
         if (lead == 0xFF && marker == 0xE0) {
             uint8_t units = in.Byte(p + 11);
@@ -80,6 +83,8 @@ JpegProbeResult ProbeJpegBytes(std::vector<char> bytes)
         }
         p += length + 2;
     }
+    // Without a frame size the image cannot be sized or shown, and without a
+    // known component count it has no colour space: refused, not embedded.
     if (!frameSeen || result.Info.Width == 0 || result.Info.Height == 0) {
         result.Verdict = JpegVerdict::NoFrame;
         return result;

@@ -265,7 +265,12 @@ void PDFClass::PDFLoadAfm(const std::string& sPathAFM)
     }
     if (names.empty())
         return;
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    // Listed in name order whatever the letter case, so the font numbers do
+    // not depend on the order the file system happens to keep.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string lowerA = Lower(a), lowerB = Lower(b);
+        return lowerA != lowerB ? lowerA < lowerB : a < b;
+    });
     FontNames = std::move(names);
     AfmFolder = sPathAFM;
 }

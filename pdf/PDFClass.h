@@ -124,6 +124,9 @@ public:
     void PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y);
 
 private:
+    // The product name that ends the titles of the writer's message boxes.
+    static constexpr const char* kProductName = "Velmarind Quillex 1.0";
+
     void ClearDocumentTables();
     struct BookmarkRecord {
         std::string Text;
@@ -154,6 +157,10 @@ private:
 
     // File layout.
     static void AppendLine(std::string& buffer, const std::string& line);
+    static std::string ObjLine(int object);  // "n 0 obj"
+    static std::string Ref(int object);      // "n 0 R"
+    // A text of the document as a literal string body, in Windows-1252.
+    static std::string Literal(const std::string& utf8);
     void Content(const std::string& line) { AppendLine(PageContent, line); }
     int NextObjectNumber();
     void WriteObject();

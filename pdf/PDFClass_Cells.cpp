@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 
-
 namespace {
 
 std::string Trimmed(const std::string& s)

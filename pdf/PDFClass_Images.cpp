@@ -4,13 +4,11 @@
 #include "JpegProbe.h"
 #include "PDFError.h"
 #include "PDFNumbers.h"
-#include "PDFTextEncoding.h"
 
 #include <limits>
 
 namespace {
 
-const char* const kProduct = "Velmarind Quillex 1.0";
 constexpr int kMostLinkPages = 1000;
 constexpr int kMostLinksPerPage = 1000;
 constexpr double kLinkBlue = 0xFF0000;  // blue in the low-byte-red colour order
@@ -19,7 +17,7 @@ constexpr double kLinkBlue = 0xFF0000;  // blue in the low-byte-red colour order
 
 void PDFClass::ShowImageMessage(const std::string& text, const std::string& prefix)
 {
-    Services.ShowMessage(text, prefix + kProduct, PDFMessageIcon::Critical);
+    Services.ShowMessage(text, prefix + kProductName, PDFMessageIcon::Critical);
 }
 
 bool PDFClass::HasExtension(const std::string& pFileName)
@@ -117,7 +115,7 @@ void PDFClass::PutImageObject(int i)
     const ImageRecord& image = Images[i - 1];
     int n = NextObjectNumber();
     std::string head;
-    AppendLine(head, std::to_string(n) + " 0 obj");
+    AppendLine(head, ObjLine(n));
     AppendLine(head, "<</Type /XObject");
     AppendLine(head, "/Subtype /Image");
     AppendLine(head, "/Filter [/DCTDecode ]");

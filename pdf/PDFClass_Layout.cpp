@@ -14,27 +14,22 @@ using pdfwriter::FormatNumber;
 using pdfwriter::GeneralNumber;
 using pdfwriter::ToAnsi;
 
-namespace {
-
-const char* const kProduct = "Velmarind Quillex 1.0";
-
-std::string Ref(int object)
+std::string PDFClass::Ref(int object)
 {
     return std::to_string(object) + " 0 R";
 }
 
-std::string ObjLine(int object)
+std::string PDFClass::ObjLine(int object)
 {
     return std::to_string(object) + " 0 obj";
 }
 
-// A text of the document as a literal string body: Windows-1252, escaped.
-std::string Literal(const std::string& utf8)
+// Escaped so that a parenthesis or backslash in a title or URL cannot end
+// the string early and corrupt the object.
+std::string PDFClass::Literal(const std::string& utf8)
 {
     return EscapeLiteral(ToAnsi(utf8));
 }
-
-} // namespace
 
 void PDFClass::AppendLine(std::string& buffer, const std::string& line)
 {
@@ -159,13 +154,11 @@ void PDFClass::EndContentStream()
 void PDFClass::PDFEndPage()
 {
     ++SizeSlot;
-    int previous = static_cast<int>(PageWidths.size());
     ExtendSizeSlots();
-    for (int slot = previous; slot < SizeSlot; ++slot) {
-        PageWidths[slot] = PageWidths[slot - 1];
-        PageHeights[slot] = PageHeights[slot - 1];
-        PageOrientations[slot] = PageOrientations[slot - 1];
-    }
+    const int slot = SizeSlot - 1, previous = SizeSlot - 2;
+    PageWidths[slot] = PageWidths[previous];
+    PageHeights[slot] = PageHeights[previous];
+    PageOrientations[slot] = PageOrientations[previous];
 }
 
 void PDFClass::PDFNewPage()
@@ -182,6 +175,7 @@ void PDFClass::PDFNewPage()
 
 void PDFClass::PDFEndDoc()
 {
+    // Without a begun document there is no page to point the catalog at.
     if (!Begun)
         throw PDFError(PDFErrors::InvalidArgument, "The document was not begun");
     EndContentStream();
@@ -199,7 +193,7 @@ void PDFClass::PDFEndDoc()
     OutStream.Write("%%EOF\r\n");
     OutStream.Commit();
     if (ConfirmWhenDone)
-        Services.ShowMessage("PDF file generated.", std::string("Generated PDF file - ") + kProduct,
+        Services.ShowMessage("PDF file generated.", std::string("Generated PDF file - ") + kProductName,
                              PDFMessageIcon::None);
     if (ViewWhenDone)
         Services.OpenDocument(OutputPath);

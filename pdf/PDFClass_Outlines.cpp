@@ -3,7 +3,6 @@
 #include "PDFClass.h"
 
 #include "PDFError.h"
-#include "PDFTextEncoding.h"
 
 void PDFClass::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y)
 {
@@ -67,21 +66,20 @@ void PDFClass::PutOutlines()
         if (item.Page < 1 || item.Page > static_cast<int>(PageObjects.size()))
             throw PDFError(PDFErrors::SubscriptOutOfRange, "Bookmark on a page that was not written");
         int n = NextObjectNumber();
-        auto ref = [base](int index) { return std::to_string(base + index) + " 0 R"; };
         ObjectBuffer.clear();
-        AppendLine(ObjectBuffer, std::to_string(n) + " 0 obj");
-        AppendLine(ObjectBuffer, "<</Title (" + pdfwriter::EscapeLiteral(pdfwriter::ToAnsi(item.Text)) + ")");
-        AppendLine(ObjectBuffer, "/Parent " + ref(item.Parent));
+        AppendLine(ObjectBuffer, ObjLine(n));
+        AppendLine(ObjectBuffer, "<</Title (" + Literal(item.Text) + ")");
+        AppendLine(ObjectBuffer, "/Parent " + Ref(base + item.Parent));
         if (item.HasPrev)
-            AppendLine(ObjectBuffer, "/Prev " + ref(item.Prev));
+            AppendLine(ObjectBuffer, "/Prev " + Ref(base + item.Prev));
         if (item.HasNext)
-            AppendLine(ObjectBuffer, "/Next " + ref(item.Next));
+            AppendLine(ObjectBuffer, "/Next " + Ref(base + item.Next));
         if (item.HasFirst)
-            AppendLine(ObjectBuffer, "/First " + ref(item.First));
+            AppendLine(ObjectBuffer, "/First " + Ref(base + item.First));
         if (item.HasLast)
-            AppendLine(ObjectBuffer, "/Last " + ref(item.Last));
+            AppendLine(ObjectBuffer, "/Last " + Ref(base + item.Last));
         double top = PageHeights[item.Page - 1] - item.Y * UnitFactor;
-        AppendLine(ObjectBuffer, "/Dest [" + std::to_string(PageObjects[item.Page - 1]) + " 0 R /XYZ 0 " + Num(top) +
+        AppendLine(ObjectBuffer, "/Dest [" + Ref(PageObjects[item.Page - 1]) + " /XYZ 0 " + Num(top) +
                                      " null]");
         AppendLine(ObjectBuffer, "/Count 0>>");
         AppendLine(ObjectBuffer, "endobj");
@@ -90,9 +88,9 @@ void PDFClass::PutOutlines()
     int root = NextObjectNumber();
     OutlineRootObject = root;
     ObjectBuffer.clear();
-    AppendLine(ObjectBuffer, std::to_string(root) + " 0 obj");
-    AppendLine(ObjectBuffer, "<</Type /Outlines /First " + std::to_string(base) + " 0 R");
-    AppendLine(ObjectBuffer, "/Last " + std::to_string(base + levelLast[0]) + " 0 R>>");
+    AppendLine(ObjectBuffer, ObjLine(root));
+    AppendLine(ObjectBuffer, "<</Type /Outlines /First " + Ref(base));
+    AppendLine(ObjectBuffer, "/Last " + Ref(base + levelLast[0]) + ">>");
     AppendLine(ObjectBuffer, "endobj");
     WriteObject();
 }

@@ -2,6 +2,7 @@
 
 #include "PDFError.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -75,12 +76,28 @@ std::string FormatNumber(double v, int decimals)
 
 std::string GeneralNumber(double v)
 {
+    if (!std::isfinite(v))
+        throw PDFError(PDFErrors::Overflow, "number cannot be written");
     if (v == 0)
         return "0";
     std::array<char, 64> buffer{};
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
                                 std::chars_format::general, 15);
-    return std::string(buffer.data(), result.ptr);
+    std::string text(buffer.data(), result.ptr);
+    size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    // A PDF number has no exponent: a rounding residue such as 1.1e-13 in a
+    // link rectangle would make the whole array unreadable, so the same
+    // fifteen significant digits are written out in full.
+    int exponent = std::stoi(text.substr(e + 1));
+    std::string fixed = FixedDigits(std::fabs(v), std::max(0, 14 - exponent));
+    if (fixed.find('.') != std::string::npos) {
+        fixed.erase(fixed.find_last_not_of('0') + 1);
+        if (fixed.back() == '.')
+            fixed.pop_back();
+    }
+    return v < 0 ? "-" + fixed : fixed;
 }
 
 std::string PadOffset(int64_t offset)

@@ -12,7 +12,8 @@ namespace pdfwriter {
 // rounds to zero carries no minus sign.
 std::string FormatNumber(double v, int decimals);
 
-// The shortest text with up to 15 significant digits (595.28, 612).
+// The shortest text with up to 15 significant digits (595.28, 612), never
+// in exponent form (1.1e-13 is written 0.00000000000011).
 std::string GeneralNumber(double v);
 
 // An offset left-padded with zeros to 10 digits.

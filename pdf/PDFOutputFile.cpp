@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <random>
+#include <string>
 
 namespace pdfwriter {
 namespace {
@@ -26,39 +27,43 @@ PDFOutputFile::~PDFOutputFile()
 PDFOutputFile::OpenResult PDFOutputFile::Open(const std::filesystem::path& target)
 {
     Discard();
-    std::error_code error;
-    std::filesystem::path temporary;
-    do
-        temporary = TemporaryBeside(target);
-    while (std::filesystem::exists(temporary, error));
-    errno = 0;
-    stream_.open(temporary, std::ios::binary | std::ios::trunc);
-    if (!stream_.is_open())
-        return errno == EACCES || errno == EPERM || errno == EROFS ? OpenResult::PermissionDenied : OpenResult::Failed;
-    target_ = target;
-    temporary_ = temporary;
-    return OpenResult::Opened;
+    // The temporary is created exclusively: a name that already exists, a
+    // planted link included, is never opened, only another name tried.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::filesystem::path temporary = TemporaryBeside(target);
+        errno = 0;
+        file_ = std::fopen(temporary.c_str(), "wbx");
+        if (file_) {
+            target_ = target;
+            temporary_ = temporary;
+            return OpenResult::Opened;
+        }
+        if (errno != EEXIST)
+            return errno == EACCES || errno == EPERM || errno == EROFS ? OpenResult::PermissionDenied
+                                                                       : OpenResult::Failed;
+    }
+    return OpenResult::Failed;
 }
 
 void PDFOutputFile::Write(std::string_view bytes)
 {
-    if (!stream_.is_open())
+    if (!file_)
         throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
-    if (!stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         throw PDFError(PDFErrors::FileAccess, "Cannot write " + temporary_.string());
 }
 
 void PDFOutputFile::Commit()
 {
-    if (!stream_.is_open())
+    if (!file_)
         throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
-    stream_.close();
+    bool written = std::fclose(file_) == 0;
+    file_ = nullptr;
     std::error_code error;
-    if (stream_.fail())
-        error = std::make_error_code(std::errc::io_error);
-    else
+    if (written)
         std::filesystem::rename(temporary_, target_, error);
-    if (error) {
+    if (!written || error) {
         Discard();
         throw PDFError(PDFErrors::FileAccess, "Cannot write " + target_.string());
     }
@@ -67,8 +72,10 @@ void PDFOutputFile::Commit()
 
 void PDFOutputFile::Discard()
 {
-    if (stream_.is_open())
-        stream_.close();
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     if (!temporary_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);

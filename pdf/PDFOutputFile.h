@@ -3,8 +3,8 @@
 // so an unfinished or failed document never replaces an existing file.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 namespace pdfwriter {
@@ -19,7 +19,6 @@ public:
     enum class OpenResult { Opened, PermissionDenied, Failed };
     OpenResult Open(const std::filesystem::path& target);
 
-    bool IsOpen() const { return stream_.is_open(); }
     // Throws the no-output-file error when nothing is open, and a file-access
     // error when the write fails.
     void Write(std::string_view bytes);
@@ -31,7 +30,7 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::ofstream stream_;
+    std::FILE* file_ = nullptr;
 };
 
 } // namespace pdfwriter

@@ -211,16 +211,19 @@ std::optional<DecodedImage> DecodeUncompressed(const StoredDibFormat& format, st
     return image;
 }
 
-// Expands RLE4 or RLE8 data into one index byte a pixel, bottom row first.
-// Pixels the stream skips or never reaches keep index 0.
-std::vector<uint8_t> ExpandRle(const StoredDibFormat& format, std::span<const uint8_t> data) {
+// Decodes RLE4 or RLE8 data, bottom row first, straight into the image.
+// Pixels the stream skips or never reaches show colour 0.
+std::optional<DecodedImage> DecodeRle(const StoredDibFormat& format, std::span<const uint8_t> data) {
+    auto image = MakeDecodedImage(format.width, format.height, 32);
+    if (!image) return std::nullopt;
     const int64_t width = format.width, height = format.height;
-    std::vector<uint8_t> indexes(size_t(width * height), 0);
+    uint8_t* const bits = image->bits.data();
+    for (int64_t i = 0; i < width * height; ++i) PutIndex(bits + 4 * i, format, 0);
     const bool fourBit = format.compression == BI_RLE4;
     int64_t x = 0, y = 0;
     size_t pos = 0;
     auto put = [&](uint8_t index) {
-        if (x < width && y < height) indexes[size_t(y * width + x)] = index;
+        if (x < width && y < height) PutIndex(bits + 4 * (y * width + x), format, index);
         ++x;
     };
     while (pos + 1 < data.size() && y < height) {
@@ -250,14 +253,6 @@ std::vector<uint8_t> ExpandRle(const StoredDibFormat& format, std::span<const ui
             pos += (literalBytes + 1) & ~size_t(1);
         }
     }
-    return indexes;
-}
-
-std::optional<DecodedImage> DecodeRle(const StoredDibFormat& format, std::span<const uint8_t> pixels) {
-    auto image = MakeDecodedImage(format.width, format.height, 32);
-    if (!image) return std::nullopt;
-    const std::vector<uint8_t> indexes = ExpandRle(format, pixels);
-    for (size_t i = 0; i < indexes.size(); ++i) PutIndex(image->bits.data() + 4 * i, format, indexes[i]);
     return image;
 }
 

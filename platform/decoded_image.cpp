@@ -1,15 +1,18 @@
 #include "decoded_image.h"
 
+#include "dib_format.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform {
 
 std::optional<int64_t> DibRowBytes(uint16_t bitsPerPixel, int64_t width, int64_t height) {
-    if (width < 1 || height < 1 || width > kMaxDibBytes || height > kMaxDibBytes) return std::nullopt;
-    const int64_t rowBytes = ((int64_t(bitsPerPixel) * width + 31) / 32) * 4;
-    if (rowBytes > kMaxDibBytes / height) return std::nullopt;
-    return rowBytes;
+    if (width < 1 || width > INT32_MAX || height < 1) return std::nullopt;
+    const auto rowBytes = detail::PaddedRowBytes(bitsPerPixel, int32_t(width));
+    if (!rowBytes || int64_t(*rowBytes) > kMaxDibBytes / height) return std::nullopt;
+    return int64_t(*rowBytes);
 }
 
 std::optional<DecodedImage> MakeDecodedImage(int64_t width, int64_t height, uint16_t bitsPerPixel) {

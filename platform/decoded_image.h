@@ -4,6 +4,7 @@
 
 #include "gdi.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,7 +23,7 @@ struct DecodedImage {
 };
 
 // The largest pixel memory a bitmap may have, as the platform's DIB sections allow.
-constexpr int64_t kMaxDibBytes = 0x7FFFFFFF;
+constexpr int64_t kMaxDibBytes = INT32_MAX;
 
 // Bytes of one row of `width` pixels padded to 4 bytes; empty when the width is
 // not positive or the whole image of `height` rows would exceed kMaxDibBytes.

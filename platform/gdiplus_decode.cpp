@@ -54,10 +54,11 @@ bool BmpPixelsInside(QIODevice& device) {
 }
 
 GpStatus Decode(QIODevice& device, GpImage** result) {
-    // Pictures of 100 megapixels and more are ordinary input here; memory
-    // permitting, no size is refused.
-    static const bool unlimited = (QImageReader::setAllocationLimit(0), true);
-    (void)unlimited;
+    // Pictures of 100 megapixels and more are ordinary input here. The limit
+    // is the largest picture the image object can hold (2 GiB of pixels), so
+    // a few bytes claiming a vast canvas cannot make the reader fill gigabytes.
+    static const bool limited = (QImageReader::setAllocationLimit(2048), true);
+    (void)limited;
 
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);

@@ -22,9 +22,14 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 // libpng reports errors by jumping back here, so this function holds no
 // object with a destructor: the image and rows belong to the caller.
-bool ReadRows(png_structp png, png_infop info, QImage& image, std::vector<png_bytep>& rows) {
+bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& image, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
+    // Deflate makes at most 1032 bytes of one, so data that cannot hold the
+    // pixels its header states is refused before their memory is taken.
+    const uint64_t pixelBytes = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
+                                png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
+    if (pixelBytes / 1032 > uint64_t(dataBytes)) return false;
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -56,7 +61,7 @@ QImage DecodePng(const QByteArray& bytes) {
     bool ok = false;
     if (info) {
         png_set_read_fn(png, &reader, ReadFromMemory);
-        ok = ReadRows(png, info, image, rows);
+        ok = ReadRows(png, info, bytes.size(), image, rows);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) return {};

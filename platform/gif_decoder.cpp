@@ -53,6 +53,14 @@ bool ReadIndexes(GifFileType* gif, int width, int height, std::vector<uint8_t>& 
     return true;
 }
 
+// One LZW code of at most 12 bits stands for at most 4096 pixels, so each
+// byte of image data yields fewer than 2731 pixels. An image whose stated
+// size its data cannot reach is refused before its rows are allocated.
+bool DataCanHoldPixels(int64_t pixels, size_t dataBytes) {
+    constexpr int64_t kMostPixelsPerByte = 2731;
+    return pixels <= int64_t(dataBytes) * kMostPixelsPerByte;
+}
+
 uint16_t DepthFor(size_t entriesNeeded) {
     if (entriesNeeded <= 2) return 1;
     if (entriesNeeded <= 16) return 4;
@@ -103,6 +111,7 @@ std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes) 
         const int width = gif->Image.Width, height = gif->Image.Height;
         const ColorMapObject* table = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
         if (table == nullptr || table->ColorCount < 1 || !DibRowBytes(8, width, height)) return std::nullopt;
+        if (!DataCanHoldPixels(int64_t(width) * height, bytes.size() - reader.position)) return std::nullopt;
         std::vector<uint8_t> indexes;
         if (!ReadIndexes(gif.get(), width, height, indexes)) return std::nullopt;
         return PackIndexes(indexes, width, height, *table);

@@ -4,6 +4,7 @@
 #include "little_endian.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -38,8 +39,9 @@ std::optional<Candidate> ReadEntry(std::span<const uint8_t> file, size_t entryPo
     return Candidate{std::move(format), data.subspan(header->end)};
 }
 
-int Distance(const StoredDibFormat& format) {
-    return std::abs(format.width - kPreferredSize) + std::abs(format.height - kPreferredSize);
+// Wide enough for the sizes a damaged header may state, which would overflow 32 bits.
+int64_t Distance(const StoredDibFormat& format) {
+    return std::abs(int64_t(format.width) - kPreferredSize) + std::abs(int64_t(format.height) - kPreferredSize);
 }
 
 std::optional<DecodedImage> DecodeMask(const Candidate& chosen) {

@@ -121,17 +121,23 @@ bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, c
     info.bmiHeader.biHeight = 1;
     info.bmiHeader.biBitCount = 32;
 
+    // A 32-bit section, the usual target, is written in place; any other
+    // format takes each run of painted pixels through the blit's conversion.
+    const auto direct = Plain32BitMemory(GetCurrentObject(dc, OBJ_BITMAP));
+
     for (size_t j = 0; j < rows.size(); ++j) {
         if (rows[j] < 0) continue;
         const size_t sourceRow = size_t(image.height - 1 - rows[j]) * size_t(image.width); // stored bottom-up
+        const int32_t destY = int32_t(y0 + int64_t(j));
+        uint8_t* const out = direct ? direct->row(destY) + x0 * 4 : row.data();
         for (size_t i = 0; i < columns.size(); ++i) {
             const size_t pixel = sourceRow + size_t(columns[i]);
             paint[i] = columns[i] >= 0 && (source.drawn.empty() || source.drawn[pixel]);
             if (!paint[i]) continue;
-            std::copy_n(&image.bits[pixel * 4], 3, &row[i * 4]);
-            row[i * 4 + 3] = 0;
+            std::copy_n(&image.bits[pixel * 4], 3, &out[i * 4]);
+            out[i * 4 + 3] = 0;
         }
-        const int32_t destY = int32_t(y0 + int64_t(j));
+        if (direct) continue;
         for (int32_t start = 0; start < rowPixels;) {
             if (!paint[size_t(start)]) {
                 ++start;

@@ -269,6 +269,8 @@ private:
             if (distSymbol < 0) return false;
             const size_t distance = kDistBase[size_t(distSymbol)] + TakeBits(kDistExtra[size_t(distSymbol)]);
             if (Overrun()) return false;
+            // Length symbols 286 and 287 copy nothing, so their distance reads no byte.
+            if (length == 0) continue;
             if (distance > size_t(out_ - outStart_) || length > size_t(outEnd_ - out_)) return false;
             CopyMatch(length, distance);
         }

@@ -204,6 +204,9 @@ int64_t RowByteCount(int64_t pixels, int32_t bitsPerPixel) { return (pixels * bi
 
 int32_t CalcInflatedSize(const PngFormat& format) {
     const int32_t bits = BitsPerPixel(format);
+    // Every pass's row bytes are worked out from its bit count plus 7; a full
+    // row whose bit count cannot be held that way makes the image undecodable.
+    if (int64_t(format.width) * bits + 7 > INT32_MAX) return 0;
     int64_t total = 0;
     const size_t firstPass = format.interlace ? 0 : kWholeImage;
     const size_t lastPass = format.interlace ? kWholeImage - 1 : kWholeImage;

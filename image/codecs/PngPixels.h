@@ -32,6 +32,12 @@ struct PngColours {
     std::vector<uint8_t> paletteAlpha;           // tRNS of a palette image, 256 entries; empty when none
     bool hasKey = false;                         // tRNS of a grey or RGB image was read
     std::array<uint16_t, 3> key{};               // grey in [0]; or red, green, blue
+
+    void ClearTransparency() {
+        paletteAlpha.clear();
+        hasKey = false;
+        key = {};
+    }
 };
 
 namespace PngPixels {

@@ -8,7 +8,7 @@
 #include "cTGAparser.h"
 
 void RegisterCodecs() {
-    [[maybe_unused]] CodecSlots& slots = codecSlots();
+    CodecSlots& slots = codecSlots();
     slots.jpgWriter = cJPGWriter::SaveJPG;
     slots.pngFile = [](platform::HANDLE file, const std::string& filename, cDib32& host, GdiToken token) {
         return cPNGparser().LoadFile(file, filename, host, token);

@@ -119,18 +119,17 @@ std::optional<FirstImage> WalkToFirstImage(const CheckedBytes& in) {
             position += 2; // the packed field and the LZW minimum code size
             SkipSubBlocks(in, position);
             found.imageEnd = position - 1;
-            if (found.imageEnd - found.imageStart < 3) return std::nullopt;
-            // A size its data could never fill is a damaged image, refused
-            // before anything of that size is made.
-            const uint64_t pixels = uint64_t(in[found.imageStart + 5] | (in[found.imageStart + 6] << 8)) *
-                                    uint64_t(in[found.imageStart + 7] | (in[found.imageStart + 8] << 8));
-            if (pixels > uint64_t(found.imageEnd - found.imageStart) * kMostPixelsPerDataByte) throw DamagedGif{};
             break;
         } else {
             return std::nullopt; // the trailer or anything unknown before an image
         }
     }
     if (found.colourCount == 0) return std::nullopt;
+    // A size its data could never fill is a damaged image, refused before
+    // anything of that size is made.
+    const uint64_t pixels = uint64_t(in[found.imageStart + 5] | (in[found.imageStart + 6] << 8)) *
+                            uint64_t(in[found.imageStart + 7] | (in[found.imageStart + 8] << 8));
+    if (pixels > uint64_t(found.imageEnd - found.imageStart) * kMostPixelsPerDataByte) throw DamagedGif{};
     return found;
 }
 

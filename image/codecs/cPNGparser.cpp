@@ -110,11 +110,14 @@ bool cPNGparser::ReadChunks(PngChunkSource& source) {
 
 bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     if (crcNoted && !CheckCRC(chunk)) return false;
+    // The fields are read from the chunk's own data only, never from the
+    // checksum or the chunk after it.
     const std::span<const uint8_t> data = chunk.data();
     if (data.size() < kHeaderBytes) return false;
-    // A new header starts a new image: nothing of an earlier one carries over.
+    // A tRNS read under an earlier header was interpreted for that header's
+    // colour type; it must not mark pixels of this one.
     format_ = PngFormat();
-    colours_ = PngColours();
+    colours_.ClearTransparency();
     expectedSize_ = 0;
     const int32_t width = int32_t(ReadBigEndian32(&data[0]));
     const int32_t height = int32_t(ReadBigEndian32(&data[4]));
@@ -124,7 +127,7 @@ bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     const uint8_t interlace = data[12];
     if (data[10] != 0 || data[11] != 0 || !PngPixels::IsValidFormat(colourType, depth) || interlace > 1)
         return false;
-    if (int64_t(width) * int64_t(height) * 32 > kImageBitsLimit) return false;
+    if (int64_t(width) * int64_t(height) > kImageBitsLimit / 32) return false;
     format_ = PngFormat{width, height, depth, colourType, interlace};
     expectedSize_ = PngPixels::CalcInflatedSize(format_);
     return true;

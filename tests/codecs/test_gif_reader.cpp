@@ -135,6 +135,8 @@ TEST_F(GifReader, RefusesFilesWithoutAnImageOrAColourTable) {
     EXPECT_FALSE(cGIFparser::LoadStream(BuildGif(2, 1, table, {}), image)) << "header, table and trailer only";
     EXPECT_FALSE(cGIFparser::LoadStream(BuildGif(2, 1, {}, {Frame{0, 0, 2, 1, {}, {0, 1}, -1}}), image))
         << "no colour table at all";
+    EXPECT_FALSE(cGIFparser::LoadStream(BuildGif(2, 1, {}, {Frame{0, 0, 20000, 20000, {}, {0, 1}, -1}}), image))
+        << "no colour table, whatever size the image claims";
     EXPECT_EQ(image.Handle(), nullptr);
 }
 

@@ -175,6 +175,10 @@ TEST(Inflater, MatchesRepeatAndMayNotReachBeforeTheOutput) {
     ASSERT_TRUE(PngInflater::Inflate(out, FixedMatch(true, 0xC6, 0)));
     EXPECT_EQ(out[0], 'x');
     EXPECT_EQ(out[1], 0);
+    // Copying nothing reads no byte, so even a distance before the output is no fault.
+    out.assign(out.size(), 0xEE);
+    ASSERT_TRUE(PngInflater::Inflate(out, FixedMatch(false, 0xC6, 0)));
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), long(out.size()));
 }
 
 TEST(Inflater, AcceptsTheSparseDistanceCodesZlibAccepts) {

@@ -228,6 +228,16 @@ TEST(PngReader, ConvertsColourTypesAndTransparency) {
         {"a new header drops earlier transparency",
          PngBuilder().Header(1, 1, 8, 0).Chunk("tRNS", {0, 0}).Header(1, 1, 8, 0).ImageData({0, 0}).End().bytes(),
          {{0, 0, 0, 255}}},
+        {"a new header keeps the palette but drops its transparency",
+         PngBuilder()
+             .Header(1, 1, 8, 3)
+             .Chunk("PLTE", {1, 2, 3})
+             .Chunk("tRNS", {0})
+             .Header(1, 1, 8, 3)
+             .ImageData({0, 0})
+             .End()
+             .bytes(),
+         {{3, 2, 1, 255}}},
         {"a filter byte of 5 leaves the row as stored",
          PngBuilder().Header(2, 1, 8, 0).ImageData({5, 10, 20}).End().bytes(), {{10, 10, 10, 255}, {20, 20, 20, 255}}},
         {"two IDAT chunks around tEXt are one stream",
@@ -345,6 +355,10 @@ TEST(PngPixels, InflatedSizeCountsEveryPassAndRefusesOverflow) {
     // pixels, still counts its filter byte.
     EXPECT_EQ(PngPixels::CalcInflatedSize({3, 1, 8, 0, 1}), 2 + 1 + 2 + 2);
     EXPECT_EQ(PngPixels::CalcInflatedSize({0x40000000, 2, 16, 6, 0}), 0);
+    // A row's bit count plus 7 must fit a signed 32-bit count.
+    EXPECT_EQ(PngPixels::CalcInflatedSize({(1 << 25) - 1, 1, 16, 6, 0}), ((1 << 25) - 1) * 8 + 1);
+    EXPECT_EQ(PngPixels::CalcInflatedSize({1 << 25, 1, 16, 6, 0}), 0);
+    EXPECT_EQ(PngPixels::CalcInflatedSize({1 << 25, 1, 16, 6, 1}), 0);
 }
 
 } // namespace

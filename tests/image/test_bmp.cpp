@@ -1,13 +1,18 @@
 #include "Fixtures.h"
 #include "ImageCompare.h"
+#include "ImageError.h"
 #include "UserQuestions.h"
 #include "cBMPparser.h"
 #include "cDib32.h"
 
+#include "platform/gdi.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using fixtures::Quote;
@@ -37,6 +42,28 @@ std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint
     PutU32(file, 34, uint32_t(pixels.size()));
     return file;
 }
+
+// Files this process writes stop growing at `bytes` while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 std::vector<uint8_t> Pixels(const cDib32& image) {
     return std::vector<uint8_t>(image.BitsPointer(), image.BitsPointer() + size_t(image.scanWidth()) * image.Height());
@@ -87,9 +114,12 @@ TEST(BmpReader, HostileHeadersAreDeclined) {
         EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(bad))) << c.name;
         EXPECT_EQ(image.Handle(), nullptr) << c.name;
     }
-    for (size_t length = 20; length < good.size(); length += 7) {
+    // Every cut of the file: too short for a header, pixel data past the end, or rows missing.
+    for (size_t length = 20; length < good.size(); ++length) {
         cDib32 image;
-        image.LoadPicture_Stream(ByteArray(std::vector<uint8_t>(good.begin(), good.begin() + length)));
+        EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(std::vector<uint8_t>(good.begin(), good.begin() + length))))
+            << length;
+        EXPECT_EQ(image.Handle(), nullptr) << length;
     }
 }
 
@@ -103,6 +133,7 @@ TEST(BmpReader, OtherDepthsGoThroughThePictureLoader) {
         {"rle8.bmp", "rose: -colors 200 -type palette -compress RLE BMP3:"},
         {"24bit.bmp", "rose: -type truecolor BMP3:"},
         {"bitfields.bmp", "rose: -define bmp:subtype=RGB565 BMP:"},
+        {"bitfields32.bmp", "rose: -alpha set -define bmp:subtype=ARGB8888 BMP:"},
         {"os2.bmp", "rose: -type truecolor BMP2:"},
     };
     for (const Case& c : cases) {
@@ -114,6 +145,52 @@ TEST(BmpReader, OtherDepthsGoThroughThePictureLoader) {
         EXPECT_EQ(image.Alpha(), 0) << c.name;
         ExpectMatchesImageMagick(image, path, 0);
     }
+}
+
+TEST(BmpReader, ThirtyTwoBitBitmapWithoutOwnMemoryKeepsItsAlpha) {
+    // A device bitmap: 32 bits a pixel, but no pixel memory the caller can see.
+    platform::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(platform::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    const uint8_t pixels[] = {0, 0, 0, 0, 10, 20, 30, 255};
+    platform::HDC screen = platform::GetDC(nullptr);
+    platform::HBITMAP bitmap =
+        platform::CreateDIBitmap(screen, &info.bmiHeader, platform::CBM_INIT, pixels, &info, platform::DIB_RGB_COLORS);
+    platform::ReleaseDC(nullptr, screen);
+    ASSERT_NE(bitmap, nullptr);
+
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_ByHandle(bitmap));
+    EXPECT_EQ(image.ImageType(), 7);
+    EXPECT_EQ(image.Alpha(), 1);
+    EXPECT_EQ(Pixels(image), std::vector<uint8_t>(std::begin(pixels), std::end(pixels)));
+    platform::DeleteObject(bitmap);
+}
+
+TEST(BmpReader, HimetricToPixels) {
+    EXPECT_EQ(cBMPparser::HimetricToPixels(2540, true), 96);
+    EXPECT_EQ(cBMPparser::HimetricToPixels(2540, false), 96);
+    EXPECT_EQ(cBMPparser::HimetricToPixels(1491308, true), 56364);
+    for (int32_t tooLarge : {1491309, -1491309, INT32_MAX})
+        EXPECT_THROW(cBMPparser::HimetricToPixels(tooLarge, true), ImageError) << tooLarge;
+}
+
+TEST(BmpReader, PicturesTooWideForTheLoaderAreLeftToGdiplus) {
+    // 56500 pixels are more hundredths of a millimetre than the conversion can take.
+    fixtures::TempDir dir;
+    const std::string ppm = dir.file("wide.ppm"), path = dir.file("wide.jpg");
+    const std::string header = "P6 56500 1 255\n";
+    std::vector<uint8_t> pixels(header.begin(), header.end());
+    pixels.resize(header.size() + 56500 * 3, 200);
+    fixtures::WriteFile(ppm, pixels);
+    ASSERT_TRUE(RunCommand("cjpeg -outfile " + Quote(path) + " " + Quote(ppm)));
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(path));
+    EXPECT_EQ(image.Width(), 56500);
+    EXPECT_EQ(image.ImageType(), 10);
 }
 
 TEST(BmpWriter, FormatFollowsTheAlpha) {
@@ -195,6 +272,12 @@ TEST(BmpWriter, OverwriteIsAskedAndAFailedSaveKeepsTheOldFile) {
         EXPECT_EQ(fixtures::ReadFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
     }
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    {
+        // A write that stops short, whoever runs the test: the old file stays whole.
+        FileSizeLimit limit(20);
+        EXPECT_FALSE(image.SaveToFile_Bitmap(path, false, 0, false));
+    }
+    EXPECT_EQ(fixtures::ReadFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_FALSE(image.SaveToFile_Bitmap(dir.file("no/such/folder.bmp"), false, 0, false));
     EXPECT_FALSE(image.SaveToFile_Bitmap("", false, 0, false));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

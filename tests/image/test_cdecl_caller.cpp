@@ -151,7 +151,7 @@ TEST_F(CdeclCallerTest, CdeclCallbacksForwardToTheRoutine) {
     void* none = caller.CallbackCdecl(Fn(FortyTwo), 0, 1);
     EXPECT_EQ(reinterpret_cast<intptr_t (*)()>(none)(), 42);
 
-    for (auto [params, index] : {std::pair{2, 0}, {2, 61}, {61, 1}})
+    for (auto [params, index] : {std::pair{2, 0}, {2, 61}, {61, 1}, {-1, 0}})
         ExpectError([&] { caller.CallbackCdecl(Fn(Subtract), params, index); },
                     CallerErrors::InvalidParameterCdecl, "CallbackCdecl", "Invalid parameter");
 }

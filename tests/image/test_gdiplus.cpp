@@ -82,6 +82,30 @@ TEST(GdiPlusBridge, OwnStartupAnswersWithoutTouchingTheToken) {
     EXPECT_FALSE(GdiplusRunning()) << "its own start-up ends with the bridge";
 }
 
+TEST(GdiPlusBridge, ASharedTokenKeepsGdiplusRunningAcrossOperations) {
+    cDib32 image;
+    FillPattern(image, 4, 4);
+    EXPECT_FALSE(image.DestroyGDIplusToken(0));
+
+    const GdiToken token = image.CreateGDIplusToken();
+    ASSERT_NE(token, 0u);
+    image.gdiToken(token);
+    EXPECT_EQ(image.gdiToken(), token);
+    ByteArray png, jpeg;
+    ASSERT_TRUE(image.SaveToStream_PNG(png));
+    ASSERT_TRUE(image.SaveToStream_JPG(jpeg));
+    EXPECT_TRUE(GdiplusRunning()) << "operations under a shared token leave GDI+ running";
+
+    // Shutting down reports what the start-up operation reports when asked to shut down.
+    EXPECT_FALSE(image.DestroyGDIplusToken(token));
+    EXPECT_FALSE(GdiplusRunning());
+    image.gdiToken(0);
+
+    platform::SetLibraryAbsentForTesting("gdiplus.dll", true);
+    EXPECT_EQ(image.CreateGDIplusToken(), 0u);
+    platform::SetLibraryAbsentForTesting("gdiplus.dll", false);
+}
+
 TEST(GdiPlusBridge, JpegQualityIsClampedTo30Through100) {
     cDib32 image;
     FillPattern(image, 40, 30);

@@ -119,6 +119,27 @@ TEST_F(Loading, SourceBytesAreKeptOnRequest) {
     EXPECT_EQ(image.Width(), 70);
 }
 
+TEST_F(Loading, PicturesOnlyGdiplusReadsAreKeptAsPng) {
+    const std::string path = Make("rose.tif", "rose:");
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(path, 32, 32, true));
+    EXPECT_EQ(image.ImageType(), 10);
+    ExpectMatchesImageMagick(image, path, 0);
+    ByteArray source;
+    ASSERT_TRUE(image.GetOrginalFormat(source));
+    ASSERT_GT(source.bytes.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(source.bytes.begin(), source.bytes.begin() + 4),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}))
+        << "the kept bytes are the picture encoded again as PNG, not the file's";
+
+    // A stream load of the same file goes the same way.
+    cDib32 fromStream;
+    ASSERT_TRUE(fromStream.LoadPicture_Stream(ByteArray(fixtures::ReadFile(path)), 32, 32, 0, 0, true));
+    EXPECT_EQ(fromStream.ImageType(), 10);
+    ASSERT_TRUE(fromStream.GetOrginalFormat(source));
+    EXPECT_EQ(source.bytes[1], 'P');
+}
+
 TEST_F(Loading, UnreadableBytesLeaveTheImageEmpty) {
     std::vector<uint8_t> noise(4096);
     std::iota(noise.begin(), noise.end(), 0);

@@ -90,7 +90,24 @@ TEST_F(CellsTest, JustifiedLinesSetWordSpacing)
     size_t tw = content.find(" Tw\r\n");
     std::string value = content.substr(content.rfind("\r\n", tw) + 2, tw - content.rfind("\r\n", tw) - 2);
     EXPECT_EQ(value.size() - value.find('.') - 1, 3u) << value;
+    // (100 - 4 x 3 - 30.02) / 3 blanks, before the text; "a b c d" is 30.02 points wide.
+    EXPECT_NE(content.find("0.57 w\r\n19.327 Tw\r\nq 0 g \r\nBT\r\n"), std::string::npos) << content;
     EXPECT_NE(content.find("0 Tw\r\n%FIN_CELL/%"), std::string::npos);
+}
+
+TEST_F(CellsTest, UnderlinedCellDrawsItsBarInsideTheColourScope)
+{
+    pdf.PDFSetFont(0, 10, 3);
+    pdf.PDFSetBorder(0);
+    pdf.PDFCell("ab", 20, 30, 100, 12);
+    pdf.PDFSetBorder(0);
+    pdf.PDFCell("cd", 20, 60, 100, 12);
+    // The bar: at the text's start, 3 below its baseline, as wide as "ab"
+    // (11.12) less the cell margin. The next cell is not underlined.
+    EXPECT_EQ(Content(), "%DEBUT_CELL/%\r\n0 G\r\n0 g\r\n0.57 w\r\nq 0 g \r\n23.00 799.89 8.12 -0.02 re f\r\n"
+                         "BT\r\n/F5 10 Tf\r\n23.00 802.89 Td\r\n(ab) Tj\r\nET\r\nQ\r\n%FIN_CELL/%\r\n"
+                         "%DEBUT_CELL/%\r\n0 G\r\n0 g\r\n0.57 w\r\nq 0 g \r\n"
+                         "BT\r\n/F5 10 Tf\r\n23.00 772.89 Td\r\n(cd) Tj\r\nET\r\nQ\r\n%FIN_CELL/%\r\n");
 }
 
 TEST_F(CellsTest, RefusedCells)

@@ -76,6 +76,23 @@ TEST(DocumentSettingsTest, OrientationRoundsAndSwapsOnEveryCall)
     EXPECT_EQ(pdf.PDFGetPageWidth(), 40000);  // unchanged after the overflow
 }
 
+TEST(DocumentSettingsTest, EndingAPageHandsItsSizeToTheNextSlot)
+{
+    PDFClass pdf;
+    pdf.PDFFormatPage(3);
+    pdf.PDFOrientation(1);
+    pdf.PDFEndPage();
+    EXPECT_EQ(pdf.PDFGetPageWidth(), 792);
+    EXPECT_EQ(pdf.PDFGetPageHeight(), 612);
+    // Creation defaults run again start over at the first slot; the slot
+    // after it still takes the size of the page just ended.
+    pdf.PDFInit();
+    pdf.PDFFormatPage(4);
+    pdf.PDFEndPage();
+    EXPECT_EQ(pdf.PDFGetPageWidth(), 612);
+    EXPECT_EQ(pdf.PDFGetPageHeight(), 1008);
+}
+
 TEST(DocumentSettingsTest, LayoutAndMargins)
 {
     PDFClass pdf;

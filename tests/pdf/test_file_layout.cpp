@@ -81,11 +81,14 @@ TEST_F(FileLayoutTest, OnePageDocumentByteForByte)
         "8 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 5 0 R\r\n/OpenAction [7 0 R /Fit]\r\n/PageLayout /SinglePage\r\n"
         ">>\r\nendobj\r\n\r\n";
     ASSERT_EQ(pdf.substr(0, expected.size()), expected);
-    std::string xref = pdf.substr(expected.size());
-    EXPECT_EQ(xref.substr(0, 14), "xref\r\n0 9\r\n000");
-    EXPECT_NE(xref.find("trailer\r\n<< /Size 9\r\n/Root 8 0 R\r\n/Info 1 0 R\r\n>>\r\nstartxref\r\n" +
-                        std::to_string(expected.size()) + "\r\n\r\n%%EOF\r\n"),
-              std::string::npos);
+    std::string xref = "xref\r\n0 9\r\n0000000000 65535 f\r\n";
+    for (int object = 1; object <= 8; ++object) {
+        std::string offset = std::to_string(expected.find("\n" + std::to_string(object) + " 0 obj\r\n") + 1);
+        xref += std::string(10 - offset.size(), '0') + offset + " 00000 n\r\n";
+    }
+    xref += "trailer\r\n<< /Size 9\r\n/Root 8 0 R\r\n/Info 1 0 R\r\n>>\r\nstartxref\r\n" +
+            std::to_string(expected.size()) + "\r\n\r\n%%EOF\r\n";
+    EXPECT_EQ(pdf.substr(expected.size()), xref);
     EXPECT_EQ(xref.find("0000000010 00000 n\r\n"), 31u);  // object 1 at byte 10
     ExpectTrueOffsets(pdf);
 }

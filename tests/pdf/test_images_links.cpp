@@ -79,10 +79,11 @@ TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
         {"noextension", "File noextension does not have an extension\r\nInvalid filename specified.",
          "Image File - Velmarind Quillex 1.0"},
     };
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         double w = 0, h = 0;
         pdf.PDFImage(c.File.string(), 0, 0, w, h, "http://x");
-        ASSERT_FALSE(services.Messages.empty()) << c.File;
+        ASSERT_EQ(services.Messages.size(), i + 1) << c.File;  // one message per refusal
         EXPECT_EQ(services.Messages.back().Text, c.Text);
         EXPECT_EQ(services.Messages.back().Title, c.Title);
         EXPECT_EQ(services.Messages.back().Icon, PDFMessageIcon::Critical);

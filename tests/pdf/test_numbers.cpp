@@ -61,6 +61,21 @@ TEST(GeneralNumberTest, ShortestTextWithFifteenDigits)
     EXPECT_EQ(GeneralNumber(-12.5), "-12.5");
 }
 
+TEST(GeneralNumberTest, NeverWritesAnExponent)
+{
+    struct Case {
+        double Value;
+        const char* Expected;
+    } cases[] = {{1.13686837721616e-13, "0.000000000000113686837721616"},  // a rounding residue
+                 {1.1e-13, "0.00000000000011"},
+                 {-0.00001, "-0.00001"},
+                 {0.0001, "0.0001"},
+                 {1e15, "1000000000000000"},
+                 {1e20, "100000000000000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GeneralNumber(c.Value), c.Expected) << c.Value;
+}
+
 TEST(PadOffsetTest, TenDigits)
 {
     EXPECT_EQ(PadOffset(10), "0000000010");

@@ -95,6 +95,9 @@ TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild)
               std::string::npos);
     EXPECT_NE(file.find("11 0 obj\r\n<</Title (title 1)\r\n/Parent 10 0 R\r\n/Dest [8 0 R /XYZ 0 421.00 null]"),
               std::string::npos);
+    EXPECT_NE(file.find("12 0 obj\r\n<</Title (title 2)\r\n/Parent 14 0 R\r\n/Prev 10 0 R\r\n/First 13 0 R\r\n"
+                        "/Last 13 0 R\r\n/Dest [9 0 R /XYZ 0 842.00 null]"),
+              std::string::npos);
     EXPECT_NE(file.find("13 0 obj\r\n<</Title (title 2)\r\n/Parent 12 0 R\r\n/Dest [9 0 R"), std::string::npos);
     EXPECT_NE(file.find("14 0 obj\r\n<</Type /Outlines /First 10 0 R\r\n/Last 12 0 R>>"), std::string::npos);
 }

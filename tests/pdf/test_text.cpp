@@ -90,23 +90,25 @@ TEST_F(TextTest, RotationAppliesToTheNextTextOnly)
 
 TEST_F(TextTest, ColourForms)
 {
+    auto text = [&] { return pdf.PDFGetTextColor(); };
     struct Case {
         std::function<void()> Set;
+        std::function<std::string()> Get;
         const char* Operator;
     } cases[] = {
-        {[&] { pdf.PDFSetTextColor(std::string("#0000FF")); }, "0.000 0.000 1.000 rg"},
-        {[&] { pdf.PDFSetTextColor(std::string("0000FF")); }, "0.000 0.000 0.000 rg"},
-        {[&] { pdf.PDFSetTextColor(255.0); }, "1.000 0.000 0.000 rg"},
-        {[&] { pdf.PDFSetTextColor(16711680.0); }, "0.000 0.000 1.000 rg"},
-        {[&] { pdf.PDFSetTextColor(std::vector<double>{0, 128, 255}); }, "0.000 0.502 1.000 rg"},
-        {[&] { pdf.PDFSetTextColor(std::string("#FF80001")); }, "0.973 0.000 0.004 rg"},
-        {[&] { pdf.PDFSetLineColor(std::string("#ff8000")); }, "1.000 0.502 0.000 RG"},
-        {[&] { pdf.PDFSetDrawColor(65280.0); }, "0.000 1.000 0.000 rg"},
+        {[&] { pdf.PDFSetTextColor(std::string("#0000FF")); }, text, "0.000 0.000 1.000 rg"},
+        {[&] { pdf.PDFSetTextColor(std::string("0000FF")); }, text, "0.000 0.000 0.000 rg"},
+        {[&] { pdf.PDFSetTextColor(255.0); }, text, "1.000 0.000 0.000 rg"},
+        {[&] { pdf.PDFSetTextColor(16711680.0); }, text, "0.000 0.000 1.000 rg"},
+        {[&] { pdf.PDFSetTextColor(std::vector<double>{0, 128, 255}); }, text, "0.000 0.502 1.000 rg"},
+        {[&] { pdf.PDFSetTextColor(std::string("#FF80001")); }, text, "0.973 0.000 0.004 rg"},
+        {[&] { pdf.PDFSetLineColor(std::string("#ff8000")); }, [&] { return pdf.PDFGetLineColor(); },
+         "1.000 0.502 0.000 RG"},
+        {[&] { pdf.PDFSetDrawColor(65280.0); }, [&] { return pdf.PDFGetDrawColor(); }, "0.000 1.000 0.000 rg"},
     };
     for (const Case& c : cases) {
         c.Set();
-        std::string got = pdf.PDFGetTextColor() + "|" + pdf.PDFGetLineColor() + "|" + pdf.PDFGetDrawColor();
-        EXPECT_NE(got.find(c.Operator), std::string::npos) << c.Operator;
+        EXPECT_EQ(c.Get(), c.Operator);
     }
     std::string before = pdf.PDFGetTextColor();
     EXPECT_THROW(pdf.PDFSetTextColor(std::string("#12")), PDFError);

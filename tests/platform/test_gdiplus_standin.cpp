@@ -230,6 +230,45 @@ TEST_F(GdiplusStandIn, DecodesWhatGdiplusReadsAndDeclinesTga) {
     EXPECT_EQ(GdipLoadImageFromFile(u"/no/such/file.png", &image), FileNotFound);
 }
 
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+TEST_F(GdiplusStandIn, PngDataMustBeAbleToHoldThePixelsItsHeaderStates) {
+    fixtures::TempDir dir;
+    const std::string path = dir.file("black.png");
+    // One bit a pixel, all black, at the strongest compression: as close to
+    // deflate's limit as real files come, and it must still load.
+    ASSERT_TRUE(RunCommand("convert -size 4000x4000 xc:black -depth 1 -type bilevel -define png:compression-level=9 " +
+                           Quote(path)));
+    std::vector<uint8_t> bytes = fixtures::ReadFile(path);
+    ASSERT_LT(bytes.size(), size_t(4000 * 4000 / 8 / 200)) << "the fixture should be highly compressed";
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromFile(Utf8ToUtf16(path).c_str(), &image), Ok);
+    RectF bounds;
+    int32_t unit = 0;
+    EXPECT_EQ(GdipGetImageBounds(image, &bounds, &unit), Ok);
+    EXPECT_EQ(bounds.Width, 4000);
+    GdipDisposeImage(image);
+
+    // The same data under a header claiming 4000 x 400000 pixels.
+    ASSERT_EQ(std::memcmp(&bytes[12], "IHDR", 4), 0);
+    const uint32_t height = 400000;
+    for (int i = 0; i < 4; ++i) bytes[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    const uint32_t crc = Crc32(&bytes[12], 17);
+    for (int i = 0; i < 4; ++i) bytes[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    const std::string tall = dir.file("tall.png");
+    fixtures::WriteFile(tall, bytes);
+    image = nullptr;
+    EXPECT_EQ(GdipLoadImageFromFile(Utf8ToUtf16(tall).c_str(), &image), UnknownImageFormat);
+    EXPECT_EQ(image, nullptr);
+}
+
 TEST_F(GdiplusStandIn, FileSavesReplaceWholeOrNotAtAll) {
     fixtures::TempDir dir;
     uint8_t pixels[16] = {};

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -398,6 +400,65 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
     EXPECT_EQ(OleLoadPicture(files[0]), nullptr);
     EXPECT_EQ(OleLoadPicture(files[1]), nullptr);
     EXPECT_NE(OleLoadPicture(files[7]), nullptr) << "a run-length image may end early";
+}
+
+TEST_F(PictureTest, IconEntryWithHugeStatedSizeDoesNotHideAGoodOne) {
+    Run("icotool -c -b 8 -o " + Path("good.ico") + " " + Path("source.png"));
+    const Bytes good = ReadAll(Path("good.ico"));
+    ASSERT_EQ(good[4], 1);
+    const Bytes data(good.begin() + ptrdiff_t(LE32(good, 18)), good.end());
+    // Two entries: a bitmap header claiming 0x7FFFFFFF x 0x3FFFFFFF pixels, then the good entry.
+    Bytes ico = {0, 0, 1, 0, 2, 0};
+    Bytes hostile(16, 0), goodEntry(good.begin() + 6, good.begin() + 22);
+    PutLE32(goodEntry, 12, 6 + 32);
+    PutLE32(hostile, 8, 40);
+    PutLE32(hostile, 12, uint32_t(6 + 32 + data.size()));
+    ico.insert(ico.end(), hostile.begin(), hostile.end());
+    ico.insert(ico.end(), goodEntry.begin(), goodEntry.end());
+    ico.insert(ico.end(), data.begin(), data.end());
+    Bytes header(40, 0);
+    PutLE32(header, 0, 40);
+    PutLE32(header, 4, 0x7FFFFFFF);
+    PutLE32(header, 8, 0x7FFFFFFE);
+    header[12] = 1;
+    header[14] = 32;
+    ico.insert(ico.end(), header.begin(), header.end());
+
+    PicturePtr picture = OleLoadPicture(ico);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(HimetricToPixels(picture->Width()), 37);
+    EXPECT_EQ(HimetricToPixels(picture->Height()), 21);
+}
+
+TEST_F(PictureTest, GifOfExtremeButRealCompressionLoads) {
+    Run("convert -size 3000x2000 xc:black " + Path("black.gif"));
+    const Bytes gif = ReadAll(Path("black.gif"));
+    ASSERT_LT(gif.size(), size_t(3000 * 2000 / 100)) << "the fixture should be highly compressed";
+    PicturePtr picture = OleLoadPicture(gif);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(HimetricToPixels(picture->Width()), 3000);
+    EXPECT_EQ(HimetricToPixels(picture->Height()), 2000);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs in a child process whose address space is far smaller than the rows a
+// tiny GIF claims (40000 x 40000 pixels from a few bytes of image data).
+[[noreturn]] void LoadGifClaimingHugeImageUnderMemoryLimit() {
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0x9C, 0x40, 0x9C, 0x00, 0, 0,
+                       0x2C, 0, 0, 0, 0, 0x40, 0x9C, 0x40, 0x9C, 0x80, 0, 0, 0, 255, 255, 255,
+                       0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
+    const rlimit limit{256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    std::exit(OleLoadPicture(gif) == nullptr ? 0 : 1);
+}
+#endif
+
+TEST(PictureHostile, GifClaimingMorePixelsThanItsDataCanHoldIsRefusedBeforeAllocating) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    EXPECT_EXIT(LoadGifClaimingHugeImageUnderMemoryLimit(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(PictureUnits, HimetricRoundTripsEveryPixelCount) {
