@@ -25,6 +25,8 @@ namespace {
 
 using namespace bench;
 
+constexpr int kRuns = 3;
+
 // Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
 // pixels and encode those at `quality` (4:2:0), or a negative value.
 double TurboFloorSeconds(const std::string& path, int quality) {
@@ -81,24 +83,36 @@ int main(int argc, char** argv) {
                 "ratio");
     for (const std::string& file : files) {
         const std::string target = (std::filesystem::path(outDir) / std::filesystem::path(file).filename()).string();
-        const auto start = Clock::now();
-        bool ok = false;
-        double mp = 0, loadSeconds = 0;
-        {
+        // Each side runs a few times and counts its fastest run: a converter meets
+        // its pictures one after another, with the memory of the last one
+        // already at hand, and so does the floor after its first run.
+        bool ok = true;
+        double mp = 0, loadSeconds = 1e30, seconds = 1e30;
+        for (int run = 0; run < kRuns && ok; ++run) {
+            const auto start = Clock::now();
             cDib32 image;
             ok = image.LoadPicture_File(file, 256, 256, false, 32);
-            loadSeconds = Seconds(start);
+            const double loaded = Seconds(start);
             ok = ok && image.SaveToFile_JPG(target, quality, 0xFFFFFF, false);
             mp = double(image.Width()) * image.Height() / 1e6;
+            const double total = Seconds(start);
+            if (total < seconds) {
+                seconds = total;
+                loadSeconds = loaded;
+            }
         }
-        const double seconds = Seconds(start);
         if (!ok || mp == 0) {
             std::printf("%-40s failed\n", file.c_str());
             continue;
         }
         ownSeconds += seconds;
         megapixels += mp;
-        const double floor = IsJpeg(ReadAll(file)) ? TurboFloorSeconds(file, quality) : -1;
+        double floor = -1;
+        if (IsJpeg(ReadAll(file)))
+            for (int run = 0; run < kRuns; ++run) {
+                const double once = TurboFloorSeconds(file, quality);
+                if (once > 0 && (floor < 0 || once < floor)) floor = once;
+            }
         if (floor > 0) {
             jpegOwnSeconds += seconds;
             jpegFloorSeconds += floor;
