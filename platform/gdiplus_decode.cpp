@@ -4,6 +4,7 @@
 
 #include "gdiplus_image.h"
 #include "gdiplus_png_decode.h"
+#include "gif_decoder.h"
 #include "kernel.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -53,20 +55,8 @@ bool BmpPixelsInside(QIODevice& device) {
     return rowBytes <= available / rows && rowBytes * (rows - 1) + lastRowBytes <= available;
 }
 
-GpStatus Decode(QIODevice& device, GpImage** result) {
-    // Pictures of 100 megapixels and more are ordinary input here. The limit
-    // is the largest picture the image object can hold (2 GiB of pixels), so
-    // a few bytes claiming a vast canvas cannot make the reader fill gigabytes.
-    static const bool limited = (QImageReader::setAllocationLimit(2048), true);
-    (void)limited;
-
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    if (!reader.canRead() || !IsGdiplusFormat(reader.format().toLower()) || !BmpPixelsInside(device))
-        return UnknownImageFormat;
-    const bool png = reader.format().toLower() == "png";
-    QImage picture = png && device.seek(0) ? DecodePng(device.readAll()) : reader.read();
+// Takes a decoded picture as a GDI+ image in premultiplied 32-bit pixels.
+GpStatus Adopt(QImage picture, GpImage** result) {
     if (picture.isNull()) return UnknownImageFormat;
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -80,6 +70,31 @@ GpStatus Decode(QIODevice& device, GpImage** result) {
     image->scan0 = image->decoded.bits();
     *result = image;
     return Ok;
+}
+
+GpStatus Decode(QIODevice& device, GpImage** result) {
+    // Pictures of 100 megapixels and more are ordinary input here. The limit
+    // is the largest picture the image object can hold (2 GiB of pixels), so
+    // a few bytes claiming a vast canvas cannot make the reader fill gigabytes.
+    static const bool limited = (QImageReader::setAllocationLimit(2048), true);
+    (void)limited;
+
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    if (!reader.canRead() || !IsGdiplusFormat(reader.format().toLower()) || !BmpPixelsInside(device))
+        return UnknownImageFormat;
+    const QByteArray format = reader.format().toLower();
+    if (format == "gif" || format == "png") {
+        // Both are checked against their data before anything their header
+        // states is allocated.
+        if (!device.seek(0)) return UnknownImageFormat;
+        const QByteArray bytes = device.readAll();
+        if (format == "png") return Adopt(DecodePng(bytes), result);
+        const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        if (!GifFirstImageFitsItsData(data) || !device.seek(0)) return UnknownImageFormat;
+    }
+    return Adopt(reader.read(), result);
 }
 
 } // namespace

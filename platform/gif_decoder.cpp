@@ -92,30 +92,52 @@ std::optional<DecodedImage> PackIndexes(const std::vector<uint8_t>& indexes, int
 
 } // namespace
 
-std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0) return std::nullopt;
-    MemoryReader reader{bytes};
-    int error = 0;
-    GifFile gif(DGifOpen(&reader, ReadFromMemory, &error));
-    if (!gif) return std::nullopt;
+namespace {
 
+// An open GIF positioned at the data of its first image, whose descriptor has
+// been read and whose stated size its remaining data can reach.
+struct FirstImage {
+    MemoryReader reader; // outlives the file that reads through it
+    GifFile gif;
+};
+
+bool OpenFirstImage(std::span<const uint8_t> bytes, FirstImage& first) {
+    if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0) return false;
+    first.reader = MemoryReader{bytes};
+    int error = 0;
+    first.gif.reset(DGifOpen(&first.reader, ReadFromMemory, &error));
+    GifFileType* gif = first.gif.get();
+    if (!gif) return false;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return std::nullopt;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return false;
         if (record == EXTENSION_RECORD_TYPE) {
-            if (!SkipExtension(gif.get())) return std::nullopt;
+            if (!SkipExtension(gif)) return false;
             continue;
         }
-        if (record != IMAGE_DESC_RECORD_TYPE) return std::nullopt;
-        if (DGifGetImageDesc(gif.get()) != GIF_OK) return std::nullopt;
-        const int width = gif->Image.Width, height = gif->Image.Height;
-        const ColorMapObject* table = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
-        if (table == nullptr || table->ColorCount < 1 || !DibRowBytes(8, width, height)) return std::nullopt;
-        if (!DataCanHoldPixels(int64_t(width) * height, bytes.size() - reader.position)) return std::nullopt;
-        std::vector<uint8_t> indexes;
-        if (!ReadIndexes(gif.get(), width, height, indexes)) return std::nullopt;
-        return PackIndexes(indexes, width, height, *table);
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) return false;
+        const int64_t pixels = int64_t(gif->Image.Width) * gif->Image.Height;
+        return DataCanHoldPixels(pixels, bytes.size() - first.reader.position);
     }
+}
+
+} // namespace
+
+std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes) {
+    FirstImage first;
+    if (!OpenFirstImage(bytes, first)) return std::nullopt;
+    GifFileType* gif = first.gif.get();
+    const int width = gif->Image.Width, height = gif->Image.Height;
+    const ColorMapObject* table = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    if (table == nullptr || table->ColorCount < 1 || !DibRowBytes(8, width, height)) return std::nullopt;
+    std::vector<uint8_t> indexes;
+    if (!ReadIndexes(gif, width, height, indexes)) return std::nullopt;
+    return PackIndexes(indexes, width, height, *table);
+}
+
+bool GifFirstImageFitsItsData(std::span<const uint8_t> bytes) {
+    FirstImage first;
+    return OpenFirstImage(bytes, first);
 }
 
 } // namespace platform

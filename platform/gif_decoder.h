@@ -15,4 +15,9 @@ namespace platform {
 // not a GIF with at least one whole image and a colour table.
 std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes);
 
+// True when the bytes are a GIF whose first image its data could fill: each
+// byte of image data stands for a bounded number of pixels, so a few bytes
+// claiming a vast image are no picture.
+bool GifFirstImageFitsItsData(std::span<const uint8_t> bytes);
+
 } // namespace platform

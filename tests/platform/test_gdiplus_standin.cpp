@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -266,6 +267,26 @@ TEST_F(GdiplusStandIn, PngDataMustBeAbleToHoldThePixelsItsHeaderStates) {
     fixtures::WriteFile(tall, bytes);
     image = nullptr;
     EXPECT_EQ(GdipLoadImageFromFile(Utf8ToUtf16(tall).c_str(), &image), UnknownImageFormat);
+    EXPECT_EQ(image, nullptr);
+}
+
+TEST_F(GdiplusStandIn, GifDataMustBeAbleToFillItsFirstImage) {
+    fixtures::TempDir dir;
+    const std::string path = dir.file("black.gif");
+    ASSERT_TRUE(RunCommand("convert -size 3000x2000 xc:black " + Quote(path)));
+    std::vector<uint8_t> bytes = fixtures::ReadFile(path);
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromFile(Utf8ToUtf16(path).c_str(), &image), Ok) << "extreme but real compression loads";
+    GdipDisposeImage(image);
+
+    // The same data under an image descriptor claiming 60000 x 60000 pixels.
+    const auto separator = std::find(bytes.begin() + 13, bytes.end(), uint8_t(0x2C));
+    ASSERT_NE(separator, bytes.end());
+    for (size_t at : {size_t(5), size_t(7)}) separator[at] = 0x60, separator[at + 1] = 0xEA;
+    const std::string vast = dir.file("vast.gif");
+    fixtures::WriteFile(vast, bytes);
+    image = nullptr;
+    EXPECT_EQ(GdipLoadImageFromFile(Utf8ToUtf16(vast).c_str(), &image), UnknownImageFormat);
     EXPECT_EQ(image, nullptr);
 }
 
