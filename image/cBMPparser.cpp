@@ -6,6 +6,7 @@
 #include "modParsers.h"
 
 #include "platform/gdi.h"
+#include "platform/little_endian.h"
 #include "platform/ole_picture.h"
 
 #include <cmath>
@@ -25,13 +26,6 @@ constexpr int32_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 // and including the compression field). A shorter slice would be read past
 // its end, and it holds no picture the picture loader could take either.
 constexpr size_t kShortestHeader = 34;
-
-uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
-
-uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
-           (uint32_t(bytes[at + 3]) << 24);
-}
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(uint8_t(value));
@@ -145,23 +139,24 @@ int32_t HimetricToPixels(int32_t value, bool horizontal) {
 }
 
 bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
+    // Every header field read below lies inside the first kShortestHeader bytes.
     if (stream.size() < kShortestHeader) return false;
     int32_t bitsPerPixel = 0;
-    if (ReadU16(stream, 0) == kSignature) {
-        bitsPerPixel = ReadU16(stream, 28);
-        const int32_t width = int32_t(ReadU32(stream, 18));
-        const int32_t height = int32_t(ReadU32(stream, 22));
+    if (*ReadLE16(stream, 0) == kSignature) {
+        bitsPerPixel = *ReadLE16(stream, 28);
+        const int32_t width = int32_t(*ReadLE32(stream, 18));
+        const int32_t height = int32_t(*ReadLE32(stream, 22));
         if (width < 1 || height == 0) return false;
 
         // Pixel data said to start outside the slice cannot be there at all:
         // such a header is refused rather than handed on.
-        const uint32_t pixelOffset = ReadU32(stream, 10);
+        const uint32_t pixelOffset = *ReadLE32(stream, 10);
         if (pixelOffset >= stream.size()) return false;
         const int64_t rowSize = (int64_t(bitsPerPixel) * width + 31) / 32 * 4;
         const int64_t rows = height < 0 ? -int64_t(height) : int64_t(height);
         const int64_t available = int64_t(stream.size()) - int64_t(pixelOffset);
         const bool whole = rowSize <= available / rows; // divided, so that no product can overflow
-        if (whole && bitsPerPixel == 32 && ReadU32(stream, 30) == 0 &&
+        if (whole && bitsPerPixel == 32 && *ReadLE32(stream, 30) == 0 &&
             LoadDirect32(stream.subspan(pixelOffset), width, height, cHost))
             return true;
     }
