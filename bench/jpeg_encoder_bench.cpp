@@ -6,12 +6,12 @@
 // PSNR no more than 0.1 dB below (the own encoder transforms unrounded
 // samples, so it often comes out above). With --out DIR the own encoder's
 // files are kept under the source names plus ".jpg".
-#include "BenchSupport.h"
-#include "JpegQuantization.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "cJPGWriter.h"
-#include "modParsers.h"
+#include "bench/BenchSupport.h"
+#include "image/codecs/JpegQuantization.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/codecs/cJPGWriter.h"
+#include "image/modParsers.h"
 
 #include <jpeglib.h>
 #include <turbojpeg.h>

@@ -3,10 +3,10 @@
 // beside libjpeg-turbo decoding the same JPEG bytes in the same run. With
 // --out, every loaded image is also saved as a 32-bit BMP with straight alpha
 // under the file's own name plus ".bmp", for comparison with outside tools.
-#include "BenchSupport.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "modParsers.h"
+#include "bench/BenchSupport.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include <turbojpeg.h>
 

@@ -3,7 +3,7 @@
 // prints both times, their ratio and the output sizes.
 //
 //   pdf_bench [-o OUT.pdf] JPEG...
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
 #include <algorithm>
 #include <chrono>

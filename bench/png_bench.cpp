@@ -2,11 +2,11 @@
 // with the own inflater) beside libpng, and the own inflater beside zlib's
 // uncompress, on the same files in the same run.
 // Goals: inflater at most 1.5x zlib; PNG reading at most 1.2x libpng.
-#include "PngChunks.h"
-#include "PngInflater.h"
-#include "PngPixels.h"
-#include "cDib32.h"
-#include "cPNGparser.h"
+#include "image/codecs/PngChunks.h"
+#include "image/codecs/PngInflater.h"
+#include "image/codecs/PngPixels.h"
+#include "image/cDib32.h"
+#include "image/codecs/cPNGparser.h"
 
 #include "platform/dynlib.h"
 

@@ -5,9 +5,9 @@
 // beside libjpeg-turbo decoding and re-encoding the same JPEG files at the
 // same quality in the same run, and the peak memory of the process. Load
 // and save times per megapixel are shown apart.
-#include "BenchSupport.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
+#include "bench/BenchSupport.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
 
 #include <sys/resource.h>
 #include <turbojpeg.h>

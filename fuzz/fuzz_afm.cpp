@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the font-metric reader of the PDF writer.
-#include "AfmMetrics.h"
-#include "PDFError.h"
+#include "pdf/AfmMetrics.h"
+#include "pdf/PDFError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the GIF reader; the corpus is small GIFs with
 // global and local tables, transparency, interlacing and several frames.
-#include "cDib32.h"
-#include "cGIFparser.h"
+#include "image/cDib32.h"
+#include "image/codecs/cGIFparser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the icon and cursor reader, once for the directory
 // alone and once decoding the entry chosen for a few sizes and depths; the
 // corpus is icons and cursors with bitmap entries of every depth and PNG entries.
-#include "cDib32.h"
-#include "cICOparser.h"
+#include "image/cDib32.h"
+#include "image/codecs/cICOparser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the PNG reader's own inflater and checks it
 // against zlib: whatever zlib inflates, the own inflater must inflate to the
 // same bytes.
-#include "PngInflater.h"
+#include "image/codecs/PngInflater.h"
 
 #include <zlib.h>
 

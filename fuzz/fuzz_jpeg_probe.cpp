@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the JPEG check the PDF writer runs before it
 // embeds a file.
-#include "JpegProbe.h"
-#include "PDFError.h"
+#include "pdf/JpegProbe.h"
+#include "pdf/PDFError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the load dispatch; the corpus is BMP data of every
 // depth and compression.
-#include "ImageError.h"
-#include "cDib32.h"
+#include "image/ImageError.h"
+#include "image/cDib32.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the whole load dispatch with every codec
 // registered. TGA has no signature, so whatever the other readers decline
 // reaches it; the corpus holds a seed of each format the dispatch reads.
-#include "ImageError.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
+#include "image/ImageError.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the PNG reader, with zlib and with the own
 // inflater; GDI+ is kept out so the own decoder always runs.
-#include "cDib32.h"
-#include "cPNGparser.h"
+#include "image/cDib32.h"
+#include "image/codecs/cPNGparser.h"
 
 #include "platform/dynlib.h"
 

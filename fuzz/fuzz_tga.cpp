@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the TGA reader; the corpus is TGAs of every type it
 // reads, raw and run-length encoded, with and without a footer.
-#include "cDib32.h"
-#include "cTGAparser.h"
+#include "image/cDib32.h"
+#include "image/codecs/cTGAparser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "CodecSlots.h"
+#include "image/CodecSlots.h"
 
 CodecSlots& codecSlots() {
     static CodecSlots slots;

@@ -5,8 +5,8 @@
 // that does not recognise the data would.
 #pragma once
 
-#include "ByteArray.h"
-#include "GdiToken.h"
+#include "image/ByteArray.h"
+#include "image/GdiToken.h"
 
 #include "platform/types.h"
 

@@ -1,4 +1,4 @@
-#include "SafeFileWrite.h"
+#include "image/SafeFileWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

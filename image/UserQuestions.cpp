@@ -1,4 +1,4 @@
-#include "UserQuestions.h"
+#include "image/UserQuestions.h"
 
 namespace {
 YesNoQuestion& overwriteQuestion() {

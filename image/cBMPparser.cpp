@@ -1,9 +1,9 @@
-#include "cBMPparser.h"
+#include "image/cBMPparser.h"
 
-#include "ImageError.h"
-#include "SafeFileWrite.h"
-#include "cDib32.h"
-#include "modParsers.h"
+#include "image/ImageError.h"
+#include "image/SafeFileWrite.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include "platform/gdi.h"
 #include "platform/little_endian.h"

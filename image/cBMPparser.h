@@ -3,7 +3,7 @@
 // handles into an image, and writing BMP files and streams.
 #pragma once
 
-#include "ByteArray.h"
+#include "image/ByteArray.h"
 
 #include "platform/types.h"
 

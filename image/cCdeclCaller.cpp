@@ -1,6 +1,6 @@
-#include "cCdeclCaller.h"
+#include "image/cCdeclCaller.h"
 
-#include "ImageError.h"
+#include "image/ImageError.h"
 
 #include <ffi.h>
 

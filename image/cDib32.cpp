@@ -1,7 +1,7 @@
-#include "cDib32.h"
+#include "image/cDib32.h"
 
-#include "cGDIPlus.h"
-#include "modParsers.h"
+#include "image/cGDIPlus.h"
+#include "image/modParsers.h"
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"

@@ -4,9 +4,9 @@
 // optional memory device context of its own.
 #pragma once
 
-#include "ByteArray.h"
-#include "CodecSlots.h"
-#include "GdiToken.h"
+#include "image/ByteArray.h"
+#include "image/CodecSlots.h"
+#include "image/GdiToken.h"
 
 #include "platform/types.h"
 

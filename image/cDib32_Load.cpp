@@ -1,11 +1,11 @@
 // Loading: the entry points and the one dispatch that tries every reader.
-#include "cDib32.h"
+#include "image/cDib32.h"
 
-#include "CodecSlots.h"
-#include "ImageError.h"
-#include "cBMPparser.h"
-#include "cGDIPlus.h"
-#include "modParsers.h"
+#include "image/CodecSlots.h"
+#include "image/ImageError.h"
+#include "image/cBMPparser.h"
+#include "image/cGDIPlus.h"
+#include "image/modParsers.h"
 
 #include "platform/gdi.h"
 #include "platform/icons.h"

@@ -1,11 +1,11 @@
 // Saving: the overwrite question and the save operations with their writers.
-#include "cDib32.h"
+#include "image/cDib32.h"
 
-#include "CodecSlots.h"
-#include "UserQuestions.h"
-#include "cBMPparser.h"
-#include "cGDIPlus.h"
-#include "modParsers.h"
+#include "image/CodecSlots.h"
+#include "image/UserQuestions.h"
+#include "image/cBMPparser.h"
+#include "image/cGDIPlus.h"
+#include "image/modParsers.h"
 
 #include "platform/kernel.h"
 

@@ -1,7 +1,7 @@
-#include "cGDIPlus.h"
+#include "image/cGDIPlus.h"
 
-#include "cDib32.h"
-#include "modParsers.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include "platform/kernel.h"
 

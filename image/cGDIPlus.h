@@ -2,8 +2,8 @@
 // shut-down, decoding any picture GDI+ reads, encoding PNG and JPEG.
 #pragma once
 
-#include "ByteArray.h"
-#include "GdiToken.h"
+#include "image/ByteArray.h"
+#include "image/GdiToken.h"
 
 #include "platform/gdiplus.h"
 #include "platform/types.h"

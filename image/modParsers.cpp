@@ -1,7 +1,7 @@
-#include "modParsers.h"
+#include "image/modParsers.h"
 
-#include "ImageError.h"
-#include "cDib32.h"
+#include "image/ImageError.h"
+#include "image/cDib32.h"
 
 #include "platform/dynlib.h"
 #include "platform/kernel.h"

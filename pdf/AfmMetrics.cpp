@@ -1,6 +1,6 @@
-#include "AfmMetrics.h"
+#include "pdf/AfmMetrics.h"
 
-#include "PDFError.h"
+#include "pdf/PDFError.h"
 
 #include <charconv>
 #include <cmath>

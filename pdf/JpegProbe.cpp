@@ -1,6 +1,6 @@
-#include "JpegProbe.h"
+#include "pdf/JpegProbe.h"
 
-#include "PDFError.h"
+#include "pdf/PDFError.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 // The document object: creation defaults, settings, page formats, the output
 // file and the font list.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "PDFNumbers.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
 
 #include <algorithm>
 #include <array>

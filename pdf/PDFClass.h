@@ -8,8 +8,8 @@
 // what was already appended in place.
 #pragma once
 
-#include "PDFOutputFile.h"
-#include "PDFServices.h"
+#include "pdf/PDFOutputFile.h"
+#include "pdf/PDFServices.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Text cells: a text broken at blanks into lines that fit a width, each line
 // framed, filled and aligned.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "PDFNumbers.h"
-#include "PDFTextEncoding.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
+#include "pdf/PDFTextEncoding.h"
 
 #include <cctype>
 #include <cmath>

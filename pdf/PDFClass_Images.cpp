@@ -1,9 +1,9 @@
 // JPEG images, embedded unchanged, and the link areas over what was drawn.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "JpegProbe.h"
-#include "PDFError.h"
-#include "PDFNumbers.h"
+#include "pdf/JpegProbe.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
 
 #include <limits>
 

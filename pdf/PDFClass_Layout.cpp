@@ -1,10 +1,10 @@
 // The file layout: page sequence, object writers, offsets, the
 // cross-reference table and the trailer.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "PDFNumbers.h"
-#include "PDFTextEncoding.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
+#include "pdf/PDFTextEncoding.h"
 
 #include <cstdio>
 #include <limits>

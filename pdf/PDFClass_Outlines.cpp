@@ -1,8 +1,8 @@
 // Bookmarks: recorded while pages are drawn, linked into an outline tree by
 // their levels and written when the document ends.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
+#include "pdf/PDFError.h"
 
 void PDFClass::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y)
 {

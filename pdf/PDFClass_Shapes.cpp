@@ -1,9 +1,9 @@
 // Lines and shapes: dash style, width, draw mode, and the line, rectangle,
 // ellipse and polygon operators.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "PDFNumbers.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Text: font choice, widths from the AFM metric files, text output with
 // rotation and underline, and the colour operators shared with the shapes.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "AfmMetrics.h"
-#include "PDFError.h"
-#include "PDFNumbers.h"
-#include "PDFTextEncoding.h"
+#include "pdf/AfmMetrics.h"
+#include "pdf/PDFError.h"
+#include "pdf/PDFNumbers.h"
+#include "pdf/PDFTextEncoding.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "PDFOutputFile.h"
+#include "pdf/PDFOutputFile.h"
 
-#include "PDFError.h"
+#include "pdf/PDFError.h"
 
 #include <cerrno>
 #include <random>

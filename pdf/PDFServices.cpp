@@ -1,4 +1,4 @@
-#include "PDFServices.h"
+#include "pdf/PDFServices.h"
 
 #include <chrono>
 #include <thread>

@@ -3,7 +3,7 @@
 // that one pass of the transform handles four rows or columns at once.
 #pragma once
 
-#include "JpegQuantization.h"
+#include "image/codecs/JpegQuantization.h"
 
 #include <cstdint>
 #include <cstring>

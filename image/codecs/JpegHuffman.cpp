@@ -1,4 +1,4 @@
-#include "JpegHuffman.h"
+#include "image/codecs/JpegHuffman.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // code is all 1 bits, and canonical code assignment.
 #pragma once
 
-#include "JpegSampling.h"
+#include "image/codecs/JpegSampling.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "JpegMarkers.h"
+#include "image/codecs/JpegMarkers.h"
 
 namespace jpeg {
 namespace {

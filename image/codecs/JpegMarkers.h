@@ -1,8 +1,8 @@
 // The marker segments of a baseline JFIF file, appended to a byte buffer.
 #pragma once
 
-#include "JpegHuffman.h"
-#include "JpegQuantization.h"
+#include "image/codecs/JpegHuffman.h"
+#include "image/codecs/JpegQuantization.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "JpegQuantization.h"
+#include "image/codecs/JpegQuantization.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "JpegSampling.h"
+#include "image/codecs/JpegSampling.h"
 
 #include "image/cDib32.h"
 

@@ -3,7 +3,7 @@
 // over a fill colour.
 #pragma once
 
-#include "JpegForwardDct.h"
+#include "image/codecs/JpegForwardDct.h"
 
 #include "platform/types.h"
 

@@ -1,7 +1,7 @@
-#include "JpegScan.h"
+#include "image/codecs/JpegScan.h"
 
-#include "JpegBitWriter.h"
-#include "JpegMarkers.h"
+#include "image/codecs/JpegBitWriter.h"
+#include "image/codecs/JpegMarkers.h"
 
 namespace jpeg {
 namespace {

@@ -1,8 +1,8 @@
 // The entropy-coded data of the one interleaved scan.
 #pragma once
 
-#include "JpegHuffman.h"
-#include "JpegSampling.h"
+#include "image/codecs/JpegHuffman.h"
+#include "image/codecs/JpegSampling.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PngChunks.h"
+#include "image/codecs/PngChunks.h"
 
 #include "platform/kernel.h"
 

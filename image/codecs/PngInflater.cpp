@@ -1,4 +1,4 @@
-#include "PngInflater.h"
+#include "image/codecs/PngInflater.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "PngPixels.h"
+#include "image/codecs/PngPixels.h"
 
 #include <algorithm>
 #include <cstdlib>

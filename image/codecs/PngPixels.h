@@ -3,7 +3,7 @@
 // converting every colour type and depth, and applying tRNS transparency.
 #pragma once
 
-#include "modParsers.h"
+#include "image/modParsers.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "RegisterCodecs.h"
+#include "image/codecs/RegisterCodecs.h"
 
-#include "CodecSlots.h"
-#include "cGIFparser.h"
-#include "cICOparser.h"
-#include "cJPGWriter.h"
-#include "cPNGparser.h"
-#include "cTGAparser.h"
+#include "image/CodecSlots.h"
+#include "image/codecs/cGIFparser.h"
+#include "image/codecs/cICOparser.h"
+#include "image/codecs/cJPGWriter.h"
+#include "image/codecs/cPNGparser.h"
+#include "image/codecs/cTGAparser.h"
 
 void RegisterCodecs() {
     CodecSlots& slots = codecSlots();

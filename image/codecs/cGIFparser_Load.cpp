@@ -1,10 +1,10 @@
 // Reading a GIF: the blocks are walked up to the first image, a one-image GIF
 // is rebuilt from it and decoded by the platform's picture loader, and the
 // decoded picture is copied into the host.
-#include "cGIFparser.h"
+#include "image/codecs/cGIFparser.h"
 
-#include "cDib32.h"
-#include "modParsers.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include "platform/gdi.h"
 #include "platform/ole_picture.h"

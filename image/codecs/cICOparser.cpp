@@ -1,12 +1,12 @@
 // Reading icon and cursor files and handles: the directory, the choice of an
 // entry, bitmap entries through a screen-format bitmap with their mask or
 // alpha, PNG entries through the PNG reader.
-#include "cICOparser.h"
+#include "image/codecs/cICOparser.h"
 
-#include "ImageError.h"
-#include "cDib32.h"
-#include "cPNGparser.h"
-#include "modParsers.h"
+#include "image/ImageError.h"
+#include "image/cDib32.h"
+#include "image/codecs/cPNGparser.h"
+#include "image/modParsers.h"
 
 #include "platform/gdi.h"
 #include "platform/icons.h"

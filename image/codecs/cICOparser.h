@@ -2,7 +2,7 @@
 // PNG entries), and icon and cursor handles.
 #pragma once
 
-#include "GdiToken.h"
+#include "image/GdiToken.h"
 
 #include "platform/types.h"
 

@@ -1,10 +1,10 @@
-#include "cJPGWriter.h"
+#include "image/codecs/cJPGWriter.h"
 
-#include "JpegHuffman.h"
-#include "JpegMarkers.h"
-#include "JpegQuantization.h"
-#include "JpegSampling.h"
-#include "JpegScan.h"
+#include "image/codecs/JpegHuffman.h"
+#include "image/codecs/JpegMarkers.h"
+#include "image/codecs/JpegQuantization.h"
+#include "image/codecs/JpegSampling.h"
+#include "image/codecs/JpegScan.h"
 
 #include "image/SafeFileWrite.h"
 #include "image/cDib32.h"

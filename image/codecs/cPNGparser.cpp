@@ -1,11 +1,11 @@
-#include "cPNGparser.h"
+#include "image/codecs/cPNGparser.h"
 
-#include "PngChunks.h"
-#include "PngInflater.h"
-#include "cCdeclCaller.h"
-#include "cDib32.h"
-#include "cGDIPlus.h"
-#include "modParsers.h"
+#include "image/codecs/PngChunks.h"
+#include "image/codecs/PngInflater.h"
+#include "image/cCdeclCaller.h"
+#include "image/cDib32.h"
+#include "image/cGDIPlus.h"
+#include "image/modParsers.h"
 
 #include "platform/kernel.h"
 

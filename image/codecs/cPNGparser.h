@@ -4,8 +4,8 @@
 // rows into the host's premultiplied pixels. One object serves one load.
 #pragma once
 
-#include "GdiToken.h"
-#include "PngPixels.h"
+#include "image/GdiToken.h"
+#include "image/codecs/PngPixels.h"
 
 #include "platform/types.h"
 

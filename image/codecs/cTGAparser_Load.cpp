@@ -1,10 +1,10 @@
 // Reading a TGA file: the header is checked against the slice, then the
 // pixels (true colour, grey or palette indexes, raw or run-length encoded) are
 // written as straight colour and alpha and premultiplied at the end.
-#include "cTGAparser.h"
+#include "image/codecs/cTGAparser.h"
 
-#include "cDib32.h"
-#include "modParsers.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include "platform/little_endian.h"
 

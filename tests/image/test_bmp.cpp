@@ -1,9 +1,9 @@
-#include "Fixtures.h"
-#include "ImageCompare.h"
-#include "ImageError.h"
-#include "UserQuestions.h"
-#include "cBMPparser.h"
-#include "cDib32.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ImageCompare.h"
+#include "image/ImageError.h"
+#include "image/UserQuestions.h"
+#include "image/cBMPparser.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi.h"
 

@@ -1,5 +1,5 @@
-#include "ImageError.h"
-#include "cCdeclCaller.h"
+#include "image/ImageError.h"
+#include "image/cCdeclCaller.h"
 
 #include "platform/dynlib.h"
 

@@ -1,4 +1,4 @@
-#include "cDib32.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"

@@ -1,9 +1,9 @@
 // The GDI+ bridge: the start-up rule, JPEG and PNG encoding through the
 // wrapper, and decoding whatever the library reads.
-#include "Fixtures.h"
-#include "ImageCompare.h"
-#include "cDib32.h"
-#include "cGDIPlus.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ImageCompare.h"
+#include "image/cDib32.h"
+#include "image/cGDIPlus.h"
 
 #include "platform/dynlib.h"
 #include "platform/gdiplus.h"

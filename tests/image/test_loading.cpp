@@ -1,6 +1,6 @@
-#include "Fixtures.h"
-#include "ImageCompare.h"
-#include "cDib32.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ImageCompare.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi.h"
 

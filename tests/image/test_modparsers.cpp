@@ -1,7 +1,7 @@
-#include "Fixtures.h"
-#include "ImageError.h"
-#include "cDib32.h"
-#include "modParsers.h"
+#include "tests/support/Fixtures.h"
+#include "image/ImageError.h"
+#include "image/cDib32.h"
+#include "image/modParsers.h"
 
 #include "platform/dynlib.h"
 #include "platform/kernel.h"

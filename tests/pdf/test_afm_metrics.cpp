@@ -1,7 +1,7 @@
-#include "AfmMetrics.h"
+#include "pdf/AfmMetrics.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace pdftest;
 
 class CellsTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     PDFClass pdf;
 
     void SetUp() override
@@ -22,7 +22,7 @@ protected:
     {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return PageContent(ReadBytes(dir / "cells.pdf"));
+        return PageContent(fixtures::ReadText(dir / "cells.pdf"));
     }
 };
 

@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -117,20 +117,20 @@ TEST(DocumentSettingsTest, LayoutAndMargins)
 
 TEST(DocumentSettingsTest, FontListFromAfmFileNames)
 {
-    ScratchDir dir;
-    WriteBytes(dir / "Helvetica.afm", "");
-    WriteBytes(dir / "Courier.AFM", "");
-    WriteBytes(dir / "notes.txt", "");
+    fixtures::TempDir dir;
+    fixtures::WriteText(dir / "Helvetica.afm", "");
+    fixtures::WriteText(dir / "Courier.AFM", "");
+    fixtures::WriteText(dir / "notes.txt", "");
     fs::create_directory(dir / "x.afm");  // a folder, however named, is no font
-    WriteBytes(dir / "x.afm" / "readme.txt", "");
+    fixtures::WriteText(dir / "x.afm" / "readme.txt", "");
     PDFClass pdf;
     pdf.PDFLoadAfm((dir / "x.afm").string());  // no metric file inside: nothing changes
-    pdf.PDFLoadAfm(dir.Path().string());
+    pdf.PDFLoadAfm(dir.path().string());
     pdf.PDFSetUnit(0);
     pdf.PDFFileName((dir / "fonts.pdf").string());
     pdf.PDFBeginDoc();
     pdf.PDFEndDoc();
-    std::string file = ReadBytes(dir / "fonts.pdf");
+    std::string file = fixtures::ReadText(dir / "fonts.pdf");
     EXPECT_NE(file.find("/Name /F1\r\n/BaseFont /Courier\r\n"), std::string::npos);
     EXPECT_NE(file.find("/Name /F2\r\n/BaseFont /Helvetica\r\n"), std::string::npos);
     EXPECT_EQ(file.find("/Name /F3"), std::string::npos);
@@ -139,9 +139,9 @@ TEST(DocumentSettingsTest, FontListFromAfmFileNames)
 
 TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete)
 {
-    ScratchDir dir;
+    fixtures::TempDir dir;
     fs::path target = dir / "out.pdf";
-    WriteBytes(target, "old document");
+    fixtures::WriteText(target, "old document");
     {
         PDFClass pdf;
         pdf.PDFFileName(target.string());
@@ -149,14 +149,14 @@ TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete)
         pdf.PDFBeginDoc();
         // Abandoned before its end: the old file stays, no temporary is left.
     }
-    EXPECT_EQ(ReadBytes(target), "old document");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(fixtures::ReadText(target), "old document");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     PDFClass pdf;
     pdf.PDFFileName(target.string());
     pdf.PDFBeginDoc();
     pdf.PDFEndDoc();
-    EXPECT_EQ(ReadBytes(target).substr(0, 10), "%PDF-1.3\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(fixtures::ReadText(target).substr(0, 10), "%PDF-1.3\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DocumentSettingsTest, WriterWithoutFileFailsAtItsFirstWrite)
@@ -193,7 +193,7 @@ TEST(DocumentSettingsTest, FileIsCreatedWhenTheReaderWindowLetsGo)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
-    ScratchDir dir;
+    fixtures::TempDir dir;
     fs::path locked = dir / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);

@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ void ExpectTrueOffsets(const std::string& pdf)
 
 class FileLayoutTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     RecordingServices services;
     fs::path out = dir / "doc.pdf";
 
@@ -51,16 +51,16 @@ protected:
         pages(pdf);
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return ReadBytes(out);
+        return fixtures::ReadText(out);
     }
 };
 
 TEST_F(FileLayoutTest, OnePageDocumentByteForByte)
 {
-    ScratchDir fonts;
-    WriteBytes(fonts / "Helvetica.afm", "");
+    fixtures::TempDir fonts;
+    fixtures::WriteText(fonts / "Helvetica.afm", "");
     std::string pdf = Write([&](PDFClass& p) {
-        p.PDFLoadAfm(fonts.Path().string());
+        p.PDFLoadAfm(fonts.path().string());
         p.PDFTitle("T");
         p.PDFFormatPage(0);
         p.PDFOrientation(0);
@@ -220,7 +220,7 @@ TEST_F(FileLayoutTest, PageCountQueriesFollowTheDocument)
     EXPECT_EQ(pdf.PDFPageNumber(), 3);
     pdf.PDFEndDoc();
     EXPECT_EQ(pdf.PDFNbPage(), 3);
-    ExpectTrueOffsets(ReadBytes(out));
+    ExpectTrueOffsets(fixtures::ReadText(out));
 }
 
 TEST_F(FileLayoutTest, PageBegunWithoutEndingThePreviousOneFailsAtTheEnd)

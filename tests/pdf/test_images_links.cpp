@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace pdftest;
 
 class ImagesTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     RecordingServices services;
     PDFClass pdf{services.Make()};
     fs::path out = dir / "images.pdf";
@@ -24,7 +24,7 @@ protected:
     {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return ReadBytes(out);
+        return fixtures::ReadText(out);
     }
     std::string LastMessage() const { return services.Messages.empty() ? "" : services.Messages.back().Text; }
 };
@@ -57,12 +57,12 @@ TEST_F(ImagesTest, SizeFromThePictureAndItsProportions)
 TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
 {
     fs::path good = MakeJpeg(dir / "good.jpg", 64, 48);
-    std::string bytes = ReadBytes(good);
-    WriteBytes(dir / "trailing.jpg", bytes + "x");
-    WriteBytes(dir / "short.jpg", bytes.substr(0, 2) + std::string(245, 'a') + "\xFF\xD9");  // 249 bytes
+    std::string bytes = fixtures::ReadText(good);
+    fixtures::WriteText(dir / "trailing.jpg", bytes + "x");
+    fixtures::WriteText(dir / "short.jpg", bytes.substr(0, 2) + std::string(245, 'a') + "\xFF\xD9");  // 249 bytes
     std::string units = bytes;
     units[13] = 3;  // APP0 density units
-    WriteBytes(dir / "units.jpg", units);
+    fixtures::WriteText(dir / "units.jpg", units);
     fs::create_directories(dir / "folder.d");
     struct Case {
         fs::path File;
@@ -99,15 +99,15 @@ TEST_F(ImagesTest, NewRefusalsForUnusableFrames)
 {
     // An arithmetic-coded frame is not recognised: no size before the scan.
     fs::path good = MakeJpeg(dir / "good.jpg", 64, 48);
-    std::string bytes = ReadBytes(good);
+    std::string bytes = fixtures::ReadText(good);
     size_t frame = bytes.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
     std::string arithmetic = bytes;
     arithmetic[frame + 1] = '\xC9';
-    WriteBytes(dir / "arith.jpg", arithmetic);
+    fixtures::WriteText(dir / "arith.jpg", arithmetic);
     std::string twoComponents = bytes;
     twoComponents[frame + 9] = 2;
-    WriteBytes(dir / "two.jpg", twoComponents);
+    fixtures::WriteText(dir / "two.jpg", twoComponents);
     double w = 0, h = 0;
     pdf.PDFImage((dir / "arith.jpg").string(), 0, 0, w, h, "");
     EXPECT_EQ(LastMessage(), "Invalid JPEG frame: no image size before the image data\r\nCannot add image to PDF file.");
@@ -127,14 +127,14 @@ TEST_F(ImagesTest, ImageObjectsHoldTheFileUnchanged)
     w = h = 0;
     pdf.PDFImage(progressive.string(), 0, 0, w, h, "");
     std::string file = Finish();
-    std::string bytes = ReadBytes(cmyk);
+    std::string bytes = fixtures::ReadText(cmyk);
     std::string head = "<</Type /XObject\r\n/Subtype /Image\r\n/Filter [/DCTDecode ]\r\n/Width 50\r\n/Height 40\r\n"
                        "/ColorSpace /DeviceCMYK\r\n/BitsPerComponent 8\r\n/Length " +
                        std::to_string(bytes.size()) + "\r\n/Name /ImgJPEG1>>\r\nstream\r\n" + bytes +
                        "\r\nendstream\r\nendobj\r\n";
     EXPECT_NE(file.find(head), std::string::npos);
     EXPECT_NE(file.find("/Name /ImgJPEG2>>\r\nstream\r\n" + bytes), std::string::npos);
-    EXPECT_NE(file.find("/Name /ImgJPEG3>>\r\nstream\r\n" + ReadBytes(progressive)), std::string::npos);
+    EXPECT_NE(file.find("/Name /ImgJPEG3>>\r\nstream\r\n" + fixtures::ReadText(progressive)), std::string::npos);
     EXPECT_EQ(file.find("/Decode"), std::string::npos);
 }
 

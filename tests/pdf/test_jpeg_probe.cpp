@@ -1,7 +1,7 @@
-#include "JpegProbe.h"
+#include "pdf/JpegProbe.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST(JpegProbeTest, FillBytesBeforeAMarkerAreSkipped)
 
 TEST(JpegProbeTest, RealEncoderOutput)
 {
-    ScratchDir dir;
+    fixtures::TempDir dir;
     struct Case {
         const char* Options;
         const char* ColorSpace;
@@ -117,8 +117,8 @@ TEST(JpegProbeTest, RealEncoderOutput)
         EXPECT_EQ(result.Info.Width, 120);
         EXPECT_EQ(result.Info.Height, 80);
         EXPECT_EQ(result.Info.ColorSpace, c.ColorSpace);
-        EXPECT_EQ(std::string(result.Info.Data.begin(), result.Info.Data.end()), ReadBytes(file));
+        EXPECT_EQ(std::string(result.Info.Data.begin(), result.Info.Data.end()), fixtures::ReadText(file));
     }
     EXPECT_EQ(ProbeJpegFile((dir / "missing.jpg").string()).Verdict, JpegVerdict::NotJpeg);
-    EXPECT_EQ(ProbeJpegFile(dir.Path().string()).Verdict, JpegVerdict::NotJpeg);
+    EXPECT_EQ(ProbeJpegFile(dir.path().string()).Verdict, JpegVerdict::NotJpeg);
 }

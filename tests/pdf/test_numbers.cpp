@@ -1,6 +1,6 @@
-#include "PDFNumbers.h"
+#include "pdf/PDFNumbers.h"
 
-#include "PDFError.h"
+#include "pdf/PDFError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace pdftest;
 
 class OutlinesTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     RecordingServices services;
     fs::path out = dir / "doc.pdf";
 
@@ -25,7 +25,7 @@ protected:
             pdf.PDFSetBookmark(text, level, 0);
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return ReadBytes(out);
+        return fixtures::ReadText(out);
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild)
             pdf.PDFNewPage();
     }
     pdf.PDFEndDoc();
-    std::string file = ReadBytes(out);
+    std::string file = fixtures::ReadText(out);
     // Objects: pages 8 and 9, items 10-13, root 14.
     EXPECT_NE(file.find("10 0 obj\r\n<</Title (title 1)\r\n/Parent 14 0 R\r\n/Next 12 0 R\r\n/First 11 0 R\r\n"
                         "/Last 11 0 R\r\n/Dest [8 0 R /XYZ 0 842.00 null]"),
@@ -118,7 +118,7 @@ TEST_F(OutlinesTest, CurrentYAndTheAddBookmarkOption)
     doc.PDFSetBookmark("here", 0, -1);
     doc.PDFEndPage();
     doc.PDFEndDoc();
-    EXPECT_NE(ReadBytes(out).find("/XYZ 0 741.89 null]"), std::string::npos);
+    EXPECT_NE(fixtures::ReadText(out).find("/XYZ 0 741.89 null]"), std::string::npos);
 }
 
 TEST_F(OutlinesTest, LevelsOutOfOrderFailBeforeTheCatalog)

@@ -1,7 +1,7 @@
 // Documents written by the writer, checked by real PDF tools.
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "pdf_test_support.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct PageSpec {
 
 class RealToolsTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     RecordingServices services;
     fs::path out = dir / "full.pdf";
     std::vector<fs::path> jpegs;
@@ -97,16 +97,16 @@ TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
         {17, 0, "595 x 935"}};
     WriteFullDocument(pages);
 
-    CommandResult check = RunCommand("qpdf --check '" + out.string() + "'");
-    EXPECT_EQ(check.Exit, 0) << check.Out << check.Err;
-    EXPECT_EQ(check.Out.find("WARNING"), std::string::npos) << check.Out;
+    fixtures::CommandResult check = fixtures::RunTool("qpdf --check '" + out.string() + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
 
-    CommandResult info = RunCommand("pdfinfo -f 1 -l 99 '" + out.string() + "'");
-    ASSERT_EQ(info.Exit, 0) << info.Err;
+    fixtures::CommandResult info = fixtures::RunTool("pdfinfo -f 1 -l 99 '" + out.string() + "'");
+    ASSERT_EQ(info.exitCode, 0) << info.err;
     auto field = [&](const std::string& name, const std::string& value) {
-        return std::regex_search(info.Out, std::regex("(^|\n)" + name + ": +" + value + "( UTC)?\n"));
+        return std::regex_search(info.out, std::regex("(^|\n)" + name + ": +" + value + "( UTC)?\n"));
     };
-    EXPECT_TRUE(field("Pages", "17")) << info.Out;
+    EXPECT_TRUE(field("Pages", "17")) << info.out;
     EXPECT_TRUE(field("Title", "Full \\(test\\) document"));
     EXPECT_TRUE(field("Author", "Author \\\\ one"));
     EXPECT_TRUE(field("Keywords", "k1 k2"));
@@ -115,45 +115,45 @@ TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
         EXPECT_TRUE(field("Page +" + std::to_string(p + 1) + " size", std::string(pages[p].Size) + " pts.*"))
             << "page " << p + 1 << " " << pages[p].Size;
 
-    CommandResult list = RunCommand("pdfimages -list '" + out.string() + "'");
-    ASSERT_EQ(list.Exit, 0) << list.Err;
-    EXPECT_EQ(CountOccurrences(list.Out, " jpeg "), 17) << list.Out;
-    EXPECT_NE(list.Out.find("  160   120  rgb     3   8  jpeg"), std::string::npos) << list.Out;
-    EXPECT_NE(list.Out.find("  168   120  gray    1   8  jpeg"), std::string::npos) << list.Out;
-    EXPECT_NE(list.Out.find("  176   120  cmyk    4   8  jpeg"), std::string::npos) << list.Out;
+    fixtures::CommandResult list = fixtures::RunTool("pdfimages -list '" + out.string() + "'");
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(CountOccurrences(list.out, " jpeg "), 17) << list.out;
+    EXPECT_NE(list.out.find("  160   120  rgb     3   8  jpeg"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  168   120  gray    1   8  jpeg"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  176   120  cmyk    4   8  jpeg"), std::string::npos) << list.out;
 
     fs::create_directory(dir / "extracted");
-    CommandResult extract = RunCommand("pdfimages -j -f 1 -l 4 '" + out.string() + "' '" + (dir / "extracted" / "x").string() + "'");
-    ASSERT_EQ(extract.Exit, 0) << extract.Err;
+    fixtures::CommandResult extract = fixtures::RunTool("pdfimages -j -f 1 -l 4 '" + out.string() + "' '" + (dir / "extracted" / "x").string() + "'");
+    ASSERT_EQ(extract.exitCode, 0) << extract.err;
     for (int i = 0; i < 4; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "x-%03d.jpg", i);
         ASSERT_TRUE(fs::exists(dir / "extracted" / name)) << name;
-        EXPECT_EQ(ReadBytes(dir / "extracted" / name), ReadBytes(jpegs[i])) << name;
+        EXPECT_EQ(fixtures::ReadText(dir / "extracted" / name), fixtures::ReadText(jpegs[i])) << name;
     }
 
-    CommandResult render = RunCommand("pdftoppm -r 20 -png '" + out.string() + "' '" + (dir / "page").string() + "'");
-    EXPECT_EQ(render.Exit, 0);
-    EXPECT_EQ(render.Err, "");
+    fixtures::CommandResult render = fixtures::RunTool("pdftoppm -r 20 -png '" + out.string() + "' '" + (dir / "page").string() + "'");
+    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_EQ(render.err, "");
     int rendered = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
+    for (const auto& entry : fs::directory_iterator(dir.path()))
         rendered += entry.path().filename().string().rfind("page-", 0) == 0;
     EXPECT_EQ(rendered, 17);
 
-    CommandResult json = RunCommand("qpdf --json --json-key=outlines '" + out.string() + "'");
-    ASSERT_EQ(json.Exit, 0) << json.Err;
-    EXPECT_NE(json.Out.find("\"title\": \"Page 1 (0)\""), std::string::npos) << json.Out.substr(0, 2000);
-    EXPECT_EQ(CountOccurrences(json.Out, "\"title\": \"Page "), 34);
-    EXPECT_NE(json.Out.find("\"title\": \"Page 17 (17)\""), std::string::npos);
+    fixtures::CommandResult json = fixtures::RunTool("qpdf --json --json-key=outlines '" + out.string() + "'");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"title\": \"Page 1 (0)\""), std::string::npos) << json.out.substr(0, 2000);
+    EXPECT_EQ(CountOccurrences(json.out, "\"title\": \"Page "), 34);
+    EXPECT_NE(json.out.find("\"title\": \"Page 17 (17)\""), std::string::npos);
 }
 
 TEST_F(RealToolsTest, TextAndLinksAreWhereTheyWereWritten)
 {
     WriteFullDocument({{0, 0, ""}, {3, 1, ""}});
-    CommandResult text = RunCommand("pdftotext -f 1 -l 1 '" + out.string() + "' -");
-    ASSERT_EQ(text.Exit, 0) << text.Err;
-    EXPECT_NE(text.Out.find("Text \xC3\xA9 (p1)"), std::string::npos) << text.Out;
-    CommandResult json = RunCommand("qpdf --json '" + out.string() + "'");
-    EXPECT_NE(json.Out.find("http://example.com/1"), std::string::npos);
-    EXPECT_NE(json.Out.find("http://example.com/r"), std::string::npos);
+    fixtures::CommandResult text = fixtures::RunTool("pdftotext -f 1 -l 1 '" + out.string() + "' -");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Text \xC3\xA9 (p1)"), std::string::npos) << text.out;
+    fixtures::CommandResult json = fixtures::RunTool("qpdf --json '" + out.string() + "'");
+    EXPECT_NE(json.out.find("http://example.com/1"), std::string::npos);
+    EXPECT_NE(json.out.find("http://example.com/r"), std::string::npos);
 }

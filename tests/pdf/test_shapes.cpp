@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace pdftest;
 
 class ShapesTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     PDFClass pdf;
 
     void SetUp() override
@@ -22,7 +22,7 @@ protected:
     {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return PageContent(ReadBytes(dir / "shapes.pdf"));
+        return PageContent(fixtures::ReadText(dir / "shapes.pdf"));
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(ShapesTest, ShapeLinksCoverTheirArea)
     pdf.PDFDrawEllipse(100, 100, 40, 20, "http://e");
     pdf.PDFEndPage();
     pdf.PDFEndDoc();
-    std::string file = ReadBytes(dir / "shapes.pdf");
+    std::string file = fixtures::ReadText(dir / "shapes.pdf");
     // Rectangle: at (15, 45), 100 wide (100.5 to even), font size high.
     EXPECT_NE(file.find("/Rect [15 796.89 115 786.89] /Border [0 0 0] /A <</S /URI /URI (http://r)>>>>"),
               std::string::npos);

@@ -1,7 +1,7 @@
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
 
-#include "PDFError.h"
-#include "pdf_test_support.h"
+#include "pdf/PDFError.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace pdftest;
 
 class TextTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    fixtures::TempDir dir;
     RecordingServices services;
     PDFClass pdf{services.Make()};
 
@@ -22,7 +22,7 @@ protected:
     {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        return PageContent(ReadBytes(dir / "text.pdf"));
+        return PageContent(fixtures::ReadText(dir / "text.pdf"));
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(TextTest, MissingMetricsFailAfterTheTextIsOnThePage)
 
 TEST(TextWithoutFontsTest, NamedFontWithoutAnyMetricsFailsBeforeWriting)
 {
-    ScratchDir dir;
+    fixtures::TempDir dir;
     PDFClass pdf;
     pdf.PDFFileName((dir / "x.pdf").string());
     pdf.PDFBeginDoc();

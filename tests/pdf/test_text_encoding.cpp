@@ -1,4 +1,4 @@
-#include "PDFTextEncoding.h"
+#include "pdf/PDFTextEncoding.h"
 
 #include <gtest/gtest.h>
 

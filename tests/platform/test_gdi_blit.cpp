@@ -1,5 +1,5 @@
 // Pixel transfers: BitBlt, SetDIBitsToDevice, GetDIBits, CreateDIBitmap and FillRect.
-#include "gdi_test_support.h"
+#include "tests/support/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
 

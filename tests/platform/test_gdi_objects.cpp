@@ -1,5 +1,5 @@
 // Device contexts, the object table and bitmap creation.
-#include "gdi_test_support.h"
+#include "tests/support/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
 

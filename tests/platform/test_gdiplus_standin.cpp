@@ -1,6 +1,6 @@
 // The GDI+ stand-in: presence as a library, start-up tokens, bitmaps viewed
 // through orientations, encoders, decoding, memory streams.
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 #include "platform/dynlib.h"
 #include "platform/gdiplus.h"

@@ -1,6 +1,7 @@
 // Files through the wide and narrow calls: dispositions, reads and writes,
 // positions beyond 4 GiB, attributes and deletion.
 #include "platform/kernel.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +20,21 @@ namespace {
 
 class KernelFiles : public ::testing::Test {
 protected:
-    KernelFiles() {
-        char pattern[] = "/tmp/quillex-kernel-XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
-    ~KernelFiles() override {
-        // Read-only files inside are removable once their folder is writable; make sure it is.
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return dir_.file(name); }
     std::u16string WidePath(const std::string& name) const { return Utf8ToUtf16(Path(name)); }
 
     void WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
+        fixtures::WriteText(Path(name), text);
     }
     std::string ReadText(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return fixtures::ReadText(Path(name));
     }
     void MakeReadOnly(const std::string& name) const {
         fs::permissions(Path(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
 
-    fs::path dir_;
+    fixtures::TempDir dir_;
 };
 
 struct DispositionCase {

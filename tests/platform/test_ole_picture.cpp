@@ -6,6 +6,7 @@
 #include "platform/icons.h"
 #include "platform/jpeg_decoder.h"
 #include "platform/ole_picture.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,6 @@ using Bytes = std::vector<uint8_t>;
 // The image layer's conversion back to pixels (twips of 15 a pixel).
 int32_t HimetricToPixels(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 1440 / 2540 / 15)); }
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 uint32_t LE32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
 void PutLE32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
@@ -47,22 +39,18 @@ void PutLE32(Bytes& b, size_t at, uint32_t v) {
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quillex_picture_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
         Run("convert rose: -crop 37x21+12+9 +repage " + Path("source.png")); // many colours, odd width
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return dir_.file(name); }
 
-    static void Run(const std::string& command) { ASSERT_EQ(std::system((command + " 2>/dev/null").c_str()), 0) << command; }
+    static void Run(const std::string& command) { ASSERT_TRUE(fixtures::RunCommand(command)) << command; }
 
     // The oracle's pixels, top row first: "rgb" or "rgba".
     Bytes Oracle(const std::string& file, const std::string& format) {
         const std::string out = Path("oracle.raw");
         Run("convert '" + file + "' +repage -depth 8 " + format + ":" + out);
-        return ReadAll(out);
+        return fixtures::ReadFile(out);
     }
 
     struct Drawn {
@@ -96,7 +84,7 @@ protected:
     // Loads the file and compares the drawing with the oracle's RGB decoding.
     // `frame` picks the oracle's image ("[0]" for the first of several).
     int MaxDifference(const std::string& file, const std::string& frame = "") {
-        PicturePtr picture = OleLoadPicture(ReadAll(file));
+        PicturePtr picture = OleLoadPicture(fixtures::ReadFile(file));
         EXPECT_NE(picture, nullptr) << file;
         if (!picture) return 999;
         EXPECT_EQ(picture->Type(), PICTYPE_BITMAP);
@@ -112,7 +100,7 @@ protected:
         return worst;
     }
 
-    fs::path dir_;
+    fixtures::TempDir dir_;
 };
 
 // Rewrites a file with a 124-byte header into one with a plain 40-byte header,
@@ -174,10 +162,10 @@ TEST_F(PictureTest, BmpOfEveryDepthAndCompressionMatchesImageMagick) {
         const std::string file = Path(std::string(c.name) + ".bmp");
         Run("convert " + Path("source.png") + " " + c.options + ":" + file);
         if (c.rewrite != 0) {
-            const Bytes original = ReadAll(file);
-            WriteAll(file, c.rewrite == 3 ? TopDown(original) : WithInfoHeader(original, c.rewrite == 1));
+            const Bytes original = fixtures::ReadFile(file);
+            fixtures::WriteFile(file, c.rewrite == 3 ? TopDown(original) : WithInfoHeader(original, c.rewrite == 1));
         }
-        const Bytes bytes = ReadAll(file);
+        const Bytes bytes = fixtures::ReadFile(file);
         ASSERT_EQ(LE32(bytes, 14), c.headerSize);
         const size_t bitsAt = c.headerSize == 12 ? 24 : 28;
         ASSERT_EQ(bytes[bitsAt], c.bits);
@@ -260,12 +248,12 @@ TEST_F(PictureTest, GifFirstImageHoldsExactPaletteIndexes) {
         command.replace(command.find("SRC"), 3, Path("source.png"));
         command.replace(command.find("OUT"), 3, Path("made.gif"));
         Run(command);
-        Bytes gif = ReadAll(Path("made.gif"));
+        Bytes gif = fixtures::ReadFile(Path("made.gif"));
         ASSERT_TRUE(gif[10] & 0x80) << "global colour table";
         const int tableSize = 2 << (gif[10] & 7);
         for (int i = 0; i < tableSize; ++i) std::fill_n(gif.begin() + 13 + 3 * i, 3, uint8_t(i));
         const std::string ramp = Path(std::string(c.name) + ".gif");
-        WriteAll(ramp, gif);
+        fixtures::WriteFile(ramp, gif);
 
         PicturePtr picture = OleLoadPicture(gif);
         ASSERT_NE(picture, nullptr);
@@ -301,7 +289,7 @@ TEST_F(PictureTest, IconEntriesDrawThroughTheirMask) {
         SCOPED_TRACE(depth);
         const std::string file = Path("icon" + std::to_string(depth) + ".ico");
         Run("icotool -c -b " + std::to_string(depth) + " -o " + file + " " + Path("small16.png") + " " + Path("opaque32.png"));
-        PicturePtr picture = OleLoadPicture(ReadAll(file));
+        PicturePtr picture = OleLoadPicture(fixtures::ReadFile(file));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->Type(), PICTYPE_ICON);
         const Drawn drawn = Draw(*picture);
@@ -338,7 +326,7 @@ TEST_F(PictureTest, RefusedFormatsAndMetafilesGiveNull) {
     for (const char* format : {"png", "tiff", "tga", "pcx"}) {
         const std::string file = Path(std::string("x.") + format);
         Run("convert " + Path("source.png") + " " + file);
-        EXPECT_EQ(OleLoadPicture(ReadAll(file)), nullptr) << format;
+        EXPECT_EQ(OleLoadPicture(fixtures::ReadFile(file)), nullptr) << format;
     }
     Bytes placeable = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0};
     placeable.resize(64, 0);
@@ -358,7 +346,7 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
     Run("convert " + Path("source.png") + " -quality 80 " + Path("good.jpg"));
     Run("convert " + Path("source.png") + " -colors 40 " + Path("good.gif"));
     Run("icotool -c -b 8 -o " + Path("good.ico") + " " + Path("source.png"));
-    const Bytes bmp = ReadAll(Path("good.bmp")), rle = ReadAll(Path("rle.bmp"));
+    const Bytes bmp = fixtures::ReadFile(Path("good.bmp")), rle = fixtures::ReadFile(Path("rle.bmp"));
     auto patched = [](Bytes bytes, size_t at, uint32_t value) {
         PutLE32(bytes, at, value);
         return bytes;
@@ -378,14 +366,14 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
     for (size_t i = LE32(rle, 10); i + 1 < longRuns.size(); i += 2) longRuns[i] = 0xFF; // every run past the row
     files.push_back(longRuns);
     for (const char* name : {"good.bmp", "good.jpg", "good.gif", "good.ico"}) {
-        const Bytes whole = ReadAll(Path(name));
+        const Bytes whole = fixtures::ReadFile(Path(name));
         for (size_t cut : {size_t(3), size_t(10), size_t(30), whole.size() / 2, whole.size() - 3})
             files.emplace_back(whole.begin(), whole.begin() + ptrdiff_t(std::min(cut, whole.size())));
         Bytes flipped = whole; // damage every 7th byte past the signature
         for (size_t i = 12; i < flipped.size(); i += 7) flipped[i] ^= 0xA5;
         files.push_back(flipped);
     }
-    Bytes ico = ReadAll(Path("good.ico"));
+    Bytes ico = fixtures::ReadFile(Path("good.ico"));
     files.push_back(patched(ico, 6 + 12, 0xFFFFFF00)); // entry offset past the end
     files.push_back(patched(ico, 6 + 8, 0x7FFFFFFF));  // entry size past the end
     for (size_t i = 0; i < files.size(); ++i) {
@@ -404,7 +392,7 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
 
 TEST_F(PictureTest, IconEntryWithHugeStatedSizeDoesNotHideAGoodOne) {
     Run("icotool -c -b 8 -o " + Path("good.ico") + " " + Path("source.png"));
-    const Bytes good = ReadAll(Path("good.ico"));
+    const Bytes good = fixtures::ReadFile(Path("good.ico"));
     ASSERT_EQ(good[4], 1);
     const Bytes data(good.begin() + ptrdiff_t(LE32(good, 18)), good.end());
     // Two entries: a bitmap header claiming 0x7FFFFFFF x 0x3FFFFFFF pixels, then the good entry.
@@ -432,7 +420,7 @@ TEST_F(PictureTest, IconEntryWithHugeStatedSizeDoesNotHideAGoodOne) {
 
 TEST_F(PictureTest, GifOfExtremeButRealCompressionLoads) {
     Run("convert -size 3000x2000 xc:black " + Path("black.gif"));
-    const Bytes gif = ReadAll(Path("black.gif"));
+    const Bytes gif = fixtures::ReadFile(Path("black.gif"));
     ASSERT_LT(gif.size(), size_t(3000 * 2000 / 100)) << "the fixture should be highly compressed";
     PicturePtr picture = OleLoadPicture(gif);
     ASSERT_NE(picture, nullptr);

@@ -1,4 +1,4 @@
-#include "PngInflater.h"
+#include "image/codecs/PngInflater.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

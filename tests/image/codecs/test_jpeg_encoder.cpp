@@ -1,15 +1,16 @@
 // The own JPEG encoder end to end: the files it writes are checked with the
 // real decoder (djpeg -strict) and re-optimised with jpegtran, which must
 // reproduce them byte for byte since both build Huffman tables the same way.
-#include "JpegTestSupport.h"
+#include "tests/support/JpegTestSupport.h"
 
-#include "cJPGWriter.h"
+#include "image/codecs/cJPGWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sys/stat.h>
 
+using namespace fixtures;
 using namespace jpegtest;
 
 namespace {
@@ -60,21 +61,21 @@ TEST_P(EncodeValidFile, DecodesStrictlyAndJpegtranReproducesIt) {
     cDib32 image;
     ASSERT_TRUE(MakeImage(image, c.width, c.height,
                           [&](int x, int y) { return PatternPixel(c.pattern, x, y, c.width, c.height); }));
-    const std::string path = dir.File("out.jpg");
+    const std::string path = dir.file("out.jpg");
     ByteArray unused;
     ASSERT_TRUE(cJPGWriter::SaveJPG(path, unused, image, c.quality, kWhite));
 
     CommandResult strict = RunTool("djpeg -strict -outfile /dev/null " + Quote(path));
-    EXPECT_EQ(strict.exitCode, 0) << strict.output;
-    EXPECT_EQ(strict.output, "");
+    EXPECT_EQ(strict.exitCode, 0) << strict.err;
+    EXPECT_EQ(strict.out + strict.err, "");
 
     const Rgb decoded = DecodeWithDjpeg(path);
     EXPECT_EQ(decoded.width, c.width);
     EXPECT_EQ(decoded.height, c.height);
 
-    const std::string again = dir.File("again.jpg");
+    const std::string again = dir.file("again.jpg");
     CommandResult optimised = RunTool("jpegtran -optimize -copy none -outfile " + Quote(again) + " " + Quote(path));
-    ASSERT_EQ(optimised.exitCode, 0) << optimised.output;
+    ASSERT_EQ(optimised.exitCode, 0) << optimised.err;
     EXPECT_EQ(ReadFile(again), ReadFile(path));
 }
 
@@ -90,7 +91,7 @@ TEST(JpegEncoder, PsnrRisesWithQuality) {
     }));
     double previous = 0;
     for (uint8_t quality : {5, 20, 40, 60, 75, 90, 100}) {
-        const std::string path = dir.File("q" + std::to_string(quality) + ".jpg");
+        const std::string path = dir.file("q" + std::to_string(quality) + ".jpg");
         ByteArray unused;
         ASSERT_TRUE(cJPGWriter::SaveJPG(path, unused, image, quality, kWhite));
         double psnr = Psnr(image, DecodeWithDjpeg(path));
@@ -178,7 +179,7 @@ TEST(JpegEncoder, FrameHeaderCarriesTrueSizeAndArrayOutputEqualsFile) {
     ASSERT_TRUE(MakeImage(image, 17, 8, [](int x, int y) { return Opaque(Noise(x, y, 0), 50, 60); }));
     ByteArray array;
     ASSERT_TRUE(cJPGWriter::SaveJPG("", array, image, 70, kWhite));
-    const std::string path = dir.File("file.jpg");
+    const std::string path = dir.file("file.jpg");
     ByteArray untouched({9, 9}, 3);
     ASSERT_TRUE(cJPGWriter::SaveJPG(path, untouched, image, 70, kWhite));
     EXPECT_EQ(ReadFile(path), array.bytes);
@@ -210,7 +211,7 @@ TEST(JpegEncoder, TransparencyIsFlattenedOverTheFillColour) {
     for (const Case& c : cases) {
         cDib32 image;
         ASSERT_TRUE(MakeImage(image, 16, 16, [&](int, int) { return c.pixel; }));
-        const std::string path = dir.File("flat.jpg");
+        const std::string path = dir.file("flat.jpg");
         ByteArray unused;
         ASSERT_TRUE(cJPGWriter::SaveJPG(path, unused, image, 100, c.fill));
         const Rgb decoded = DecodeWithDjpeg(path);
@@ -222,7 +223,7 @@ TEST(JpegEncoder, TransparencyIsFlattenedOverTheFillColour) {
 
 TEST(JpegEncoder, RefusalsLeaveTheTargetUntouched) {
     TempDir dir;
-    const std::string target = dir.File("keep.jpg");
+    const std::string target = dir.file("keep.jpg");
     const std::vector<uint8_t> original = {'o', 'l', 'd'};
     cDib32 small, tooWide, tooHigh, empty;
     ASSERT_TRUE(MakeImage(small, 4, 4, [](int, int) { return Opaque(1, 2, 3); }));
@@ -247,27 +248,27 @@ TEST(JpegEncoder, RefusalsLeaveTheTargetUntouched) {
         EXPECT_FALSE(cJPGWriter::SaveJPG("", array, c.image, c.quality, kWhite)) << c.why;
         EXPECT_EQ(array.bytes, std::vector<uint8_t>{7}) << c.why;
     }
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.jpg"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.jpg"});
 
     // Targets that cannot be written: a missing folder, a folder, a read-only folder.
     ByteArray unused;
-    EXPECT_FALSE(cJPGWriter::SaveJPG(dir.File("missing/x.jpg"), unused, small, 70, kWhite));
-    std::filesystem::create_directory(dir.File("folder"));
-    EXPECT_FALSE(cJPGWriter::SaveJPG(dir.File("folder"), unused, small, 70, kWhite));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+    EXPECT_FALSE(cJPGWriter::SaveJPG(dir.file("missing/x.jpg"), unused, small, 70, kWhite));
+    std::filesystem::create_directory(dir.file("folder"));
+    EXPECT_FALSE(cJPGWriter::SaveJPG(dir.file("folder"), unused, small, 70, kWhite));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
     if (geteuid() != 0) {
-        std::filesystem::create_directory(dir.File("locked"));
-        WriteFile(dir.File("locked/keep.jpg"), original);
-        chmod(dir.File("locked").c_str(), 0555);
-        EXPECT_FALSE(cJPGWriter::SaveJPG(dir.File("locked/keep.jpg"), unused, small, 70, kWhite));
-        EXPECT_EQ(ReadFile(dir.File("locked/keep.jpg")), original);
-        chmod(dir.File("locked").c_str(), 0755);
+        std::filesystem::create_directory(dir.file("locked"));
+        WriteFile(dir.file("locked/keep.jpg"), original);
+        chmod(dir.file("locked").c_str(), 0555);
+        EXPECT_FALSE(cJPGWriter::SaveJPG(dir.file("locked/keep.jpg"), unused, small, 70, kWhite));
+        EXPECT_EQ(ReadFile(dir.file("locked/keep.jpg")), original);
+        chmod(dir.file("locked").c_str(), 0755);
     }
 }
 
 TEST(JpegEncoder, SuccessfulSaveReplacesExistingFileWithoutLeftovers) {
     TempDir dir;
-    const std::string target = dir.File("photo.jpg");
+    const std::string target = dir.file("photo.jpg");
     WriteFile(target, std::vector<uint8_t>(5000, 0xAB));
     chmod(target.c_str(), 0444);
     cDib32 image;
@@ -277,7 +278,7 @@ TEST(JpegEncoder, SuccessfulSaveReplacesExistingFileWithoutLeftovers) {
     ByteArray unused;
     ASSERT_TRUE(cJPGWriter::SaveJPG(target, unused, image, 70, kWhite));
     EXPECT_EQ(ReadFile(target), array.bytes);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"photo.jpg"});
 }
 
 // Noise at the finest quality codes to more bytes than the pixels hold and
@@ -287,12 +288,12 @@ TEST(JpegEncoder, LargeNoisyImageGrowsTheOutputBuffer) {
     cDib32 image;
     const int width = 1031, height = 777;
     ASSERT_TRUE(MakeImage(image, width, height, [](int x, int y) { return Opaque(Noise(x, y, 0), Noise(x, y, 1), Noise(x, y, 2)); }));
-    const std::string path = dir.File("noise.jpg");
+    const std::string path = dir.file("noise.jpg");
     ByteArray unused;
     ASSERT_TRUE(cJPGWriter::SaveJPG(path, unused, image, 100, kWhite));
     EXPECT_GT(std::filesystem::file_size(path), size_t(width) * height * 3 / 2);
     CommandResult strict = RunTool("djpeg -strict -outfile /dev/null " + Quote(path));
-    EXPECT_EQ(strict.exitCode, 0) << strict.output;
+    EXPECT_EQ(strict.exitCode, 0) << strict.err;
     EXPECT_GT(Psnr(image, DecodeWithDjpeg(path)), 40.0);
 }
 

@@ -1,11 +1,11 @@
-#include "PngPixels.h"
-#include "PngTestSupport.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "cGDIPlus.h"
-#include "cPNGparser.h"
+#include "image/codecs/PngPixels.h"
+#include "tests/support/PngTestSupport.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/cGDIPlus.h"
+#include "image/codecs/cPNGparser.h"
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 
 #include "platform/dynlib.h"
 

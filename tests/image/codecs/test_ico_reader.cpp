@@ -1,13 +1,13 @@
 // The icon and cursor reader: icotool's files of every depth against the
 // pictures they were made from, the choice of the best entry, damaged
 // directories, and icon and cursor handles.
-#include "Fixtures.h"
-#include "ImageError.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "cICOparser.h"
+#include "tests/support/Fixtures.h"
+#include "image/ImageError.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/codecs/cICOparser.h"
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 
 #include "platform/gdi.h"
 #include "platform/icons.h"

@@ -2,7 +2,7 @@
 // for hand-made files whose every chunk the test chooses.
 #pragma once
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 #include <png.h>
 #include <zlib.h>

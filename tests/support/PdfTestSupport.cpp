@@ -1,26 +1,8 @@
-#include "pdf_test_support.h"
+#include "tests/support/PdfTestSupport.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace pdftest {
-
-ScratchDir::ScratchDir()
-{
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("quillex_pdf_test_" + std::to_string(random()));
-    fs::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
 
 PDFServices RecordingServices::Make()
 {
@@ -48,51 +30,14 @@ PDFServices RecordingServices::Make()
     return services;
 }
 
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& options)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
-    CommandResult made = RunCommand("convert -size " + size + " plasma:fractal -seed 7 " + options + " -quality 85 '" +
+    fixtures::CommandResult made = fixtures::RunTool("convert -size " + size + " plasma:fractal -seed 7 " + options + " -quality 85 '" +
                              file.string() + "'");
-    if (made.Exit != 0)
-        throw std::runtime_error("convert failed: " + made.Err);
+    if (made.exitCode != 0)
+        throw std::runtime_error("convert failed: " + made.err);
     return file;
-}
-
-CommandResult RunCommand(const std::string& command)
-{
-    static int counter = 0;
-    fs::path errFile = fs::temp_directory_path() / ("quillex_pdf_err_" + std::to_string(++counter) + "_" +
-                                                    std::to_string(std::random_device{}()));
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>'" + errFile.string() + "'").c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.Out.append(buffer.data(), got);
-    int status = pclose(pipe);
-    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::error_code ignored;
-    if (fs::exists(errFile, ignored)) {
-        result.Err = ReadBytes(errFile);
-        fs::remove(errFile, ignored);
-    }
-    return result;
 }
 
 std::string PageContent(const std::string& pdf, int page)
@@ -123,10 +68,6 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(text.substr(start));
     return lines;
 }
-
-} // namespace pdftest
-
-namespace pdftest {
 
 int CountOccurrences(const std::string& text, const std::string& part)
 {

@@ -1,20 +1,18 @@
-// Helpers of the JPEG encoder tests: images made in the test, a temporary
-// folder, the real tools (djpeg, jpegtran) as oracles.
+// Helpers of the JPEG encoder tests: images made in the test and djpeg
+// as the oracle.
 #pragma once
 
 #include "image/cDib32.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,62 +46,6 @@ inline uint8_t Noise(int x, int y, int channel) {
     return uint8_t(h);
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillex-jpeg-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
-
-inline CommandResult RunTool(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-inline std::string Quote(const std::string& path) { return "'" + path + "'"; }
-
-inline std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // A decoded picture: RGB triplets, top row first.
 struct Rgb {
     int width = 0, height = 0;
@@ -115,7 +57,7 @@ struct Rgb {
 inline Rgb DecodeWithDjpeg(const std::string& jpegPath) {
     const std::string ppmPath = jpegPath + ".ppm";
     Rgb rgb;
-    if (RunTool("djpeg -pnm -outfile " + Quote(ppmPath) + " " + Quote(jpegPath)).exitCode != 0)
+    if (fixtures::RunTool("djpeg -pnm -outfile " + fixtures::Quote(ppmPath) + " " + fixtures::Quote(jpegPath)).exitCode != 0)
         return rgb;
     std::ifstream in(ppmPath, std::ios::binary);
     std::string magic;

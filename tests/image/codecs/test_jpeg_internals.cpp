@@ -1,13 +1,13 @@
 // The encoder's parts on their own: transform and quantiser against the
 // textbook DCT, edge padding, symbol counting, Huffman code lengths and the
 // bit writer's stuffing and padding.
-#include "JpegTestSupport.h"
+#include "tests/support/JpegTestSupport.h"
 
-#include "JpegBitWriter.h"
-#include "JpegForwardDct.h"
-#include "JpegHuffman.h"
-#include "JpegQuantization.h"
-#include "JpegSampling.h"
+#include "image/codecs/JpegBitWriter.h"
+#include "image/codecs/JpegForwardDct.h"
+#include "image/codecs/JpegHuffman.h"
+#include "image/codecs/JpegQuantization.h"
+#include "image/codecs/JpegSampling.h"
 
 #include <gtest/gtest.h>
 

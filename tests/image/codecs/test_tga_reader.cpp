@@ -1,12 +1,12 @@
 // The TGA reader: ImageMagick's files of every type against ImageMagick's own
 // decoding, hand-built files for the pixel formats and alpha rules, and
 // damaged data.
-#include "Fixtures.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "cTGAparser.h"
+#include "tests/support/Fixtures.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/codecs/cTGAparser.h"
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 
 #include <gtest/gtest.h>
 

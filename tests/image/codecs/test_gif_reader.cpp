@@ -1,13 +1,13 @@
 // The GIF reader: files made by ImageMagick are compared with ImageMagick's
 // own decoding; hand-built files pin down transparency, colour tables, frames
 // and damaged data.
-#include "Fixtures.h"
-#include "GifBuilder.h"
-#include "RegisterCodecs.h"
-#include "cDib32.h"
-#include "cGIFparser.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/GifBuilder.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/cDib32.h"
+#include "image/codecs/cGIFparser.h"
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 
 #include <gtest/gtest.h>
 

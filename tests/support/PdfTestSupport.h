@@ -1,8 +1,9 @@
-// Shared helpers of the PDF writer tests: a scratch folder, recorded
-// platform services, generated JPEG fixtures and a way to run the real tools.
+// Shared helpers of the PDF writer tests: recorded platform services,
+// generated JPEG fixtures and reading the written file.
 #pragma once
 
-#include "PDFClass.h"
+#include "pdf/PDFClass.h"
+#include "tests/support/Fixtures.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,17 +13,6 @@
 namespace pdftest {
 
 namespace fs = std::filesystem;
-
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct ShownMessage {
     std::string Text, Title;
@@ -40,17 +30,8 @@ struct RecordingServices {
     PDFServices Make();
 };
 
-std::string ReadBytes(const fs::path& file);
-void WriteBytes(const fs::path& file, const std::string& bytes);
-
 // A JPEG made by ImageMagick: `options` are extra ImageMagick options (e.g. "-colorspace Gray").
 fs::path MakeJpeg(const fs::path& file, int width, int height, const std::string& options = "");
-
-struct CommandResult {
-    int Exit = -1;
-    std::string Out, Err;
-};
-CommandResult RunCommand(const std::string& command);
 
 // The content stream of page `page` of a file written by the writer.
 std::string PageContent(const std::string& pdf, int page = 1);
