@@ -8,7 +8,7 @@
 #include "image/cDib32.h"
 #include "image/codecs/cPNGparser.h"
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <png.h>
 #include <zlib.h>

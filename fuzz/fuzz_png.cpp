@@ -3,7 +3,7 @@
 #include "image/cDib32.h"
 #include "image/codecs/cPNGparser.h"
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/little_endian.h"
-#include "platform/ole_picture.h"
+#include "platform/ole/ole_picture.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 // "cCdeclCaller." plus the name of the raising operation.
 #pragma once
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <array>
 #include <cstdint>

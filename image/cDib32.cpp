@@ -3,8 +3,8 @@
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
-#include "platform/gdi.h"
-#include "platform/kernel.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 
 #include <cstring>
 

@@ -7,10 +7,10 @@
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
-#include "platform/gdi.h"
-#include "platform/icons.h"
-#include "platform/kernel.h"
-#include "platform/ole_picture.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ole/ole_picture.h"
 
 #include <algorithm>
 #include <cmath>

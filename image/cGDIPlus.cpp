@@ -3,7 +3,7 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 #include <algorithm>
 #include <cmath>

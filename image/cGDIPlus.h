@@ -5,7 +5,7 @@
 #include "image/ByteArray.h"
 #include "image/GdiToken.h"
 
-#include "platform/gdiplus.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/types.h"
 
 #include <cstdint>

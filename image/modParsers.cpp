@@ -3,8 +3,8 @@
 #include "image/ImageError.h"
 #include "image/cDib32.h"
 
-#include "platform/dynlib.h"
-#include "platform/kernel.h"
+#include "platform/kernel/dynlib.h"
+#include "platform/kernel/kernel.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // file access.
 #pragma once
 
-#include "platform/ole_picture.h"
+#include "platform/ole/ole_picture.h"
 #include "platform/types.h"
 
 #include <cstdint>

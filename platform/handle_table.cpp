@@ -1,4 +1,4 @@
-#include "handle_table.h"
+#include "platform/handle_table.h"
 
 namespace platform::detail {
 

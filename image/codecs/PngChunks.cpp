@@ -1,6 +1,6 @@
 #include "image/codecs/PngChunks.h"
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
-#include "platform/gdi.h"
-#include "platform/ole_picture.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ole/ole_picture.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,8 +8,8 @@
 #include "image/codecs/cPNGparser.h"
 #include "image/modParsers.h"
 
-#include "platform/gdi.h"
-#include "platform/icons.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
 #include "platform/little_endian.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 #include <algorithm>
 #include <variant>

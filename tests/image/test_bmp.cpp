@@ -5,7 +5,7 @@
 #include "image/cBMPparser.h"
 #include "image/cDib32.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "image/ImageError.h"
 #include "image/cCdeclCaller.h"
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "image/cDib32.h"
 
-#include "platform/gdi.h"
-#include "platform/kernel.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

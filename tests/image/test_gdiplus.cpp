@@ -5,8 +5,8 @@
 #include "image/cDib32.h"
 #include "image/cGDIPlus.h"
 
-#include "platform/dynlib.h"
-#include "platform/gdiplus.h"
+#include "platform/kernel/dynlib.h"
+#include "platform/gdiplus/gdiplus.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>

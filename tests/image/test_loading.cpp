@@ -2,7 +2,7 @@
 #include "tests/support/ImageCompare.h"
 #include "image/cDib32.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
-#include "platform/dynlib.h"
-#include "platform/kernel.h"
+#include "platform/kernel/dynlib.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

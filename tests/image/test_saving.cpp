@@ -7,7 +7,7 @@
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,9 +2,9 @@
 // through orientations, encoders, decoding, memory streams.
 #include "tests/support/Fixtures.h"
 
-#include "platform/dynlib.h"
-#include "platform/gdiplus.h"
-#include "platform/kernel.h"
+#include "platform/kernel/dynlib.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/kernel.h"
 
 #include <QImage>
 

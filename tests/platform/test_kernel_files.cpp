@@ -1,6 +1,6 @@
 // Files through the wide and narrow calls: dispositions, reads and writes,
 // positions beyond 4 GiB, attributes and deletion.
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Global memory blocks and the version query.
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

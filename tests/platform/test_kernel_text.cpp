@@ -1,5 +1,5 @@
 // Text conversions between UTF-8, UTF-16 and Windows-1252.
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

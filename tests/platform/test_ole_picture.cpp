@@ -1,11 +1,11 @@
 // The picture loader against ImageMagick's (and icotool's) own files and
 // decodings: every picture is drawn through Render into a 32-bit DIB section
 // and compared pixel by pixel with the oracle's decoding of the same file.
-#include "platform/bmp_decoder.h"
-#include "platform/gdi.h"
-#include "platform/icons.h"
-#include "platform/jpeg_decoder.h"
-#include "platform/ole_picture.h"
+#include "platform/decoders/bmp_decoder.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
+#include "platform/decoders/jpeg_decoder.h"
+#include "platform/ole/ole_picture.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

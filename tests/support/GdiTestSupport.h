@@ -2,7 +2,7 @@
 // context with a DIB section selected.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 #include <cstdint>
 #include <cstdlib>

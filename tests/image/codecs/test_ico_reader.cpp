@@ -9,8 +9,8 @@
 
 #include "tests/support/ImageCompare.h"
 
-#include "platform/gdi.h"
-#include "platform/icons.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "tests/support/ImageCompare.h"
 
-#include "platform/dynlib.h"
+#include "platform/kernel/dynlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,20 @@
+// JPEG decoding into a 32-bit bitmap image.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+// Baseline, progressive, grayscale and CMYK/YCCK JPEG data decoded straight
+// into a new bottom-up 32-bit DIB section (the fourth byte undefined), or null.
+// Orientation tags are not applied.
+HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
+
+// The colour a viewer shows for a CMYK sample as JPEG files store it
+// (inverted, as most writers store them): red = C * K / 255, etc.
+uint8_t CmykChannelToRgb(uint8_t storedInk, uint8_t storedBlack);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+// Device contexts, bitmaps and the blits the image layer draws with.
+//
+// All drawing is done in software on the layer's own pixel buffers. A device
+// context is either the screen's (96 dpi, 32 bits a pixel) or a memory context
+// that starts with a 1x1 monochrome stock bitmap selected, as on the original
+// platform; drawing into a context draws into its selected bitmap.
+#pragma once
+
+#include "platform/gdi/dib.h"
+#include "platform/types.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// Object types returned by GetObjectType.
+constexpr uint32_t OBJ_BRUSH = 2;
+constexpr uint32_t OBJ_DC = 3;
+constexpr uint32_t OBJ_BITMAP = 7;
+constexpr uint32_t OBJ_METAFILE = 9;
+constexpr uint32_t OBJ_MEMDC = 10;
+constexpr uint32_t OBJ_ENHMETAFILE = 13;
+
+constexpr uint32_t CBM_INIT = 4;
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+constexpr int BITSPIXEL = 12;
+
+// Device contexts.
+HDC GetDC(HWND window); // null: the screen
+int ReleaseDC(HWND window, HDC dc);
+HDC CreateCompatibleDC(HDC dc);
+bool DeleteDC(HDC dc);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // the previously selected object of that kind, or null
+HGDIOBJ GetCurrentObject(HDC dc, uint32_t objectType);
+int GetDeviceCaps(HDC dc, int index);
+
+// Objects.
+bool DeleteObject(HGDIOBJ object);
+uint32_t GetObjectType(HGDIOBJ object);
+int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer); // bytes written, 0 on failure
+
+// Bitmaps.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section,
+                         uint32_t offset);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
+                       const BITMAPINFO* info, uint32_t usage);
+// Scan lines count from the bottom of the bitmap. `bits` receives just the
+// copied lines, bottom-up for a positive biHeight and top-down for a negative
+// one; with no `bits` and biBitCount 0 the header is filled in instead.
+int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startScan, uint32_t scanLines, void* bits, BITMAPINFO* info,
+              uint32_t usage);
+// `bits` holds the DIB's scan lines [startScan, startScan + scanLines) in the
+// DIB's own row order; ySrc counts from the bottom of the DIB, the destination
+// from the top-left of the device. Returns the number of scan lines given.
+int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc,
+                      int32_t ySrc, uint32_t startScan, uint32_t scanLines, const void* bits,
+                      const BITMAPINFO* info, uint32_t usage);
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
+            int32_t ySrc, uint32_t rop);
+
+// Brushes.
+HBRUSH CreateSolidBrush(COLORREF colour);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+} // namespace platform

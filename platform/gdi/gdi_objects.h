@@ -1,0 +1,62 @@
+// The GDI object table: bitmaps, brushes and device contexts behind handles,
+// and the stock objects (the screen context, the 1x1 monochrome bitmap of a
+// new memory context, its white brush) that are never deleted.
+#pragma once
+
+#include "platform/gdi/dib_format.h"
+#include "platform/gdi/pixel_rows.h"
+
+#include <cstdlib>
+#include <memory>
+#include <variant>
+
+namespace platform::detail {
+
+struct FreeDeleter {
+    void operator()(uint8_t* memory) const { std::free(memory); }
+};
+
+struct Bitmap {
+    DibFormat format;
+    BITMAPINFOHEADER header;          // as the bitmap was described at creation
+    std::unique_ptr<uint8_t, FreeDeleter> bits;
+    bool dibSection = false;          // the caller sees the pixel memory
+    bool stock = false;
+    HDC selectedInto = nullptr;       // stock bitmaps may be selected into many contexts and record none
+
+    SourceSurface Source() const { return {format, bits.get()}; }
+    TargetSurface Target() { return {format, bits.get()}; }
+};
+
+struct Brush {
+    COLORREF colour = 0;
+    bool stock = false;
+    int selections = 0; // contexts that have it selected
+};
+
+struct DeviceContext {
+    bool memory = false; // false: the screen, whose drawing is discarded
+    HBITMAP bitmap = nullptr;
+    HBRUSH brush = nullptr;
+};
+
+using GdiObject = std::variant<Bitmap, Brush, DeviceContext>;
+
+// Zeroed pixel memory for a format; null when it cannot be had.
+std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format);
+
+HGDIOBJ AddObject(GdiObject object);
+bool RemoveObject(HGDIOBJ handle);
+GdiObject* FindObject(HGDIOBJ handle);
+Bitmap* FindBitmap(HGDIOBJ handle);
+Brush* FindBrush(HGDIOBJ handle);
+DeviceContext* FindDC(HGDIOBJ handle);
+
+// The bitmap a memory context draws into; null for the screen or an unknown context.
+Bitmap* SelectedBitmap(HDC dc);
+
+HDC ScreenDC();
+HBITMAP StockMonochromeBitmap();
+HBRUSH StockWhiteBrush();
+
+} // namespace platform::detail

@@ -1,0 +1,72 @@
+#include "platform/gdiplus/gdiplus_png_decode.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct MemoryReader {
+    const QByteArray* bytes;
+    qsizetype position = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (qsizetype(count) > reader->bytes->size() - reader->position) png_error(png, "PNG data ends early");
+    std::memcpy(out, reader->bytes->constData() + reader->position, count);
+    reader->position += qsizetype(count);
+}
+
+// libpng reports errors by jumping back here, so this function holds no
+// object with a destructor: the image and rows belong to the caller.
+bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& image, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    // Deflate makes at most 1032 bytes of one, so data that cannot hold the
+    // pixels its header states is refused before their memory is taken.
+    const uint64_t pixelBytes = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
+                                png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
+    if (pixelBytes / 1032 > uint64_t(dataBytes)) return false;
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return false;
+    image = QImage(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull()) return false;
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(int(y));
+    png_read_image(png, rows.data());
+    return true;
+}
+
+} // namespace
+
+QImage DecodePng(const QByteArray& bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    MemoryReader reader{&bytes};
+    QImage image;
+    std::vector<png_bytep> rows;
+    bool ok = false;
+    if (info) {
+        png_set_read_fn(png, &reader, ReadFromMemory);
+        ok = ReadRows(png, info, bytes.size(), image, rows);
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!ok) return {};
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/ole/ole_picture.h"
+
+#include "platform/decoders/bmp_decoder.h"
+#include "platform/decoders/gif_decoder.h"
+#include "platform/decoders/ico_decoder.h"
+#include "platform/decoders/jpeg_decoder.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
+#include "platform/gdi/picture_drawing.h"
+#include "platform/little_endian.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// Windows metafiles (placeable or standard) and enhanced metafiles. They are
+// recognised so that they are refused on purpose: this loader does not play
+// metafiles yet.
+bool IsMetafile(std::span<const uint8_t> bytes) {
+    if (StartsWith(bytes, {0xD7, 0xCD, 0xC6, 0x9A})) return true; // placeable header key
+    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
+    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == 9 &&
+        (*version == 0x0100 || *version == 0x0300))
+        return true;
+    const auto record = ReadLE32(bytes, 0), signature = ReadLE32(bytes, 40);
+    return record && signature && *record == 1 && *signature == 0x464D4520; // " EMF"
+}
+
+bool SizeInHimetric(int64_t widthPixels, int64_t heightPixels, int32_t& width, int32_t& height) {
+    if (widthPixels < 1 || heightPixels < 1 || widthPixels > INT32_MAX || heightPixels > INT32_MAX) return false;
+    width = PixelsToHimetric(int32_t(widthPixels));
+    height = PixelsToHimetric(int32_t(heightPixels));
+    return width != INT32_MAX && height != INT32_MAX;
+}
+
+PicturePtr BitmapPicture(const std::optional<DecodedImage>& image) {
+    int32_t width = 0, height = 0;
+    if (!image || !SizeInHimetric(image->width, image->height, width, height)) return nullptr;
+    HBITMAP bitmap = CreateDibSectionFrom(*image);
+    if (bitmap == nullptr) return nullptr;
+    return std::make_shared<Picture>(PICTYPE_BITMAP, bitmap, width, height, true);
+}
+
+PicturePtr OwnedBitmapPicture(HBITMAP bitmap) {
+    if (!bitmap) return nullptr;
+    PicturePtr picture = OleCreatePictureIndirect(PICTYPE_BITMAP, bitmap, true);
+    if (!picture) DeleteObject(bitmap);
+    return picture;
+}
+
+PicturePtr IconPicture(const std::optional<DecodedIcon>& icon) {
+    int32_t width = 0, height = 0;
+    if (!icon || !SizeInHimetric(icon->colour.width, icon->colour.height, width, height)) return nullptr;
+    ICONINFO info;
+    info.hbmColor = CreateDibSectionFrom(icon->colour);
+    info.hbmMask = CreateDibSectionFrom(icon->mask);
+    HICON handle = CreateIconIndirect(&info);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    if (handle == nullptr) return nullptr;
+    return std::make_shared<Picture>(PICTYPE_ICON, handle, width, height, true);
+}
+
+bool IconSize(HICON icon, int64_t& width, int64_t& height) {
+    ICONINFO info;
+    if (!GetIconInfo(icon, &info)) return false;
+    BITMAP colour{};
+    const bool described = GetObjectA(info.hbmColor, sizeof colour, &colour) != 0;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    width = colour.bmWidth;
+    height = colour.bmHeight < 0 ? -int64_t(colour.bmHeight) : colour.bmHeight;
+    return described;
+}
+
+// The pixel count a size in hundredths of a millimetre stands for.
+int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 96.0 / 2540.0)); }
+
+} // namespace
+
+Picture::Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle)
+    : type_(type), handle_(handle), width_(himetricWidth), height_(himetricHeight), ownsHandle_(ownsHandle) {}
+
+Picture::~Picture() {
+    if (!ownsHandle_ || handle_ == nullptr) return;
+    if (type_ == PICTYPE_ICON)
+        DestroyIcon(static_cast<HICON>(handle_));
+    else
+        DeleteObject(handle_);
+}
+
+bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
+                     int32_t cxSrc, int32_t cySrc) const {
+    const bool wholeUpright = xSrc == 0 && ySrc == height_ && cxSrc == width_ && cySrc == -height_;
+    if (type_ == PICTYPE_BITMAP && wholeUpright && cx == HimetricToPixelCount(width_) &&
+        cy == HimetricToPixelCount(height_) && CopyDibSectionUnscaled(dc, x, y, static_cast<HBITMAP>(handle_)))
+        return true;
+
+    std::optional<PixelSource> source;
+    if (type_ == PICTYPE_BITMAP) {
+        if (auto image = ReadBitmapPixels(static_cast<HBITMAP>(handle_))) source = PixelSource{std::move(*image), {}};
+    } else if (type_ == PICTYPE_ICON) {
+        source = ReadIconPixels(static_cast<HICON>(handle_));
+    }
+    if (!source || width_ <= 0 || height_ <= 0 || cxSrc == 0 || cySrc == 0) return false;
+    // Picture units to source pixels; picture y runs up from the bottom edge.
+    const double toPixelsX = double(source->image.width) / width_;
+    const double toPixelsY = double(source->image.height) / height_;
+    return DrawPixelsStretched(dc, x, y, cx, cy, *source, xSrc * toPixelsX, (double(height_) - ySrc) * toPixelsY,
+                               cxSrc * toPixelsX, -double(cySrc) * toPixelsY);
+}
+
+PicturePtr OleLoadPicture(std::span<const uint8_t> bytes) {
+    if (IsMetafile(bytes)) return nullptr;
+    if (StartsWith(bytes, {'B', 'M'})) return BitmapPicture(DecodeBmpFile(bytes));
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return OwnedBitmapPicture(DecodeJpeg(bytes));
+    if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return BitmapPicture(DecodeGifFirstImage(bytes));
+    if (StartsWith(bytes, {0, 0, 1, 0})) return IconPicture(DecodeIconFile(bytes));
+    return nullptr;
+}
+
+PicturePtr OleCreatePictureIndirect(int16_t type, HGDIOBJ handle, bool ownsHandle) {
+    int64_t widthPixels = 0, heightPixels = 0;
+    if (type == PICTYPE_BITMAP) {
+        BITMAP bitmap{};
+        if (GetObjectA(handle, sizeof bitmap, &bitmap) == 0) return nullptr;
+        widthPixels = bitmap.bmWidth;
+        heightPixels = bitmap.bmHeight < 0 ? -int64_t(bitmap.bmHeight) : bitmap.bmHeight;
+    } else if (type != PICTYPE_ICON || !IconSize(static_cast<HICON>(handle), widthPixels, heightPixels)) {
+        return nullptr; // metafile pictures are not made yet
+    }
+    int32_t width = 0, height = 0;
+    if (!SizeInHimetric(widthPixels, heightPixels, width, height)) return nullptr;
+    return std::make_shared<Picture>(type, handle, width, height, ownsHandle);
+}
+
+int32_t PixelsToHimetric(int32_t pixels) {
+    // 2540 hundredths of a millimetre an inch, 96 pixels an inch; halves to even.
+    const double himetric = std::nearbyint(double(pixels) * 2540.0 / 96.0);
+    return int32_t(std::clamp<double>(himetric, INT32_MIN, INT32_MAX));
+}
+
+} // namespace platform
