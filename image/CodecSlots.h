@@ -7,6 +7,7 @@
 
 #include "image/ByteArray.h"
 #include "image/GdiToken.h"
+#include "image/PngPropertyValue.h"
 
 #include "platform/types.h"
 
@@ -16,19 +17,8 @@
 #include <span>
 #include <string>
 #include <vector>
-#include <variant>
 
 class cDib32;
-
-// A date as the platform counts dates: days since 30 December 1899, midnight.
-struct PngDate {
-    double serial = 0;
-    friend bool operator==(const PngDate&, const PngDate&) = default;
-};
-
-// A value given to or read from the PNG property store; std::monostate is
-// the empty (Null) value.
-using PngPropertyValue = std::variant<std::monostate, int32_t, std::string, PngDate>;
 
 // The PNG writer's property store: texts, date, background colour and row
 // filter that a PNG save with properties writes into its chunks.

@@ -1,7 +1,8 @@
 #include "image/cDib32.h"
 
+#include "image/CodecSlots.h"
 #include "image/cGDIPlus.h"
-#include "image/modParsers.h"
+#include "image/modParsers_System.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"

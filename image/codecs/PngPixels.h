@@ -3,7 +3,7 @@
 // converting every colour type and depth, and applying tRNS transparency.
 #pragma once
 
-#include "image/modParsers.h"
+#include "image/PixelViews.h"
 
 #include <array>
 #include <cstdint>

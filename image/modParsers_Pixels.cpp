@@ -1,10 +1,7 @@
-#include "image/modParsers.h"
+#include "image/modParsers_Pixels.h"
 
+#include "image/ImageConstants.h"
 #include "image/ImageError.h"
-#include "image/cDib32.h"
-
-#include "platform/kernel/dynlib.h"
-#include "platform/kernel/kernel.h"
 
 #include <algorithm>
 
@@ -14,11 +11,6 @@ int32_t ByteAlignOnDword(uint8_t bitDepth, int32_t width) {
     const int64_t bits = int64_t(bitDepth) * int64_t(width) + 31;
     if (bits > INT32_MAX || bits < INT32_MIN) throw ImageError(ImageError::Overflow, "Overflow");
     return int32_t((bits & ~int64_t(31)) / 8);
-}
-
-ByteView OverlayDIBBits(const cDib32& host) {
-    if (!host.Handle()) return {};
-    return ByteView(host.BitsPointer(), host.scanWidth(), host.Height());
 }
 
 void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind, int32_t& imageType) {
@@ -89,18 +81,17 @@ void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind,
     alphaKind = partial ? AlphaKinds::Partial : AlphaKinds::Simple;
 }
 
-PixelRows BlendToBackground(const cDib32& host, platform::COLORREF colour, bool output24Bit) {
+PixelRows BlendToBackground(const ByteView& pixels, platform::COLORREF colour, bool output24Bit) {
     const uint8_t background[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)}; // blue, green, red
     PixelRows out;
-    const int32_t width = host.Width();
-    out.rows = host.Height();
-    out.rowLength = output24Bit ? ByteAlignOnDword(24, width) : host.scanWidth();
+    const int32_t width = pixels.rowLength() / 4;
+    out.rows = pixels.rows();
+    out.rowLength = output24Bit ? ByteAlignOnDword(24, width) : pixels.rowLength();
     out.bytes.assign(size_t(out.rowLength) * size_t(out.rows), 0);
     const int outStep = output24Bit ? 3 : 4;
 
-    const ByteView view = OverlayDIBBits(host);
     for (int32_t y = 0; y < out.rows; ++y) {
-        const uint8_t* in = view.row(y);
+        const uint8_t* in = pixels.row(y);
         uint8_t* o = out.row(y);
         for (int32_t x = 0; x < width; ++x, in += 4, o += outStep) {
             const uint32_t a = in[3];
@@ -130,96 +121,6 @@ GrayScaleWeights GetGrayScaleWeights(int32_t formula) {
     case 7: return {0.1f, 0.45f, 0.45f};
     default: return {0.299f, 0.587f, 0.114f};
     }
-}
-
-platform::PicturePtr ArrayToPicture(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return nullptr;
-    return platform::OleLoadPicture(bytes);
-}
-
-platform::PicturePtr HandleToPicture(platform::HGDIOBJ handle, int16_t pictureType) {
-    return platform::OleCreatePictureIndirect(pictureType, handle, true);
-}
-
-uint32_t SwapLongBytes(uint32_t value) {
-    return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
-}
-
-bool IsDllFunctionAvailable(const std::string& library, const std::string& exportName) {
-    platform::HMODULE module = platform::LoadLibraryA(library);
-    if (!module) return false;
-    const bool found = platform::GetProcAddress(module, exportName) != nullptr;
-    platform::FreeLibrary(module);
-    return found;
-}
-
-namespace {
-
-// The narrow calls serve only systems without wide ones; every NT-family
-// system, this one included, takes the wide path whatever the caller asked.
-bool WideCallsFor(bool useWideCalls) {
-    if (useWideCalls) return true;
-    platform::OSVERSIONINFOEXA version;
-    version.dwOSVersionInfoSize = 148;
-    return platform::GetVersionExA(&version) && version.dwPlatformId != platform::VER_PLATFORM_WIN32_WINDOWS;
-}
-
-} // namespace
-
-platform::HANDLE OpenFileHandle(const std::string& Filename, bool forReading, bool useWideCalls) {
-    using namespace platform;
-    const bool wide = WideCallsFor(useWideCalls);
-    uint32_t access, share, disposition, attributes;
-    if (forReading) {
-        access = GENERIC_READ;
-        share = FILE_SHARE_READ;
-        disposition = OPEN_EXISTING;
-        attributes = 0xA7;
-    } else {
-        access = GENERIC_READ | GENERIC_WRITE;
-        share = 0;
-        disposition = CREATE_ALWAYS;
-        attributes = wide ? GetFileAttributesW(Utf8ToUtf16(Filename)) : GetFileAttributesA(Utf8ToAnsi(Filename));
-        if (attributes == INVALID_FILE_ATTRIBUTES) attributes = FILE_ATTRIBUTE_NORMAL;
-    }
-    return wide ? CreateFileW(Utf8ToUtf16(Filename), access, share, disposition, attributes)
-                : CreateFileA(Utf8ToAnsi(Filename), access, share, disposition, attributes);
-}
-
-bool DeleteFileEx(const std::string& Filename, bool useWideCalls) {
-    using namespace platform;
-    if (WideCallsFor(useWideCalls)) {
-        const std::u16string name = Utf8ToUtf16(Filename);
-        return SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL) && DeleteFileW(name);
-    }
-    const std::string name = Utf8ToAnsi(Filename);
-    return SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL) && DeleteFileA(name);
-}
-
-bool FileExists(const std::string& Filename, bool useWideCalls) {
-    using namespace platform;
-    const uint32_t attributes = WideCallsFor(useWideCalls) ? GetFileAttributesW(Utf8ToUtf16(Filename))
-                                                           : GetFileAttributesA(Utf8ToAnsi(Filename));
-    return attributes != INVALID_FILE_ATTRIBUTES;
-}
-
-int32_t FindSortedIndex(std::span<const int32_t> list, int32_t value, int32_t count, bool& notFound) {
-    notFound = true;
-    count = std::min<int32_t>(count, int32_t(list.size()) - 1);
-    if (count <= 0) return 1;
-    int32_t low = 1, high = count, mid = 1;
-    while (low <= high) {
-        mid = low + (high - low) / 2;
-        if (list[mid] == value) {
-            notFound = false;
-            return mid;
-        }
-        if (list[mid] > value)
-            high = mid - 1;
-        else
-            low = mid + 1;
-    }
-    return value > list[mid] ? mid + 1 : mid;
 }
 
 } // namespace modParsers

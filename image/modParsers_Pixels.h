@@ -1,0 +1,34 @@
+// Pixel arithmetic of the image readers, writers and operations: padded row
+// lengths, alpha classification and repair, flattening over a colour and the
+// grey-scale weights. Everything works on views, never on the image object.
+#pragma once
+
+#include "image/PixelViews.h"
+
+#include "platform/types.h"
+
+#include <cstdint>
+
+namespace modParsers {
+
+// Bytes of one row of `bitDepth` bits a pixel padded to a multiple of 4;
+// raises an overflow error beyond the signed 32-bit range.
+int32_t ByteAlignOnDword(uint8_t bitDepth, int32_t width);
+
+// Classifies the alpha channel of a 32-bit image view and, with `repair`,
+// makes its pixels valid premultiplied data. `imageType` comes in as 0 to
+// scan, or -1 to treat the image as having no alpha at all.
+void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind, int32_t& imageType);
+
+// The view's 32-bit pixels flattened over `colour` (0x00BBGGRR): rows in the
+// view's order, 24-bit rows padded to 4 bytes or 32-bit rows with alpha 255.
+PixelRows BlendToBackground(const ByteView& pixels, platform::COLORREF colour, bool output24Bit);
+
+struct GrayScaleWeights {
+    float red;
+    float green;
+    float blue;
+};
+GrayScaleWeights GetGrayScaleWeights(int32_t formula);
+
+} // namespace modParsers
