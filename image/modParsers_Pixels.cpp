@@ -74,7 +74,7 @@ void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind,
                 p[x] = p[x + 1] = p[x + 2] = 0;
             } else if (a != 255) {
                 partial = true;
-                for (int c = 0; c < 3; ++c) p[x + c] = uint8_t(p[x + c] * a / 255);
+                for (int c = 0; c < 3; ++c) p[x + c] = PremultiplyChannel(p[x + c], a);
             }
         }
     }
@@ -100,8 +100,8 @@ PixelRows BlendToBackground(const ByteView& pixels, platform::COLORREF colour, b
                     o[c] = in[c];
                 else if (a == 0)
                     o[c] = background[c];
-                else // data that is not validly premultiplied saturates rather than wrapping
-                    o[c] = uint8_t(std::min<uint32_t>(255, in[c] + background[c] * (255 - a) / 255));
+                else
+                    o[c] = FlattenChannel(in[c], background[c], a);
             }
             if (!output24Bit) o[3] = 255;
         }

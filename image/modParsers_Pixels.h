@@ -11,6 +11,16 @@
 
 namespace modParsers {
 
+// A colour byte multiplied by its alpha, as premultiplied pixels store it.
+constexpr uint8_t PremultiplyChannel(uint32_t colour, uint32_t alpha) { return uint8_t(colour * alpha / 255); }
+
+// A premultiplied colour byte blended over a background byte. Bytes that
+// exceed their alpha (not valid premultiplied data) saturate instead of wrapping.
+constexpr uint8_t FlattenChannel(uint32_t colour, uint32_t background, uint32_t alpha) {
+    const uint32_t blended = colour + background * (255 - alpha) / 255;
+    return uint8_t(blended > 255 ? 255 : blended);
+}
+
 // Bytes of one row of `bitDepth` bits a pixel padded to a multiple of 4;
 // raises an overflow error beyond the signed 32-bit range.
 int32_t ByteAlignOnDword(uint8_t bitDepth, int32_t width);

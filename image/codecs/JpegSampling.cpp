@@ -1,6 +1,7 @@
 #include "image/codecs/JpegSampling.h"
 
 #include "image/cDib32.h"
+#include "image/modParsers_Pixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,12 +24,6 @@ struct SampleStrip {
     std::vector<float> samples;
 };
 
-// A premultiplied colour byte blended over the fill byte. Bytes that exceed
-// their alpha (not valid premultiplied data) saturate instead of wrapping.
-inline uint32_t Flatten(uint32_t colour, uint32_t fill, uint32_t alpha) {
-    return std::min(colour + fill * (255 - alpha) / 255, 255u);
-}
-
 // Converts one stored pixel row into Y, Cb and Cr samples; the columns past
 // the image's right edge repeat its last pixel.
 void ConvertRow(const uint8_t* pixels, int32_t width, FillBytes fill, SampleStrip& strip, int row) {
@@ -42,9 +37,9 @@ void ConvertRow(const uint8_t* pixels, int32_t width, FillBytes fill, SampleStri
             green = fill.green;
             red = fill.red;
         } else if (alpha != 255) {
-            blue = Flatten(blue, fill.blue, alpha);
-            green = Flatten(green, fill.green, alpha);
-            red = Flatten(red, fill.red, alpha);
+            blue = modParsers::FlattenChannel(blue, fill.blue, alpha);
+            green = modParsers::FlattenChannel(green, fill.green, alpha);
+            red = modParsers::FlattenChannel(red, fill.red, alpha);
         }
         float r = float(red), g = float(green), b = float(blue);
         y[x] = r * 0.299f + g * 0.587f + b * 0.114f - 128.0f;

@@ -1,5 +1,7 @@
 #include "image/codecs/PngPixels.h"
 
+#include "image/modParsers_Pixels.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +32,9 @@ int32_t PassExtent(int32_t size, int32_t start, int32_t step) {
 }
 
 uint32_t PremultipliedPixel(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
-    return (blue * alpha / 255) | (green * alpha / 255) << 8 | (red * alpha / 255) << 16 | alpha << 24;
+    using modParsers::PremultiplyChannel;
+    return uint32_t(PremultiplyChannel(blue, alpha)) | uint32_t(PremultiplyChannel(green, alpha)) << 8 |
+           uint32_t(PremultiplyChannel(red, alpha)) << 16 | alpha << 24;
 }
 
 void StorePixel(uint8_t* hostRow, int32_t x, uint32_t pixel) { std::memcpy(hostRow + size_t(x) * 4, &pixel, 4); }

@@ -324,7 +324,7 @@ void cICOparser::ApplyMaskToAlpha(int32_t Index, cDib32& cHost) const {
                 if (a == 0) {
                     std::memset(pixel, 0, 4);
                 } else if (a != 255) {
-                    for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(pixel[c] * a / 255);
+                    for (int c = 0; c < 3; ++c) pixel[c] = modParsers::PremultiplyChannel(pixel[c], a);
                 }
                 pixel[3] = uint8_t(a);
             }
