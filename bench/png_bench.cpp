@@ -8,6 +8,7 @@
 #include "image/cDib32.h"
 #include "image/codecs/cPNGparser.h"
 
+#include "platform/big_endian.h"
 #include "platform/kernel/dynlib.h"
 
 #include <png.h>
@@ -83,7 +84,7 @@ bool ImageStream(const Bytes& file, Bytes& idat, size_t& inflatedSize) {
     while (chunks.Next(chunk)) {
         const auto data = chunk.data();
         if (chunk.Is("IHDR") && data.size() >= 13)
-            format = PngFormat{int32_t(ReadBigEndian32(&data[0])), int32_t(ReadBigEndian32(&data[4])), data[8], data[9],
+            format = PngFormat{int32_t(platform::LoadBE32(&data[0])), int32_t(platform::LoadBE32(&data[4])), data[8], data[9],
                                data[12]};
         else if (chunk.Is("IDAT"))
             idat.insert(idat.end(), data.begin(), data.end());

@@ -2,6 +2,7 @@
 // against the bytes that remain before anything of it is read.
 #pragma once
 
+#include "platform/png_signature.h"
 #include "platform/types.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <span>
 #include <vector>
 
-constexpr std::array<uint8_t, 8> kPngSignature = {137, 80, 78, 71, 13, 10, 26, 10};
+using platform::kPngSignature;
 
 struct PngChunk {
     uint32_t length = 0;
@@ -22,8 +23,6 @@ struct PngChunk {
     }
     std::span<const uint8_t> data() const { return typeAndData.subspan(4); }
 };
-
-uint32_t ReadBigEndian32(const uint8_t* at);
 
 // The source of the chunks, positioned after the signature.
 class PngChunkSource {

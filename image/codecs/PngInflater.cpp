@@ -1,5 +1,7 @@
 #include "image/codecs/PngInflater.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -195,8 +197,8 @@ private:
         count_ = 0;
         padding_ = 0;
         if (inEnd_ - in_ < 4) return false;
-        const unsigned len = unsigned(in_[0] | in_[1] << 8);
-        const unsigned nlen = unsigned(in_[2] | in_[3] << 8);
+        const unsigned len = platform::LoadLE16(in_);
+        const unsigned nlen = platform::LoadLE16(in_ + 2);
         in_ += 4;
         if (len != (~nlen & 0xFFFFu)) return false;
         if (size_t(inEnd_ - in_) < len || size_t(outEnd_ - out_) < len) return false;

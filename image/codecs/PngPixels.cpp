@@ -2,6 +2,8 @@
 
 #include "image/modParsers_Pixels.h"
 
+#include "platform/big_endian.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +78,7 @@ public:
     }
 
 private:
-    static uint16_t Sample16(const uint8_t* at) { return uint16_t(at[0] << 8 | at[1]); }
+    static uint16_t Sample16(const uint8_t* at) { return platform::LoadBE16(at); }
 
     // 16-bit samples: the colour keys compare all 16 bits; the pixels keep
     // the high byte of each sample.

@@ -7,6 +7,7 @@
 #include "image/modParsers.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/little_endian.h"
 #include "platform/ole/ole_picture.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ public:
         if (position > bytes_.size() || bytes_.size() - position < count) throw DamagedGif{};
         return bytes_.subspan(position, count);
     }
+    uint16_t LE16(size_t position) const { return platform::LoadLE16(Range(position, 2).data()); }
 
 private:
     std::span<const uint8_t> bytes_;
@@ -127,8 +129,7 @@ std::optional<FirstImage> WalkToFirstImage(const CheckedBytes& in) {
     if (found.colourCount == 0) return std::nullopt;
     // A size its data could never fill is a damaged image, refused before
     // anything of that size is made.
-    const uint64_t pixels = uint64_t(in[found.imageStart + 5] | (in[found.imageStart + 6] << 8)) *
-                            uint64_t(in[found.imageStart + 7] | (in[found.imageStart + 8] << 8));
+    const uint64_t pixels = uint64_t(in.LE16(found.imageStart + 5)) * uint64_t(in.LE16(found.imageStart + 7));
     if (pixels > uint64_t(found.imageEnd - found.imageStart) * kMostPixelsPerDataByte) throw DamagedGif{};
     return found;
 }

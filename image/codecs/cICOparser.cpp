@@ -10,7 +10,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
+#include "platform/big_endian.h"
 #include "platform/little_endian.h"
+#include "platform/png_signature.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +24,6 @@ namespace {
 
 constexpr uint16_t kPngEntryMarker = 0x5244; // "DR" of "IHDR" at byte 14 of a PNG
 constexpr uint16_t kPngPlanes = 255;
-constexpr uint32_t kPngSignature0 = 0x474E5089;
-constexpr uint32_t kPngSignature1 = 0x0A1A0A0D;
 constexpr uint32_t kIhdr = 0x52444849;
 constexpr size_t kDirectoryHeader = 6;
 constexpr size_t kEntrySize = 16;
@@ -180,10 +180,10 @@ bool cICOparser::ValidatePNGEntry(Entry& entry) {
         return false;
     }
     const auto png = bytes_.subspan(entry.imageOffset, entry.bytesInRes);
-    if (*ReadLE32(png, 0) != kPngSignature0 || *ReadLE32(png, 4) != kPngSignature1 || *ReadLE32(png, 12) != kIhdr)
+    if (!platform::StartsWithPngSignature(png) || *ReadLE32(png, 12) != kIhdr)
         return false;
-    const uint32_t width = modParsers::SwapLongBytes(*ReadLE32(png, 16));
-    const uint32_t height = modParsers::SwapLongBytes(*ReadLE32(png, 20));
+    const uint32_t width = *ReadBE32(png, 16);
+    const uint32_t height = *ReadBE32(png, 20);
     if (width >= 1 && width <= 256) entry.width = ByteFromSize(int32_t(width));
     else entry.bitCount = 0;
     if (height >= 1 && height <= 256) entry.height = ByteFromSize(int32_t(height));

@@ -7,6 +7,7 @@
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
+#include "platform/big_endian.h"
 #include "platform/kernel/kernel.h"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ constexpr int64_t kImageBitsLimit = 0x7FFFFFFF;
 constexpr size_t kHeaderBytes = 13;
 constexpr int32_t kZlibOk = 0;
 
-bool IsPNGSignature(std::span<const uint8_t> bytes) {
-    return bytes.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
-}
+bool IsPNGSignature(std::span<const uint8_t> bytes) { return platform::StartsWithPngSignature(bytes); }
 
 std::optional<int64_t> FileSize(HANDLE file) {
     uint32_t high = 0;
@@ -119,8 +118,8 @@ bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     format_ = PngFormat();
     colours_.ClearTransparency();
     expectedSize_ = 0;
-    const int32_t width = int32_t(ReadBigEndian32(&data[0]));
-    const int32_t height = int32_t(ReadBigEndian32(&data[4]));
+    const int32_t width = int32_t(platform::LoadBE32(&data[0]));
+    const int32_t height = int32_t(platform::LoadBE32(&data[4]));
     if (width < 1 || height < 1) return false;
     const uint8_t depth = data[8];
     const uint8_t colourType = data[9];
@@ -155,13 +154,13 @@ void cPNGparser::ReadTRNS(const PngChunk& chunk, bool crcNoted) {
     }
     case PngColourTypes::Grey:
         if (data.size() < 2) return;
-        colours_.key = {uint16_t(data[0] << 8 | data[1]), 0, 0};
+        colours_.key = {platform::LoadBE16(&data[0]), 0, 0};
         colours_.hasKey = true;
         break;
     default: // RGB
         if (data.size() < 6) return;
-        colours_.key = {uint16_t(data[0] << 8 | data[1]), uint16_t(data[2] << 8 | data[3]),
-                        uint16_t(data[4] << 8 | data[5])};
+        colours_.key = {platform::LoadBE16(&data[0]), platform::LoadBE16(&data[2]),
+                        platform::LoadBE16(&data[4])};
         colours_.hasKey = true;
         break;
     }

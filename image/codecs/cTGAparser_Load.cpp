@@ -129,7 +129,7 @@ void ConvertPixel(const uint8_t* in, size_t bytes, bool alphaFlag, uint8_t* out)
         out[3] = 0;
         break;
     case 2: {
-        const uint32_t stored = uint32_t(in[0]) | (uint32_t(in[1]) << 8);
+        const uint32_t stored = platform::LoadLE16(in);
         out[0] = kFiveToEight[stored & 31];
         out[1] = kFiveToEight[(stored >> 5) & 31];
         out[2] = kFiveToEight[(stored >> 10) & 31];

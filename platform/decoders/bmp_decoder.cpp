@@ -174,9 +174,8 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
                 continue;
             }
             const uint32_t value = format.bitsPerPixel == 16
-                                       ? uint32_t(in[2 * x] | (in[2 * x + 1] << 8))
-                                       : uint32_t(in[4 * x]) | (uint32_t(in[4 * x + 1]) << 8) |
-                                             (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 3]) << 24);
+                                       ? uint32_t(LoadLE16(in + 2 * x))
+                                       : LoadLE32(in + 4 * x);
             pixel[0] = blue.Extract(value);
             pixel[1] = green.Extract(value);
             pixel[2] = red.Extract(value);

@@ -2,6 +2,7 @@
 
 #include "platform/decoders/bmp_decoder.h"
 #include "platform/little_endian.h"
+#include "platform/png_signature.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,18 +20,13 @@ struct Candidate {
     std::span<const uint8_t> colourAndMask; // from the end of the colour table
 };
 
-bool IsPng(std::span<const uint8_t> data) {
-    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return data.size() >= sizeof signature && std::memcmp(data.data(), signature, sizeof signature) == 0;
-}
-
 // An entry's bitmap: the header states twice the height (colour rows, then mask rows).
 std::optional<Candidate> ReadEntry(std::span<const uint8_t> file, size_t entryPos) {
     const auto size = ReadLE32(file, entryPos + 8);
     const auto offset = ReadLE32(file, entryPos + 12);
     if (!size || !offset || *offset > file.size() || *size > file.size() - *offset) return std::nullopt;
     const std::span<const uint8_t> data = file.subspan(*offset, *size);
-    if (IsPng(data)) return std::nullopt;
+    if (StartsWithPngSignature(data)) return std::nullopt;
     auto header = ParseDibHeader(data, 0, data.size());
     if (!header) return std::nullopt;
     StoredDibFormat& format = header->format;

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/gdiplus_png_decode.h"
 #include "platform/decoders/gif_decoder.h"
 #include "platform/kernel/kernel.h"
+#include "platform/little_endian.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -35,8 +36,9 @@ bool IsGdiplusFormat(const QByteArray& format) {
 bool BmpPixelsInside(QIODevice& device) {
     const QByteArray header = device.peek(34);
     if (header.size() < 14 || !header.startsWith("BM")) return true;
-    const auto u16 = [&header](int i) { return uint32_t(uint8_t(header[i])) | uint32_t(uint8_t(header[i + 1])) << 8; };
-    const auto u32 = [&](int i) { return u16(i) | u16(i + 2) << 16; };
+    const auto* bytes = reinterpret_cast<const uint8_t*>(header.constData());
+    const auto u16 = [bytes](int i) { return uint32_t(LoadLE16(bytes + i)); };
+    const auto u32 = [bytes](int i) { return LoadLE32(bytes + i); };
     const int64_t fileSize = device.size();
     const uint32_t pixelOffset = u32(10);
     if (pixelOffset >= uint64_t(fileSize) || header.size() < 26) return false;

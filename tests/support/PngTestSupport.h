@@ -4,6 +4,8 @@
 
 #include "tests/support/Fixtures.h"
 
+#include "platform/png_signature.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -54,7 +56,7 @@ inline void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
 // A PNG assembled chunk by chunk, with correct CRCs unless told otherwise.
 class PngBuilder {
 public:
-    PngBuilder() : bytes_{137, 80, 78, 71, 13, 10, 26, 10} {}
+    PngBuilder() : bytes_(platform::kPngSignature.begin(), platform::kPngSignature.end()) {}
 
     PngBuilder& Chunk(const std::string& type, const std::vector<uint8_t>& data, bool badCrc = false) {
         PutBig32(bytes_, uint32_t(data.size()));
