@@ -36,13 +36,6 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
 }
 
-void SetAlphaAndType(cDib32& host, bool repair, int32_t imageType) {
-    int32_t alpha = 0;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(host), repair, alpha, imageType);
-    host.Alpha(alpha);
-    host.SetImageType(imageType);
-}
-
 // Uncompressed 32-bit BMP data taken straight into the host; True when done.
 bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height, cDib32& host) {
     const int32_t rows = height < 0 ? -height : height;
@@ -55,7 +48,7 @@ bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height
         for (int32_t y = 0; y < rows; ++y)
             std::memcpy(bits + size_t(y) * scan, pixels.data() + size_t(rows - 1 - y) * scan, scan);
     }
-    SetAlphaAndType(host, true, 0);
+    host.FinishLoad(std::nullopt, true);
     return true;
 }
 
@@ -210,15 +203,14 @@ bool ConvertstdPicTo32bpp(const Picture* stdPic, HBITMAP Handle, cDib32& cHost, 
     cHost.LoadDIBinDC(false);
 
     if (own32Bit) {
-        SetAlphaAndType(cHost, true, 0);
+        cHost.FinishLoad(std::nullopt, true);
     } else if (Handle) {
-        SetAlphaAndType(cHost, true, -1);
+        cHost.FinishLoad(std::nullopt, true, false);
     } else if (stdPic->Type() == PICTYPE_METAFILE || stdPic->Type() == PICTYPE_ENHMETAFILE) {
         FinishMetafile(cHost);
         cHost.SetImageType(stdPic->Type());
     } else {
-        SetAlphaAndType(cHost, true, -1);
-        cHost.SetImageType(stdPic->Type());
+        cHost.FinishLoad(stdPic->Type(), true, false);
     }
     return true;
 }

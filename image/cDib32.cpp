@@ -2,6 +2,7 @@
 
 #include "image/CodecSlots.h"
 #include "image/cGDIPlus.h"
+#include "image/modParsers_Image.h"
 #include "image/modParsers_System.h"
 
 #include "platform/gdi/gdi.h"
@@ -92,6 +93,14 @@ int32_t cDib32::scanWidth() const {
 bool cDib32::isZlibEnabled() {
     return modParsers::IsDllFunctionAvailable("zlib1.dll", "crc32") ||
            modParsers::IsDllFunctionAvailable("zlib.dll", "crc32");
+}
+
+void cDib32::FinishLoad(std::optional<int32_t> imageType, bool repairAlpha, bool mayHaveAlpha) {
+    int32_t alphaKind = AlphaKinds::None;
+    int32_t scannedType = mayHaveAlpha ? 0 : -1;
+    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(*this), repairAlpha, alphaKind, scannedType);
+    alpha_ = alphaKind;
+    imageType_ = imageType.value_or(scannedType);
 }
 
 std::shared_ptr<cGDIPlus> cDib32::GdiPlusBridge() {

@@ -109,6 +109,12 @@ public:
 
     // --- friend operations of the image layer ----------------------------------
     void SetImageType(int32_t code) { imageType_ = code; }
+    // How a reader finishes a load once the pixels are written: classifies
+    // the alpha channel (with `repairAlpha`, making the pixels valid
+    // premultiplied data) and records the alpha kind and `imageType`, or the
+    // type the classification found when none is given. Without
+    // `mayHaveAlpha` every pixel is taken to be opaque.
+    void FinishLoad(std::optional<int32_t> imageType, bool repairAlpha, bool mayHaveAlpha = true);
     void SetOriginalFormatBytes(const ByteArray& bytes) { sourceBytes_ = bytes; }
     uint32_t CapabilityFlags() const { return flags_; }
     bool UseWideCalls() const { return (flags_ & Capabilities::WideCalls) != 0; }

@@ -229,9 +229,6 @@ bool cGDIPlus::LoadImage(const std::string& Filename, const ByteArray& inStream,
         cHost.DestroyDIB();
         return false;
     }
-    int32_t alphaKind = 0, imageType = 0;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(cHost), false, alphaKind, imageType);
-    cHost.Alpha(alphaKind);
-    cHost.SetImageType(ImageTypes::Png);
+    cHost.FinishLoad(ImageTypes::Png, false);
     return true;
 }

@@ -204,15 +204,13 @@ bool RenderToDIB(std::vector<uint8_t>& rebuilt, const CheckedBytes& in, const Fi
         HDC dc = host.LoadDIBinDC(true);
         picture->Render(dc, 0, 0, width, height, 0, picture->Height(), picture->Width(), -picture->Height());
         host.LoadDIBinDC(false);
-        int32_t alphaKind = 0, imageType = ImageTypes::None;
-        modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(host), true, alphaKind, imageType);
-        host.Alpha(AlphaKinds::None);
+        host.FinishLoad(ImageTypes::Gif, true, false);
     } else {
         const size_t tablePosition = image.localTable ? image.imageStart + 10 : kScreenDescriptorEnd;
         CopyIndexesThroughTable(section, in, tablePosition, image.colourCount, image.transparentIndex, host);
         host.Alpha(AlphaKinds::Simple);
+        host.SetImageType(ImageTypes::Gif);
     }
-    host.SetImageType(ImageTypes::Gif);
     return true;
 }
 

@@ -342,10 +342,7 @@ void cICOparser::ApplyMaskToAlpha(int32_t Index, cDib32& cHost) const {
         }
         imageType = type_ == 1 ? ImageTypes::Icon : ImageTypes::Cursor;
     }
-    cHost.SetImageType(imageType);
-    int32_t alphaKind = 0, scanType = 0;
-    modParsers::ValidateAlphaChannel(view, false, alphaKind, scanType);
-    cHost.Alpha(alphaKind);
+    cHost.FinishLoad(imageType, false);
 }
 
 bool cICOparser::ConvertstdPicTo32bpp(HICON Handle, cDib32& cHost) {
@@ -378,10 +375,7 @@ bool cICOparser::ConvertstdPicTo32bpp(HICON Handle, cDib32& cHost) {
                     break;
                 }
             if (entry.bitCount == 32) {
-                int32_t alphaKind = 0, imageType = 0;
-                modParsers::ValidateAlphaChannel(view, true, alphaKind, imageType);
-                cHost.SetImageType(type_ == 1 ? ImageTypes::IconAlpha : ImageTypes::CursorAlpha);
-                cHost.Alpha(alphaKind);
+                cHost.FinishLoad(type_ == 1 ? ImageTypes::IconAlpha : ImageTypes::CursorAlpha, true);
             }
         }
     } else {

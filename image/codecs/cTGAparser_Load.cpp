@@ -218,10 +218,7 @@ bool DecodePixels(std::span<const uint8_t> stream, const TgaHeader& h, const Pix
         PutRow(row.data(), h.width, rightToLeft, view.row(topToBottom ? h.height - 1 - stored : stored));
     }
 
-    int32_t alphaKind = 0, imageType = 0;
-    modParsers::ValidateAlphaChannel(view, true, alphaKind, imageType);
-    host.Alpha(alphaKind);
-    host.SetImageType(ImageTypes::Tga);
+    host.FinishLoad(ImageTypes::Tga, true);
     return true;
 }
 

@@ -188,3 +188,40 @@ TEST(cDib32, ScaleImage) {
 }
 
 } // namespace
+
+namespace {
+
+// One pixel (blue, green, red, alpha) finished as a reader finishes a load.
+TEST(FinishLoad, ClassifiesRepairsAndRecordsTheType) {
+    struct Case {
+        const char* why;
+        std::array<uint8_t, 4> pixel;
+        std::optional<int32_t> type;
+        bool repair, mayHaveAlpha;
+        std::array<uint8_t, 4> after;
+        int32_t alpha, imageType;
+    };
+    const Case cases[] = {
+        {"opaque pixels have no alpha", {10, 20, 30, 255}, std::nullopt, true, true, {10, 20, 30, 255},
+         AlphaKinds::None, ImageTypes::Opaque},
+        {"valid premultiplied data is kept", {10, 20, 30, 128}, std::nullopt, true, true, {10, 20, 30, 128},
+         AlphaKinds::Partial, ImageTypes::Premultiplied},
+        {"straight alpha is premultiplied on repair", {200, 100, 50, 128}, std::nullopt, true, true,
+         {100, 50, 25, 128}, AlphaKinds::Partial, ImageTypes::StraightAlpha},
+        {"the reader's type wins", {200, 100, 50, 128}, ImageTypes::Tga, true, true, {100, 50, 25, 128},
+         AlphaKinds::Partial, ImageTypes::Tga},
+        {"no alpha makes every pixel opaque", {200, 100, 50, 0}, ImageTypes::Gif, true, false, {200, 100, 50, 255},
+         AlphaKinds::None, ImageTypes::Gif},
+    };
+    for (const Case& c : cases) {
+        cDib32 image;
+        ASSERT_TRUE(image.InitializeDIB(1, 1));
+        std::copy(c.pixel.begin(), c.pixel.end(), image.BitsPointer());
+        image.FinishLoad(c.type, c.repair, c.mayHaveAlpha);
+        EXPECT_TRUE(std::equal(c.after.begin(), c.after.end(), image.BitsPointer())) << c.why;
+        EXPECT_EQ(image.Alpha(), c.alpha) << c.why;
+        EXPECT_EQ(image.ImageType(), c.imageType) << c.why;
+    }
+}
+
+} // namespace
