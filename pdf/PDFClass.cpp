@@ -116,9 +116,9 @@ void PDFClass::PDFSetLayoutMode(int32_t pLayoutMode)
     LayoutMode = (pLayoutMode >= 0 && pLayoutMode <= 3) ? pLayoutMode : 0;
 }
 
-void PDFClass::PDFSetUnit(int32_t str_Unite)
+void PDFClass::PDFSetUnit(int32_t unitCode)
 {
-    UnitFactor = str_Unite == 0 ? 1 : str_Unite == 1 ? kPointsPerMillimetre : kPointsPerCentimetre;
+    UnitFactor = unitCode == 0 ? 1 : unitCode == 1 ? kPointsPerMillimetre : kPointsPerCentimetre;
 }
 
 std::string PDFClass::PDFGetUnit() const
@@ -146,34 +146,34 @@ double PDFClass::CurrentPageHeight() const
     return SizeSlot <= static_cast<int>(PageHeights.size()) ? PageHeights[SizeSlot - 1] : 0;
 }
 
-void PDFClass::PDFFormatPage(int32_t str_FormatPage)
+void PDFClass::PDFFormatPage(int32_t formatCode)
 {
     ExtendSizeSlots();
     const PageFormat* format = &kPageFormats[0];
     for (const PageFormat& candidate : kPageFormats)
-        if (candidate.Code == str_FormatPage)
+        if (candidate.Code == formatCode)
             format = &candidate;
     PageWidths[SizeSlot - 1] = format->Width;
     PageHeights[SizeSlot - 1] = format->Height;
 }
 
-void PDFClass::PDFFormatPage(const std::vector<double>& str_FormatPage)
+void PDFClass::PDFFormatPage(const std::vector<double>& widthAndHeight)
 {
-    if (str_FormatPage.size() != 2) {
+    if (widthAndHeight.size() != 2) {
         PDFFormatPage(0);
         return;
     }
     ExtendSizeSlots();
-    PageWidths[SizeSlot - 1] = str_FormatPage[0];
-    PageHeights[SizeSlot - 1] = str_FormatPage[1];
+    PageWidths[SizeSlot - 1] = widthAndHeight[0];
+    PageHeights[SizeSlot - 1] = widthAndHeight[1];
 }
 
-void PDFClass::PDFOrientation(int32_t str_Orientation)
+void PDFClass::PDFOrientation(int32_t orientationCode)
 {
     ExtendSizeSlots();
     int16_t w = ToInt16(PageWidths[SizeSlot - 1]);
     int16_t h = ToInt16(PageHeights[SizeSlot - 1]);
-    bool landscape = str_Orientation == 1;
+    bool landscape = orientationCode == 1;
     PageWidths[SizeSlot - 1] = landscape ? h : w;
     PageHeights[SizeSlot - 1] = landscape ? w : h;
     PageOrientations[SizeSlot - 1] = landscape ? 'l' : 'p';

@@ -28,12 +28,12 @@ public:
     void PDFUseOutlines(bool boOutlines) { UseOutlines = boOutlines; }
     void PDFSetLayoutMode(int32_t pLayoutMode);
     int32_t PDFGetLayoutMode() const { return LayoutMode; }
-    void PDFSetUnit(int32_t str_Unite);
+    void PDFSetUnit(int32_t unitCode);
     std::string PDFGetUnit() const;
-    void PDFOrientation(int32_t str_Orientation);
-    void PDFFormatPage(int32_t str_FormatPage);
+    void PDFOrientation(int32_t orientationCode);
+    void PDFFormatPage(int32_t formatCode);
     // A pair: width and height in points; any other count gives A4.
-    void PDFFormatPage(const std::vector<double>& str_FormatPage);
+    void PDFFormatPage(const std::vector<double>& widthAndHeight);
     int16_t PDFPageNumber() const { return CurrentPage; }
     int16_t PDFNbPage() const;
     void PDFProducer(const std::string& str_Producer) { Producer = str_Producer; }
@@ -93,7 +93,7 @@ public:
     std::string PDFGetDrawColor() const { return DrawColorOp; }
 
     // Text.
-    void PDFSetFont(int32_t str_Fontname, int16_t in_FontSize, int32_t str_Style);
+    void PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCode);
     void PDFSetAlignement(int32_t gAlignement);
     std::string PDFGetAlignement() const;
     double PDFTextHeight() const { return FontSize * UnitFactor; }

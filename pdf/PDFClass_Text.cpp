@@ -42,16 +42,16 @@ fs::path FindAfmFile(const std::string& folder, const std::string& fontName)
 
 } // namespace
 
-void PDFClass::PDFSetFont(int32_t str_Fontname, int16_t in_FontSize, int32_t str_Style)
+void PDFClass::PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCode)
 {
     Italic = Bold = false;
     static const char* const kFamilies[] = {"Helvetica", "Courier", "Times", "Symbol", "ZapfDingbats"};
     std::string name;
-    if (str_Fontname < 0 || str_Fontname > 4) {
+    if (fontCode < 0 || fontCode > 4) {
         name = "Times-Roman";
     } else {
-        std::string family = kFamilies[str_Fontname];
-        std::string digits = std::to_string(str_Style);
+        std::string family = kFamilies[fontCode];
+        std::string digits = std::to_string(styleCode);
         Italic = digits.find('1') != std::string::npos;
         Bold = digits.find('2') != std::string::npos;
         if (digits.find('3') != std::string::npos)
