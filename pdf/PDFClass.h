@@ -8,6 +8,7 @@
 // what was already appended in place.
 #pragma once
 
+#include "pdf/PDFObjectTable.h"
 #include "pdf/PDFOutputFile.h"
 #include "pdf/PDFServices.h"
 
@@ -162,9 +163,8 @@ private:
     // A text of the document as a literal string body, in Windows-1252.
     static std::string Literal(const std::string& utf8);
     void Content(const std::string& line) { AppendLine(PageContent, line); }
-    int NextObjectNumber();
+    int NextObjectNumber() { return Objects.NextObjectNumber(); }
     void WriteObject();
-    void AddOffset(int64_t length);
     void PutHeader();
     void PutInfo();
     void BeginContentStream();
@@ -269,9 +269,7 @@ private:
     std::vector<ImageRecord> Images;
     std::vector<double> PageWidths, PageHeights;
     std::vector<char> PageOrientations;
-    int ObjectCount = 0;
-    int64_t RunningOffset = 0;
-    std::vector<int64_t> Offsets;
+    pdfwriter::PDFObjectTable Objects;
     std::vector<int> PageContentObjects;
     std::vector<std::vector<LinkEntry>> Links;  // per page, grown as links arrive
     std::vector<double> PageWidthTable, PageHeightTable;

@@ -131,7 +131,7 @@ void PDFClass::PutImageObject(int i)
     OutStream.Write(head);
     OutStream.Write(std::string_view(image.Data.data(), image.Data.size()));
     OutStream.Write(tail);
-    AddOffset(static_cast<int64_t>(head.size() + image.Data.size() + tail.size()));
+    Objects.AddOffset(static_cast<int64_t>(head.size() + image.Data.size() + tail.size()));
 }
 
 void PDFClass::AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y)

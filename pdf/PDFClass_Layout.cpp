@@ -52,32 +52,17 @@ std::string PDFClass::PointY(double y) const
     return Num(CurrentPageHeight() - y * UnitFactor);
 }
 
-int PDFClass::NextObjectNumber()
-{
-    if (ObjectCount >= std::numeric_limits<int16_t>::max())
-        throw PDFError(PDFErrors::Overflow, "Too many objects for one document");
-    return ++ObjectCount;
-}
-
-void PDFClass::AddOffset(int64_t length)
-{
-    RunningOffset += length;
-    if (RunningOffset > std::numeric_limits<int32_t>::max())
-        throw PDFError(PDFErrors::Overflow, "The document exceeds 2 GiB");
-    Offsets.push_back(RunningOffset);
-}
-
 void PDFClass::WriteObject()
 {
     ObjectBuffer += "\r\n";
     OutStream.Write(ObjectBuffer);
-    AddOffset(static_cast<int64_t>(ObjectBuffer.size()));
+    Objects.AddOffset(static_cast<int64_t>(ObjectBuffer.size()));
     ObjectBuffer.clear();
 }
 
 void PDFClass::ClearDocumentTables()
 {
-    Offsets.clear();
+    Objects.Reset();
     PageContentObjects.clear();
     PageWidthTable.clear();
     PageHeightTable.clear();
@@ -91,8 +76,6 @@ void PDFClass::PDFBeginDoc()
     CurrentPage = 1;
     Begun = true;
     Images.clear();
-    ObjectCount = 0;
-    RunningOffset = 0;
     PagesWritten = 0;
     ClearDocumentTables();
     ObjectBuffer.clear();
@@ -103,9 +86,9 @@ void PDFClass::PDFBeginDoc()
 
 void PDFClass::PutHeader()
 {
-    ObjectCount = 0;
+    Objects.RestartNumbering();
     OutStream.Write("%PDF-1.3\r\n");
-    AddOffset(10);
+    Objects.AddOffset(10);
 }
 
 void PDFClass::PutInfo()
@@ -353,13 +336,13 @@ void PDFClass::PutXrefTrailer()
     AppendLine(ObjectBuffer, "0 " + std::to_string(S));
     AppendLine(ObjectBuffer, "0000000000 65535 f");
     for (int i = 1; i <= S - 1; ++i)
-        AppendLine(ObjectBuffer, pdfwriter::PadOffset(Offsets[i - 1]) + " 00000 n");
+        AppendLine(ObjectBuffer, pdfwriter::PadOffset(Objects.OffsetAt(i - 1)) + " 00000 n");
     AppendLine(ObjectBuffer, "trailer");
     AppendLine(ObjectBuffer, "<< /Size " + std::to_string(S));
     AppendLine(ObjectBuffer, "/Root " + Ref(CatalogObject));
     AppendLine(ObjectBuffer, "/Info 1 0 R");
     AppendLine(ObjectBuffer, ">>");
     AppendLine(ObjectBuffer, "startxref");
-    AppendLine(ObjectBuffer, std::to_string(Offsets[S - 1]));
+    AppendLine(ObjectBuffer, std::to_string(Objects.OffsetAt(S - 1)));
     WriteObject();
 }

@@ -60,7 +60,7 @@ void PDFClass::PutOutlines()
         return;
     std::vector<int> levelLast;
     LinkOutlineItems(levelLast);
-    const int base = ObjectCount + 1;
+    const int base = Objects.Count() + 1;
     for (int i = 0; i < count; ++i) {
         const BookmarkRecord& item = Bookmarks[i];
         if (item.Page < 1 || item.Page > static_cast<int>(PageObjects.size()))
