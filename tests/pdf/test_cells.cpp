@@ -7,24 +7,7 @@
 
 using namespace pdftest;
 
-class CellsTest : public ::testing::Test {
-protected:
-    fixtures::TempDir dir;
-    PDFClass pdf;
-
-    void SetUp() override
-    {
-        PrepareWriter(pdf, dir / "cells.pdf");
-        pdf.PDFBeginDoc();
-        pdf.PDFSetFont(0, 10, 0);
-    }
-    std::string Content()
-    {
-        pdf.PDFEndPage();
-        pdf.PDFEndDoc();
-        return PageContent(fixtures::ReadText(dir / "cells.pdf"));
-    }
-};
+class CellsTest : public OnePageTest {};
 
 TEST_F(CellsTest, FramedOneLineCell)
 {

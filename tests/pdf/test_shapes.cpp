@@ -7,24 +7,7 @@
 
 using namespace pdftest;
 
-class ShapesTest : public ::testing::Test {
-protected:
-    fixtures::TempDir dir;
-    PDFClass pdf;
-
-    void SetUp() override
-    {
-        PrepareWriter(pdf, dir / "shapes.pdf");
-        pdf.PDFBeginDoc();
-        pdf.PDFSetFont(0, 10, 0);
-    }
-    std::string Content()
-    {
-        pdf.PDFEndPage();
-        pdf.PDFEndDoc();
-        return PageContent(fixtures::ReadText(dir / "shapes.pdf"));
-    }
-};
+class ShapesTest : public OnePageTest {};
 
 TEST_F(ShapesTest, DashPatterns)
 {
@@ -120,7 +103,7 @@ TEST_F(ShapesTest, ShapeLinksCoverTheirArea)
     pdf.PDFDrawEllipse(100, 100, 40, 20, "http://e");
     pdf.PDFEndPage();
     pdf.PDFEndDoc();
-    std::string file = fixtures::ReadText(dir / "shapes.pdf");
+    std::string file = fixtures::ReadText(File());
     // Rectangle: at (15, 45), 100 wide (100.5 to even), font size high.
     EXPECT_NE(file.find("/Rect [15 796.89 115 786.89] /Border [0 0 0] /A <</S /URI /URI (http://r)>>>>"),
               std::string::npos);

@@ -5,6 +5,8 @@
 #include "pdf/PDFClass.h"
 #include "tests/support/Fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,5 +46,25 @@ int CountOccurrences(const std::string& text, const std::string& part);
 
 // The lines of a text split at CR LF.
 std::vector<std::string> Lines(const std::string& text);
+
+// A document with its first page begun (font 0 at 10 points) in a
+// temporary folder; Content() ends it and gives the page's content stream.
+class OnePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareWriter(pdf, File());
+        pdf.PDFBeginDoc();
+        pdf.PDFSetFont(0, 10, 0);
+    }
+    fs::path File() const { return dir / "page.pdf"; }
+    std::string Content() {
+        pdf.PDFEndPage();
+        pdf.PDFEndDoc();
+        return PageContent(fixtures::ReadText(File()));
+    }
+
+    fixtures::TempDir dir;
+    PDFClass pdf;
+};
 
 } // namespace pdftest
