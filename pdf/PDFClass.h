@@ -9,6 +9,7 @@
 #pragma once
 
 #include "pdf/PDFObjectTable.h"
+#include "pdf/PDFOutlineTree.h"
 #include "pdf/PDFOutputFile.h"
 #include "pdf/PDFServices.h"
 
@@ -129,14 +130,6 @@ private:
     static constexpr const char* kProductName = "Velmarind Quillex 1.0";
 
     void ClearDocumentTables();
-    struct BookmarkRecord {
-        std::string Text;
-        int16_t Level = 0;
-        double Y = 0;
-        int16_t Page = 0;
-        bool HasPrev = false, HasNext = false, HasFirst = false, HasLast = false;
-        int First = 0, Next = 0, Prev = 0, Last = 0, Parent = 0;
-    };
     struct LinkEntry {
         double Left = 0, Top = 0, Width = 0, Height = 0;
         std::string URL;
@@ -176,7 +169,6 @@ private:
     void PutPage(int j);
     std::string AnnotationLine(int page) const;
     void PutOutlines();
-    void LinkOutlineItems(std::vector<int>& levelLast);
     void PutCatalog();
     void PutXrefTrailer();
     std::string Num(double v, int decimals = 2) const;
@@ -217,7 +209,7 @@ private:
     PDFServices Services;
 
     std::string AfmFolder;
-    std::vector<BookmarkRecord> Bookmarks;
+    pdfwriter::PDFOutlineTree Bookmarks;
     int OutlineRootObject = 0;  // 0 while no outline was written
     std::vector<int> PageObjects;
     pdfwriter::PDFOutputFile OutStream;
