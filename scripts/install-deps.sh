@@ -11,6 +11,7 @@ packages=(
   libgif-dev libffi-dev zlib1g-dev
   # tests and their oracles
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
+  pngcheck gifsicle
   xvfb xauth
   # font metrics for the PDF writer
   fonts-urw-base35

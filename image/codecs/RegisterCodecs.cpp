@@ -6,6 +6,7 @@
 #include "image/codecs/cJPGWriter.h"
 #include "image/codecs/cPNGparser.h"
 #include "image/codecs/cTGAparser.h"
+#include "image/codecs/cTGAparser_Save.h"
 
 void RegisterCodecs() {
     CodecSlots& slots = codecSlots();
@@ -33,4 +34,8 @@ void RegisterCodecs() {
         return true;
     };
     slots.tgaStream = cTGAparser::LoadStream;
+    slots.tgaWriter = [](const std::string& Filename, ByteArray& outStream, cDib32& host, bool AllowPreMultipliedPixels,
+                         bool Compress, bool ReduceBitDepth) {
+        return cTGAparser::SaveTGA(Filename, outStream, &host, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
+    };
 }
