@@ -5,6 +5,7 @@
 #include "image/codecs/cICOparser.h"
 #include "image/codecs/cJPGWriter.h"
 #include "image/codecs/cPNGparser.h"
+#include "image/codecs/cPNGwriter.h"
 #include "image/codecs/cTGAparser.h"
 #include "image/codecs/cTGAparser_Save.h"
 
@@ -34,6 +35,10 @@ void RegisterCodecs() {
         return true;
     };
     slots.tgaStream = cTGAparser::LoadStream;
+    slots.pngWriter = [](cDib32& host, const std::string& Filename, ByteArray& outStream) {
+        return cPNGwriter().SavePNG(host, Filename, outStream);
+    };
+    slots.pngPropertyStore = [] { return std::make_unique<cPNGwriter>(); };
     slots.tgaWriter = [](const std::string& Filename, ByteArray& outStream, cDib32& host, bool AllowPreMultipliedPixels,
                          bool Compress, bool ReduceBitDepth) {
         return cTGAparser::SaveTGA(Filename, outStream, &host, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
