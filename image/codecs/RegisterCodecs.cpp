@@ -2,6 +2,7 @@
 
 #include "image/CodecSlots.h"
 #include "image/codecs/cGIFparser.h"
+#include "image/codecs/cGIFparser_Save.h"
 #include "image/codecs/cICOparser.h"
 #include "image/codecs/cJPGWriter.h"
 #include "image/codecs/cPNGparser.h"
@@ -19,6 +20,10 @@ void RegisterCodecs() {
         return cPNGparser().LoadStream(stream, host, token);
     };
     slots.gifStream = cGIFparser::LoadStream;
+    slots.gifWriter = [](cDib32& host, const std::string& Filename, ByteArray& outStream, bool UseAdaptivePalette,
+                         uint8_t OpaquenessTolerance) {
+        return cGIFparser::SaveAsGIF(host, Filename, outStream, UseAdaptivePalette, OpaquenessTolerance);
+    };
     slots.iconStream = [](std::span<const uint8_t> stream, int32_t iconCx, int32_t iconCy, cDib32& host,
                           int32_t iconBitDepth, GdiToken token) {
         return cICOparser().LoadStream(stream, iconCx, iconCy, &host, iconBitDepth, token);
