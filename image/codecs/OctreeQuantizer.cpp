@@ -9,7 +9,8 @@ constexpr int32_t kInitialRecords = 50;
 // Halves the range [min, max] around its middle (rounded half to even) and
 // answers 1 when the value lies above it.
 int32_t Split(uint8_t value, uint8_t& min, uint8_t& max) {
-    const uint8_t mid = uint8_t(std::nearbyint((int(min) + int(max)) / 2.0));
+    const int sum = int(min) + int(max);
+    const uint8_t mid = uint8_t(sum / 2 + (sum % 2 == 1 && (sum / 2) % 2 == 1 ? 1 : 0));
     if (value > mid) {
         min = mid;
         return 1;
@@ -29,9 +30,15 @@ std::optional<std::vector<int32_t>> OctreeQuantizer::BuildPalette(std::span<cons
     freeHead_ = 0;
     leafCount_ = 0;
 
-    for (int32_t key : keys) {
+    for (size_t i = 0; i < keys.size();) {
+        const int32_t key = keys[i];
+        // A run of one colour lands in one leaf, with no merging in between:
+        // it is added at once.
+        size_t run = 1;
+        while (i + run < keys.size() && keys[i + run] == key) ++run;
+        i += run;
         if (key < 0) continue;
-        AddColor(1, 1, Box(), uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16));
+        AddColor(1, 1, Box(), uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), int32_t(run));
         // Reducing after every colour keeps the tree within the limit all the
         // way, which is what makes the final palette fit.
         while (leafCount_ > limit)
@@ -51,7 +58,8 @@ std::optional<std::vector<int32_t>> OctreeQuantizer::BuildPalette(std::span<cons
     return palette;
 }
 
-void OctreeQuantizer::AddColor(int32_t node, int32_t level, Box box, uint8_t red, uint8_t green, uint8_t blue) {
+void OctreeQuantizer::AddColor(int32_t node, int32_t level, Box box, uint8_t red, uint8_t green, uint8_t blue,
+                               int32_t pixels) {
     for (;;) {
         const int32_t c = Split(red, box.redMin, box.redMax) + 2 * Split(green, box.greenMin, box.greenMax) +
                           4 * Split(blue, box.blueMin, box.blueMax);
@@ -67,10 +75,10 @@ void OctreeQuantizer::AddColor(int32_t node, int32_t level, Box box, uint8_t red
         Node& n = pool_[size_t(child)];
         if (n.leaf) {
             if (n.pixelCount == 0) ++leafCount_;
-            ++n.pixelCount;
-            n.redSum += red;
-            n.greenSum += green;
-            n.blueSum += blue;
+            n.pixelCount += pixels;
+            n.redSum += int64_t(red) * pixels;
+            n.greenSum += int64_t(green) * pixels;
+            n.blueSum += int64_t(blue) * pixels;
             return;
         }
         if (!n.listed) {

@@ -32,7 +32,8 @@ private:
         uint8_t redMin = 0, redMax = 255, greenMin = 0, greenMax = 255, blueMin = 0, blueMax = 255;
     };
 
-    void AddColor(int32_t node, int32_t level, Box box, uint8_t red, uint8_t green, uint8_t blue);
+    // Adds `pixels` pixels of one colour below `node`.
+    void AddColor(int32_t node, int32_t level, Box box, uint8_t red, uint8_t green, uint8_t blue, int32_t pixels);
     bool Reduce();
     int32_t NewNode();
     void FreeNode(int32_t node);

@@ -7,8 +7,8 @@
 #include "image/modParsers.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace cGIFparser {
@@ -109,30 +109,55 @@ std::optional<std::vector<int32_t>> BuildOctreePalette(const Pixels& pixels) {
 // distance, the lowest index on ties, each colour looked up once.
 class NearestColour {
 public:
-    NearestColour(const std::vector<int32_t>& palette, size_t count) : palette_(palette.begin(), palette.begin() + std::ptrdiff_t(count)) {}
+    NearestColour(const std::vector<int32_t>& palette, size_t count)
+        : known_(kColours / 64), answers_(new uint8_t[kColours]) {
+        for (size_t i = 0; i < count; ++i)
+            byRed_.push_back({palette[i] & 0xFF, palette[i] >> 8 & 0xFF, palette[i] >> 16 & 0xFF, int(i)});
+        std::stable_sort(byRed_.begin(), byRed_.end(), [](const Entry& a, const Entry& b) { return a.r < b.r; });
+    }
 
     uint8_t operator()(int32_t key) {
-        const auto cached = cache_.find(key);
-        if (cached != cache_.end()) return cached->second;
-        const int r = key & 0xFF, g = key >> 8 & 0xFF, b = key >> 16 & 0xFF;
-        int best = 0;
-        int bestDistance = 1 << 30;
-        for (size_t i = 0; i < palette_.size(); ++i) {
-            const int dr = r - (palette_[i] & 0xFF), dg = g - (palette_[i] >> 8 & 0xFF), db = b - (palette_[i] >> 16 & 0xFF);
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = int(i);
-                if (distance == 0) break;
-            }
+        const size_t colour = size_t(key) & (kColours - 1);
+        uint64_t& word = known_[colour / 64];
+        const uint64_t bit = uint64_t(1) << (colour % 64);
+        if (!(word & bit)) {
+            answers_[colour] = Search(key & 0xFF, key >> 8 & 0xFF, key >> 16 & 0xFF);
+            word |= bit;
         }
-        cache_.emplace(key, uint8_t(best));
-        return uint8_t(best);
+        return answers_[colour];
     }
 
 private:
-    std::vector<int32_t> palette_;
-    std::unordered_map<int32_t, uint8_t> cache_;
+    struct Entry {
+        int r, g, b, index;
+    };
+    static constexpr size_t kColours = size_t(1) << 24;
+
+    // Walks outwards from the entries of the nearest red; a side ends once
+    // its red difference alone exceeds the best distance.
+    uint8_t Search(int r, int g, int b) const {
+        const auto start = std::lower_bound(byRed_.begin(), byRed_.end(), r, [](const Entry& e, int red) { return e.r < red; });
+        int best = -1, bestDistance = 1 << 30;
+        auto consider = [&](const Entry& e) {
+            const int dr = r - e.r, dg = g - e.g, db = b - e.b;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance || (distance == bestDistance && e.index < best)) {
+                bestDistance = distance;
+                best = e.index;
+            }
+        };
+        for (auto it = start; it != byRed_.end() && (it->r - r) * (it->r - r) <= bestDistance; ++it) consider(*it);
+        for (auto it = start; it != byRed_.begin();) {
+            --it;
+            if ((r - it->r) * (r - it->r) > bestDistance) break;
+            consider(*it);
+        }
+        return uint8_t(best);
+    }
+
+    std::vector<Entry> byRed_;
+    std::vector<uint64_t> known_;
+    std::unique_ptr<uint8_t[]> answers_;
 };
 
 int32_t ColourTableBits(size_t n) {
