@@ -165,6 +165,7 @@ TEST_F(GifWriter, ReducedPalettes) {
         PixelFunction pixel;
         size_t maxEntries;
         int transparentIndex; // -2: some entry, named by the extension
+        bool blackSlot = false; // the transparent entry is an added black one
     };
     const PixelFunction withHoles = [](int x, int y) { return (x * y) % 7 == 3 ? Rgba{0, 0, 0, 0} : Noise(x, y); };
     const PixelFunction partial = [](int x, int y) {
@@ -175,9 +176,9 @@ TEST_F(GifWriter, ReducedPalettes) {
     const Case cases[] = {
         {"octree", true, Noise, 256, -1},
         {"octree, transparent", true, withHoles, 256, -2},
-        {"octree, partial alpha", true, partial, 256, -2},
+        {"octree, partial alpha", true, partial, 256, -2, true},
         {"fixed", false, Noise, 256, -1},
-        {"fixed, transparent", false, withHoles, 256, 248},
+        {"fixed, transparent", false, withHoles, 256, 248, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +201,10 @@ TEST_F(GifWriter, ReducedPalettes) {
                 used.insert(index);
             }
         EXPECT_LT(*used.rbegin(), int(read.colours.size()));
+        if (c.blackSlot) {
+            ASSERT_GE(read.transparentIndex, 0);
+            EXPECT_EQ(read.colours[size_t(read.transparentIndex)], (Rgba{0, 0, 0}));
+        }
         EXPECT_GT(used.size(), 100u) << "the reduced palette is put to use";
     }
     // The fixed palette: cube, greys, black, and with transparency a 249th entry.

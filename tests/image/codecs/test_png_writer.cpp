@@ -66,6 +66,46 @@ std::vector<int> RowFilters(const std::vector<Chunk>& chunks, size_t rowLength, 
     return types;
 }
 
+// What libpng reports of a file's text, time and background chunks.
+struct LibpngMetadata {
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<int> time; // year, month, day, hour, minute, second
+    int backgroundIndex = -1;
+};
+
+LibpngMetadata ReadMetadataWithLibpng(const std::string& path) {
+    LibpngMetadata meta;
+    const std::vector<uint8_t> bytes = fixtures::ReadFile(path);
+    std::pair<const std::vector<uint8_t>*, size_t> source{&bytes, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_infop end = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, &end);
+        return LibpngMetadata();
+    }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* s = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(png_get_io_ptr(p));
+        if (s->second + n > s->first->size()) png_error(p, "short");
+        std::copy_n(s->first->data() + s->second, n, out);
+        s->second += n;
+    });
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    for (png_infop part : {info, end}) {
+        png_textp texts = nullptr;
+        int count = 0;
+        png_get_text(png, part, &texts, &count);
+        for (int i = 0; i < count; ++i) meta.texts.emplace_back(texts[i].key, std::string(texts[i].text, texts[i].text_length));
+        png_timep time = nullptr;
+        if (png_get_tIME(png, part, &time))
+            meta.time = {time->year, time->month, time->day, time->hour, time->minute, time->second};
+    }
+    png_color_16p background = nullptr;
+    if (png_get_bKGD(png, info, &background)) meta.backgroundIndex = background->index;
+    png_destroy_read_struct(&png, &info, &end);
+    return meta;
+}
+
 std::vector<uint8_t> SaveBytes(cPNGwriter& writer, cDib32& image) {
     ByteArray out;
     EXPECT_TRUE(writer.SavePNG(image, "", out));
@@ -311,6 +351,13 @@ TEST_F(PngWriter, PropertyChunks) {
     EXPECT_TRUE(fixtures::RunCommand("pngcheck -v " + fixtures::Quote(path) + " >/dev/null"));
     const std::vector<Chunk> chunks = Chunks(fixtures::ReadFile(path));
     EXPECT_EQ(ChunkOrder(chunks), "IHDR tEXt tEXt PLTE bKGD IDAT tIME tEXt tEXt tEXt zTXt IEND");
+    const LibpngMetadata meta = ReadMetadataWithLibpng(path);
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"Title", "T"}, {"Author", "Ann\xe9"}, {"Description", "D"}, {"Comment", ""},
+        {"short", std::string(1024, 'a')}, {"long", std::string(1025, 'b')}};
+    EXPECT_EQ(meta.texts, texts);
+    EXPECT_EQ(meta.time, (std::vector<int>{2009, 12, 31, 23, 59, 58}));
+    EXPECT_EQ(meta.backgroundIndex, 4);
     auto text = [](const Chunk& c) { return std::string(c.data.begin(), c.data.end()); };
     EXPECT_EQ(text(chunks[1]), std::string("Title\0T", 7));
     EXPECT_EQ(text(chunks[2]), std::string("Author\0Ann\xe9", 11)) << "Windows-1252 in the file";
