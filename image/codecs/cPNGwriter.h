@@ -7,10 +7,8 @@
 
 #include "image/ByteArray.h"
 #include "image/CodecSlots.h"
-#include "image/cCdeclCaller.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,6 +65,12 @@ public:
 private:
     struct SaveState;
 
+    // Slots of the property texts: 0-9 the standard keywords (slot n for
+    // identifier 2 to the power n), then the time, then one slot a custom keyword.
+    static constexpr int32_t kTimeSlot = 10;
+    static constexpr int32_t kFirstCustomSlot = 11;
+    static const char* StandardKeyword(int32_t slot);
+
     static bool IsValidPropertyID(int32_t PropertyID);
     static int32_t KeywordToPropertyID(const std::string& keyword);
     int32_t PropertySlot(int32_t PropertyID, const std::string& keyword) const;
@@ -90,7 +94,7 @@ private:
 
     int32_t filterChoice_ = 0;
     uint32_t backgroundColour_ = 0;
-    // 0-9: standard texts, 10: modification time, 11 on: keyword NUL text.
+    // Custom slots hold keyword, NUL, text.
     std::vector<std::string> propertyTexts_;
     uint32_t propertyFlags_ = 0;
 };

@@ -16,8 +16,6 @@ namespace {
 
 constexpr size_t kMaxKeywordLength = 79;
 constexpr size_t kMaxTextLength = 32700;
-constexpr int32_t kTimeSlot = 10;
-constexpr int32_t kFirstCustomSlot = 11;
 constexpr int32_t kUnknownKeyword = -1;
 
 constexpr std::array<const char*, 10> kStandardKeywords = {
@@ -79,6 +77,10 @@ int32_t SlotOfStandardID(int32_t PropertyID) {
 }
 
 } // namespace
+
+const char* cPNGwriter::StandardKeyword(int32_t slot) {
+    return kStandardKeywords[size_t(slot)];
+}
 
 bool cPNGwriter::IsValidPropertyID(int32_t PropertyID) {
     return PropertyID > 0 && PropertyID <= PngProperties::Filter && (PropertyID & (PropertyID - 1)) == 0;

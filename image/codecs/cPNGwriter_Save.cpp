@@ -14,13 +14,7 @@
 
 namespace {
 
-constexpr int32_t kTimeSlot = 10;
-constexpr int32_t kFirstCustomSlot = 11;
 constexpr size_t kLongestPlainText = 1024;
-
-constexpr std::array<const char*, 10> kStandardKeywords = {
-    "Title", "Author", "Description", "Copyright", "Creation Time",
-    "Software", "Disclaimer", "Warning", "Source", "Comment"};
 
 void PutBig32(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
@@ -61,7 +55,7 @@ bool cPNGwriter::WriteStandardText(SaveState& save, bool beforeImageData) const 
     const int32_t first = beforeImageData ? 0 : 2, last = beforeImageData ? 1 : 9;
     for (int32_t slot = first; slot <= last; ++slot) {
         if (!(propertyFlags_ & (1u << slot))) continue;
-        lastWritten = WriteChunk(save, "tEXt", TextChunkData(kStandardKeywords[size_t(slot)], propertyTexts_[size_t(slot)]));
+        lastWritten = WriteChunk(save, "tEXt", TextChunkData(StandardKeyword(slot), propertyTexts_[size_t(slot)]));
     }
     return lastWritten;
 }
