@@ -174,20 +174,22 @@ bool ReadGifLayout(const Bytes& file, GifLayout& layout) {
 size_t EncodeWithGiflib(const GifLayout& layout) {
     Bytes out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out,
-                                [](GifFileType* g, const GifByteType* data, int n) {
-                                    auto* o = static_cast<Bytes*>(g->UserData);
-                                    o->insert(o->end(), data, data + n);
-                                    return n;
-                                },
-                                &error);
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int n) {
+            auto* o = static_cast<Bytes*>(g->UserData);
+            o->insert(o->end(), data, data + n);
+            return n;
+        },
+        &error);
     ColorMapObject* map = GifMakeMapObject(int(layout.colours.size()), layout.colours.data());
     EGifPutScreenDesc(gif, layout.width, layout.height, layout.bits, 0, map);
     EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr);
     const size_t header = out.size();
     Bytes row;
     for (int y = 0; y < layout.height; ++y) {
-        row.assign(layout.indexes.begin() + long(y) * layout.width, layout.indexes.begin() + long(y + 1) * layout.width);
+        row.assign(layout.indexes.begin() + long(y) * layout.width,
+                   layout.indexes.begin() + long(y + 1) * layout.width);
         EGifPutLine(gif, row.data(), layout.width);
     }
     EGifCloseFile(gif, &error);
@@ -322,11 +324,14 @@ int main(int argc, char** argv) {
         size_t giflibSize = 0;
         const double giflibMs = BestOf([&] { giflibSize = EncodeWithGiflib(gifLayout); });
 
-        pngOwn += pngMs, pngRef += libpngMs, pngOwnSize += double(png.bytes.size()), pngRefSize += double(reference.size());
-        lzwOwn += ownLzwMs, lzwRef += giflibMs, lzwOwnSize += double(codes.size() + 1), lzwRefSize += double(giflibSize);
-        std::printf("%s: %dx%d  PNG %.1f ms %zu B, libpng %.1f ms %zu B  LZW %.1f ms, giflib %.1f ms  TGA %.1f ms %zu B",
-                    path.c_str(), image.Width(), image.Height(), pngMs, png.bytes.size(), libpngMs, reference.size(),
-                    ownLzwMs, giflibMs, tgaMs, tga.bytes.size());
+        pngOwn += pngMs, pngRef += libpngMs, pngOwnSize += double(png.bytes.size()),
+            pngRefSize += double(reference.size());
+        lzwOwn += ownLzwMs, lzwRef += giflibMs, lzwOwnSize += double(codes.size() + 1),
+            lzwRefSize += double(giflibSize);
+        std::printf(
+            "%s: %dx%d  PNG %.1f ms %zu B, libpng %.1f ms %zu B  LZW %.1f ms, giflib %.1f ms  TGA %.1f ms %zu B",
+            path.c_str(), image.Width(), image.Height(), pngMs, png.bytes.size(), libpngMs, reference.size(), ownLzwMs,
+            giflibMs, tgaMs, tga.bytes.size());
         if (adaptive) {
             // The whole GIF save, LZW included, counts for the quantiser.
             octreeMs += gifMs, megapixels += mp;
@@ -341,10 +346,14 @@ int main(int argc, char** argv) {
         std::printf("\n");
 
         if (!arguments.outDir.empty()) {
-            const std::string stem = (std::filesystem::path(arguments.outDir) / std::filesystem::path(path).stem()).string();
-            std::ofstream(stem + ".png", std::ios::binary).write(reinterpret_cast<const char*>(png.bytes.data()), long(png.bytes.size()));
-            std::ofstream(stem + ".gif", std::ios::binary).write(reinterpret_cast<const char*>(gif.bytes.data()), long(gif.bytes.size()));
-            std::ofstream(stem + ".tga", std::ios::binary).write(reinterpret_cast<const char*>(tga.bytes.data()), long(tga.bytes.size()));
+            const std::string stem =
+                (std::filesystem::path(arguments.outDir) / std::filesystem::path(path).stem()).string();
+            std::ofstream(stem + ".png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.bytes.data()), long(png.bytes.size()));
+            std::ofstream(stem + ".gif", std::ios::binary)
+                .write(reinterpret_cast<const char*>(gif.bytes.data()), long(gif.bytes.size()));
+            std::ofstream(stem + ".tga", std::ios::binary)
+                .write(reinterpret_cast<const char*>(tga.bytes.data()), long(tga.bytes.size()));
         }
     }
     std::filesystem::remove_all(work);
@@ -354,7 +363,6 @@ int main(int argc, char** argv) {
     if (megapixels > 0)
         std::printf("octree: %.0f ms/MP, PSNR %.1f dB vs ImageMagick %.1f dB\n", octreeMs / megapixels,
                     Psnr(ownSquared, ownValues), Psnr(imSquared, imValues));
-    else
-        std::printf("octree: no file needed a reduced palette\n");
+    else std::printf("octree: no file needed a reduced palette\n");
     return 0;
 }

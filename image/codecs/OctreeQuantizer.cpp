@@ -116,8 +116,7 @@ bool OctreeQuantizer::Reduce() {
 int32_t OctreeQuantizer::NewNode() {
     ++nodeCount_;
     if (freeHead_ == 0) {
-        if (size_t(nodeCount_) >= pool_.size())
-            pool_.resize(size_t(std::nearbyint(nodeCount_ * 1.1)) + 1);
+        if (size_t(nodeCount_) >= pool_.size()) pool_.resize(size_t(std::nearbyint(nodeCount_ * 1.1)) + 1);
         return nodeCount_;
     }
     const int32_t node = freeHead_;

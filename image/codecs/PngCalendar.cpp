@@ -75,8 +75,8 @@ std::optional<CalendarTime> ParseCalendar(const std::string& text) {
     CalendarTime t;
     t.hour = t.minute = t.second = 0;
     int consumed = 0;
-    const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &t.year, &t.month, &t.day,
-                                   &consumed, &t.hour, &t.minute, &consumed, &t.second, &consumed);
+    const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &t.year, &t.month, &t.day, &consumed,
+                                   &t.hour, &t.minute, &consumed, &t.second, &consumed);
     if (fields != 3 && fields != 5 && fields != 6) return std::nullopt;
     if (size_t(consumed) != text.size()) return std::nullopt;
     if (!DayExists(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 || t.second > 59 || t.hour < 0 ||

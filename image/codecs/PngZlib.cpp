@@ -43,18 +43,15 @@ bool PngZlib::Compress(std::span<uint8_t> destination, size_t& written, std::spa
     if (!caller_) return false;
     unsigned long length = destination.size();
     const CallResult result =
-        hasCompress2_
-            ? caller_->CallFunc(library_, ReturnTypes::Long, "compress2",
-                                {Address(destination.data()), Address(&length), Address(source.data()),
-                                 intptr_t(source.size()), kBestCompression})
-            : caller_->CallFunc(library_, ReturnTypes::Long, "compress",
-                                {Address(destination.data()), Address(&length), Address(source.data()),
-                                 intptr_t(source.size())});
+        hasCompress2_ ? caller_->CallFunc(library_, ReturnTypes::Long, "compress2",
+                                          {Address(destination.data()), Address(&length), Address(source.data()),
+                                           intptr_t(source.size()), kBestCompression})
+                      : caller_->CallFunc(library_, ReturnTypes::Long, "compress",
+                                          {Address(destination.data()), Address(&length), Address(source.data()),
+                                           intptr_t(source.size())});
     if (AsLong(result) != kZlibOk) return false;
     written = length;
     return true;
 }
 
-size_t CompressionBound(size_t length) {
-    return size_t(std::nearbyint(double(length) + double(length) * 0.01 + 12));
-}
+size_t CompressionBound(size_t length) { return size_t(std::nearbyint(double(length) + double(length) * 0.01 + 12)); }

@@ -136,7 +136,8 @@ private:
     // Walks outwards from the entries of the nearest red; a side ends once
     // its red difference alone exceeds the best distance.
     uint8_t Search(int r, int g, int b) const {
-        const auto start = std::lower_bound(byRed_.begin(), byRed_.end(), r, [](const Entry& e, int red) { return e.r < red; });
+        const auto start =
+            std::lower_bound(byRed_.begin(), byRed_.end(), r, [](const Entry& e, int red) { return e.r < red; });
         int best = -1, bestDistance = 1 << 30;
         auto consider = [&](const Entry& e) {
             const int dr = r - e.r, dg = g - e.g, db = b - e.b;

@@ -5,6 +5,8 @@
 
 #include "image/cDib32.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -14,9 +16,7 @@ namespace {
 
 constexpr size_t kMaxPaletteEntries = 256;
 
-int32_t PixelValue(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+int32_t PixelValue(const uint8_t* p) { return int32_t(platform::LoadLE32(p)); }
 
 uint8_t AlphaOf(int32_t value) { return uint8_t(uint32_t(value) >> 24); }
 uint8_t BlueOf(int32_t value) { return uint8_t(value); }
@@ -61,9 +61,8 @@ bool cPNGwriter::TryPalette(SaveState& save, int32_t alphaKind) const {
 
     // Grey files hold transparency only as one fully transparent level, so a
     // partly transparent entry keeps the palette, where tRNS stores it exactly.
-    const bool allGrey = std::all_of(values.begin(), values.end(), [](int32_t v) {
-        return BlueOf(v) == GreenOf(v) && GreenOf(v) == RedOf(v);
-    });
+    const bool allGrey = std::all_of(values.begin(), values.end(),
+                                     [](int32_t v) { return BlueOf(v) == GreenOf(v) && GreenOf(v) == RedOf(v); });
     if (notOpaque <= 1 && !anyPartial && allGrey) {
         save.colourType = PngColourTypes::Grey;
         save.transparencyKey = -1;

@@ -30,16 +30,12 @@ struct RowPair {
 
     int Predict(uint8_t type, size_t x) const {
         switch (type) {
-        case FilterTypes::Sub:
-            return Left(x);
-        case FilterTypes::Up:
-            return Up(x);
-        case FilterTypes::Average:
-            return (Left(x) + Up(x)) / 2;
+        case FilterTypes::Sub: return Left(x);
+        case FilterTypes::Up: return Up(x);
+        case FilterTypes::Average: return (Left(x) + Up(x)) / 2;
         case FilterTypes::Paeth:
             return cPNGwriter::PaethPredictor(int16_t(Left(x)), int16_t(Up(x)), int16_t(UpperLeft(x)));
-        default:
-            return 0;
+        default: return 0;
         }
     }
 };
@@ -58,9 +54,7 @@ bool ScoreRow(const RowPair& pair, uint8_t type, int64_t& best) {
 
 void FilterRow(const RowPair& pair, uint8_t type, uint8_t* out) {
     switch (type) {
-    case FilterTypes::None:
-        std::memcpy(out, pair.row, pair.length);
-        return;
+    case FilterTypes::None: std::memcpy(out, pair.row, pair.length); return;
     case FilterTypes::Up:
         for (size_t x = 0; x < pair.length; ++x) out[x] = uint8_t(pair.row[x] - pair.Up(x));
         return;

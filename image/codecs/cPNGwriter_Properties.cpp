@@ -18,9 +18,9 @@ constexpr size_t kMaxKeywordLength = 79;
 constexpr size_t kMaxTextLength = 32700;
 constexpr int32_t kUnknownKeyword = -1;
 
-constexpr std::array<const char*, 10> kStandardKeywords = {
-    "Title", "Author", "Description", "Copyright", "Creation Time",
-    "Software", "Disclaimer", "Warning", "Source", "Comment"};
+constexpr std::array<const char*, 10> kStandardKeywords = {"Title",         "Author",   "Description", "Copyright",
+                                                           "Creation Time", "Software", "Disclaimer",  "Warning",
+                                                           "Source",        "Comment"};
 
 // Case folding of Windows-1252 letters, for keyword comparisons.
 unsigned char FoldCase(unsigned char c) {
@@ -78,9 +78,7 @@ int32_t SlotOfStandardID(int32_t PropertyID) {
 
 } // namespace
 
-const char* cPNGwriter::StandardKeyword(int32_t slot) {
-    return kStandardKeywords[size_t(slot)];
-}
+const char* cPNGwriter::StandardKeyword(int32_t slot) { return kStandardKeywords[size_t(slot)]; }
 
 bool cPNGwriter::IsValidPropertyID(int32_t PropertyID) {
     return PropertyID > 0 && PropertyID <= PngProperties::Filter && (PropertyID & (PropertyID - 1)) == 0;
@@ -213,17 +211,10 @@ bool cPNGwriter::PropertyRemove(int32_t PropertyID, const std::string& Caption_M
         if (propertyTexts_.size() == kFirstCustomSlot) propertyFlags_ &= ~uint32_t(PngProperties::Custom);
         return true;
     }
-    case PngProperties::Background:
-        break; // the colour stays, but is no longer reported or written
-    case PngProperties::Filter:
-        filterChoice_ = 0;
-        break;
-    case PngProperties::ModificationTime:
-        propertyTexts_[kTimeSlot].clear();
-        break;
-    default:
-        propertyTexts_[size_t(PropertySlot(PropertyID, ""))].clear();
-        break;
+    case PngProperties::Background: break; // the colour stays, but is no longer reported or written
+    case PngProperties::Filter: filterChoice_ = 0; break;
+    case PngProperties::ModificationTime: propertyTexts_[kTimeSlot].clear(); break;
+    default: propertyTexts_[size_t(PropertySlot(PropertyID, ""))].clear(); break;
     }
     propertyFlags_ &= ~uint32_t(PropertyID);
     return true;
@@ -247,11 +238,8 @@ PngPropertyValue cPNGwriter::PropertyGet(int32_t PropertyID, const std::string& 
         const std::optional<CalendarTime> time = set ? ParseCalendar(propertyTexts_[kTimeSlot]) : std::nullopt;
         return PngDate{time ? SerialFromCalendar(*time) : 0.0};
     }
-    case PngProperties::Background:
-        return set ? int32_t(backgroundColour_) : int32_t(-1);
-    case PngProperties::Filter:
-        return filterChoice_;
-    default:
-        return set ? propertyTexts_[size_t(PropertySlot(PropertyID, ""))] : std::string();
+    case PngProperties::Background: return set ? int32_t(backgroundColour_) : int32_t(-1);
+    case PngProperties::Filter: return filterChoice_;
+    default: return set ? propertyTexts_[size_t(PropertySlot(PropertyID, ""))] : std::string();
     }
 }

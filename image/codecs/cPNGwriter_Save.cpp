@@ -69,7 +69,8 @@ bool cPNGwriter::WritePLTE(SaveState& save, bool& leaveOutBackground) const {
         const size_t entries = save.palette.size() / 3;
         save.backgroundIndex = -1;
         for (size_t i = 0; i < entries && save.backgroundIndex < 0; ++i)
-            if (std::equal(rgb, rgb + 3, save.palette.begin() + std::ptrdiff_t(3 * i))) save.backgroundIndex = int32_t(i);
+            if (std::equal(rgb, rgb + 3, save.palette.begin() + std::ptrdiff_t(3 * i)))
+                save.backgroundIndex = int32_t(i);
         if (save.backgroundIndex < 0 && entries < 256) {
             save.palette.insert(save.palette.end(), rgb, rgb + 3);
             save.backgroundIndex = int32_t(entries);
@@ -84,12 +85,10 @@ bool cPNGwriter::WriteBKGD(SaveState& save) const {
     const uint8_t r = uint8_t(backgroundColour_), g = uint8_t(backgroundColour_ >> 8),
                   b = uint8_t(backgroundColour_ >> 16);
     switch (save.colourType) {
-    case PngColourTypes::Grey:
-        return WriteChunk(save, "bKGD", std::array<uint8_t, 2>{0, r});
+    case PngColourTypes::Grey: return WriteChunk(save, "bKGD", std::array<uint8_t, 2>{0, r});
     case PngColourTypes::Palette:
         return WriteChunk(save, "bKGD", std::array<uint8_t, 1>{uint8_t(save.backgroundIndex)});
-    default:
-        return WriteChunk(save, "bKGD", std::array<uint8_t, 6>{0, r, 0, g, 0, b});
+    default: return WriteChunk(save, "bKGD", std::array<uint8_t, 6>{0, r, 0, g, 0, b});
     }
 }
 
@@ -97,13 +96,11 @@ bool cPNGwriter::WriteTRNS(SaveState& save) const {
     if (save.transparencyKey == -1 || save.colourType == PngColourTypes::Rgba) return true;
     const uint32_t key = uint32_t(save.transparencyKey);
     switch (save.colourType) {
-    case PngColourTypes::Grey:
-        return WriteChunk(save, "tRNS", std::array<uint8_t, 2>{0, uint8_t(key)});
+    case PngColourTypes::Grey: return WriteChunk(save, "tRNS", std::array<uint8_t, 2>{0, uint8_t(key)});
     case PngColourTypes::Rgb:
         return WriteChunk(save, "tRNS",
                           std::array<uint8_t, 6>{0, uint8_t(key), 0, uint8_t(key >> 8), 0, uint8_t(key >> 16)});
-    default:
-        return WriteChunk(save, "tRNS", save.transparency);
+    default: return WriteChunk(save, "tRNS", save.transparency);
     }
 }
 
@@ -111,9 +108,8 @@ bool cPNGwriter::WriteTIME(SaveState& save) const {
     if (!(propertyFlags_ & PngProperties::ModificationTime)) return true;
     const std::optional<CalendarTime> t = ParseCalendar(propertyTexts_[kTimeSlot]);
     if (!t) return false;
-    const std::array<uint8_t, 7> data = {uint8_t(t->year >> 8), uint8_t(t->year), uint8_t(t->month),
-                                         uint8_t(t->day),       uint8_t(t->hour), uint8_t(t->minute),
-                                         uint8_t(t->second)};
+    const std::array<uint8_t, 7> data = {uint8_t(t->year >> 8), uint8_t(t->year),   uint8_t(t->month), uint8_t(t->day),
+                                         uint8_t(t->hour),      uint8_t(t->minute), uint8_t(t->second)};
     return WriteChunk(save, "tIME", data);
 }
 
@@ -131,8 +127,9 @@ bool cPNGwriter::WriteCustomText(SaveState& save) const {
             const size_t header = data.size();
             data.resize(header + CompressionBound(text.size()));
             size_t written = 0;
-            if (save.zlib.Compress(std::span<uint8_t>(data).subspan(header), written,
-                                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
+            if (save.zlib.Compress(
+                    std::span<uint8_t>(data).subspan(header), written,
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
                 data.resize(header + written);
                 lastWritten = WriteChunk(save, "zTXt", data);
                 continue;

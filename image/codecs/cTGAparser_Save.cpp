@@ -4,6 +4,8 @@
 #include "image/codecs/WriterOutput.h"
 #include "image/modParsers.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -40,10 +42,6 @@ std::tm Now() {
     std::tm local{};
     localtime_r(&now, &local);
     return local;
-}
-
-uint32_t PixelValue(const uint8_t* pixel) {
-    return uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
 }
 
 void Put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
@@ -112,7 +110,7 @@ std::optional<ColourMap> TryColorMap(const ByteView& view, int32_t width) {
     for (int32_t y = 0; y < view.rows(); ++y) {
         const uint8_t* src = view.row(y);
         for (int32_t x = 0; x < width; ++x, src += 4) {
-            const uint32_t value = PixelValue(src);
+            const uint32_t value = platform::LoadLE32(src);
             if (havePrevious && value == previous) continue;
             havePrevious = true;
             previous = value;
@@ -131,7 +129,7 @@ std::optional<ColourMap> TryColorMap(const ByteView& view, int32_t width) {
             if (map.grey) {
                 *dst++ = src[0];
             } else {
-                const uint32_t value = PixelValue(src);
+                const uint32_t value = platform::LoadLE32(src);
                 *dst++ = uint8_t(std::lower_bound(map.colours.begin(), map.colours.end(), value) - map.colours.begin());
             }
         }
@@ -143,7 +141,7 @@ std::vector<uint8_t> WriteExtensionArea(const std::tm& when) {
     std::vector<uint8_t> area(kExtensionSize, 0);
     Put16(area, 0, kExtensionSize);
     const std::array<int, 6> stamp = {when.tm_mon + 1, when.tm_mday, when.tm_year + 1900,
-                                      when.tm_hour, when.tm_min, when.tm_sec};
+                                      when.tm_hour,    when.tm_min,  when.tm_sec};
     for (size_t i = 0; i < stamp.size(); ++i) Put16(area, 367 + 2 * i, uint32_t(stamp[i]));
     std::memcpy(area.data() + 426, kSoftware, sizeof kSoftware - 1);
     Put16(area, 467, 3);
@@ -228,9 +226,7 @@ std::optional<std::vector<uint8_t>> BuildTGA(const cDib32& host, bool AllowPreMu
 
 } // namespace
 
-void SetClock(Clock clock) {
-    CurrentClock() = std::move(clock);
-}
+void SetClock(Clock clock) { CurrentClock() = std::move(clock); }
 
 std::vector<uint8_t> EncodeRLE(std::span<const uint8_t> pixels, int32_t width, int32_t rows, int32_t bytesPerPixel) {
     enum class Packet { Undecided, Run, Raw };

@@ -35,9 +35,9 @@ inline void MakeImage(cDib32& image, int width, int height, const PixelFunction&
         uint8_t* row = image.BitsPointer() + size_t(height - 1 - y) * size_t(image.scanWidth());
         for (int x = 0; x < width; ++x) {
             const Rgba c = pixel(x, y);
-            row[x * 4 + 0] = uint8_t(c.b * c.a / 255);
-            row[x * 4 + 1] = uint8_t(c.g * c.a / 255);
-            row[x * 4 + 2] = uint8_t(c.r * c.a / 255);
+            row[x * 4 + 0] = modParsers::PremultiplyChannel(c.b, c.a);
+            row[x * 4 + 1] = modParsers::PremultiplyChannel(c.g, c.a);
+            row[x * 4 + 2] = modParsers::PremultiplyChannel(c.r, c.a);
             row[x * 4 + 3] = c.a;
         }
     }

@@ -24,7 +24,7 @@ namespace {
 struct GifRead {
     bool ok = false;
     int width = 0, height = 0;
-    std::vector<Rgba> colours;   // the global table
+    std::vector<Rgba> colours; // the global table
     int transparentIndex = -1;
     std::vector<uint8_t> indexes; // top row first
 };
@@ -92,15 +92,35 @@ TEST_F(GifWriter, ExactPalettesReadBackExactly) {
         int transparentIndex;
     };
     const Case cases[] = {
-        {"two colours", 5, 4, [](int x, int) { return x % 2 ? Rgba{255, 0, 0} : Rgba{0, 0, 255}; }, 4, -1},
-        {"256 colours", 16, 16, [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 16), 7}; }, 256, -1},
+        {"two colours", 5, 4,
+         [](int x, int) {
+             return x % 2 ? Rgba{255, 0, 0} : Rgba{0, 0, 255};
+         },
+         4, -1},
+        {"256 colours", 16, 16,
+         [](int x, int y) {
+             return Rgba{uint8_t(x * 16), uint8_t(y * 16), 7};
+         },
+         256, -1},
         {"transparent pixels", 7, 3,
-         [](int x, int y) { return (x + y) % 3 == 0 ? Rgba{0, 0, 0, 0} : Rgba{uint8_t(x * 30), 9, uint8_t(y)}; }, 16, 14},
+         [](int x, int y) {
+             return (x + y) % 3 == 0 ? Rgba{0, 0, 0, 0} : Rgba{uint8_t(x * 30), 9, uint8_t(y)};
+         },
+         16, 14},
         {"tolerance splits partial alpha", 4, 1,
-         [](int x, int) { return Rgba{200, 100, 50, x == 0 ? uint8_t(127) : x == 1 ? uint8_t(128) : uint8_t(255)}; }, 4,
-         2},
-        {"everything transparent", 3, 2, [](int, int) { return Rgba{0, 0, 0, 0}; }, 4, 0},
-        {"wide and varied", 1000, 3, [](int x, int y) { return Rgba{uint8_t(x % 40), uint8_t(y), uint8_t(x / 500)}; },
+         [](int x, int) {
+             return Rgba{200, 100, 50, x == 0 ? uint8_t(127) : x == 1 ? uint8_t(128) : uint8_t(255)};
+         },
+         4, 2},
+        {"everything transparent", 3, 2,
+         [](int, int) {
+             return Rgba{0, 0, 0, 0};
+         },
+         4, 0},
+        {"wide and varied", 1000, 3,
+         [](int x, int y) {
+             return Rgba{uint8_t(x % 40), uint8_t(y), uint8_t(x / 500)};
+         },
          256, -1},
     };
     for (const Case& c : cases) {
@@ -117,9 +137,11 @@ TEST_F(GifWriter, ExactPalettesReadBackExactly) {
         EXPECT_EQ(read.transparentIndex, c.transparentIndex);
         const std::vector<uint8_t> info = fixtures::Capture("gifsicle --info " + fixtures::Quote(path));
         const std::string infoText(info.begin(), info.end());
-        EXPECT_NE(infoText.find(std::to_string(c.width) + "x" + std::to_string(c.height)), std::string::npos) << infoText;
+        EXPECT_NE(infoText.find(std::to_string(c.width) + "x" + std::to_string(c.height)), std::string::npos)
+            << infoText;
         if (c.transparentIndex >= 0) {
-            EXPECT_NE(infoText.find("transparent " + std::to_string(c.transparentIndex)), std::string::npos) << infoText;
+            EXPECT_NE(infoText.find("transparent " + std::to_string(c.transparentIndex)), std::string::npos)
+                << infoText;
         }
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
@@ -142,8 +164,7 @@ TEST_F(GifWriter, LayoutOfSmallFiles) {
     const std::vector<uint8_t> bytes = Save(image, adaptive);
     const std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x81, 0, 0,
                                        // ascending by red + green x 256 + blue x 65536
-                                       3, 2, 1, 1, 2, 3, 0, 0, 0, 0, 0, 0,
-                                       0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2};
+                                       3, 2, 1, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2};
     ASSERT_GT(bytes.size(), head.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(head.size())), head);
     EXPECT_EQ(bytes[bytes.size() - 2], 0);
@@ -154,7 +175,8 @@ TEST_F(GifWriter, LayoutOfSmallFiles) {
     const std::vector<uint8_t> withAlpha = Save(image, adaptive);
     const std::vector<uint8_t> gce = {0x21, 0xF9, 0x04, 0x01, 0, 0, 1, 0};
     EXPECT_EQ(std::vector<uint8_t>(withAlpha.begin() + 25, withAlpha.begin() + 33), gce);
-    EXPECT_EQ(std::vector<uint8_t>(withAlpha.begin() + 16, withAlpha.begin() + 19), (std::vector<uint8_t>{255, 255, 255}))
+    EXPECT_EQ(std::vector<uint8_t>(withAlpha.begin() + 16, withAlpha.begin() + 19),
+              (std::vector<uint8_t>{255, 255, 255}))
         << "the transparent slot is written as white";
 }
 
@@ -164,7 +186,7 @@ TEST_F(GifWriter, ReducedPalettes) {
         bool adaptive;
         PixelFunction pixel;
         size_t maxEntries;
-        int transparentIndex; // -2: some entry, named by the extension
+        int transparentIndex;   // -2: some entry, named by the extension
         bool blackSlot = false; // the transparent entry is an added black one
     };
     const PixelFunction withHoles = [](int x, int y) { return (x * y) % 7 == 3 ? Rgba{0, 0, 0, 0} : Noise(x, y); };

@@ -95,7 +95,8 @@ LibpngMetadata ReadMetadataWithLibpng(const std::string& path) {
         png_textp texts = nullptr;
         int count = 0;
         png_get_text(png, part, &texts, &count);
-        for (int i = 0; i < count; ++i) meta.texts.emplace_back(texts[i].key, std::string(texts[i].text, texts[i].text_length));
+        for (int i = 0; i < count; ++i)
+            meta.texts.emplace_back(texts[i].key, std::string(texts[i].text, texts[i].text_length));
         png_timep time = nullptr;
         if (png_get_tIME(png, part, &time))
             meta.time = {time->year, time->month, time->day, time->hour, time->minute, time->second};
@@ -135,12 +136,26 @@ TEST_F(PngWriter, ColourTypeFollowsThePixelsAndReadsBackExactly) {
         return out;
     };
     const Case cases[] = {
-        {"one colour", 5, 3, [](int, int) { return Rgba{10, 20, 30}; }, 3, "-"},
+        {"one colour", 5, 3,
+         [](int, int) {
+             return Rgba{10, 20, 30};
+         },
+         3, "-"},
         {"one grey", 5, 3, [](int, int) { return GreyLevel(77); }, 0, "-"},
-        {"256 colours", 16, 16, [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 16), 1}; }, 3, "-"},
-        {"257 colours", 257, 1, [](int x, int) { return Rgba{uint8_t(x), uint8_t(x >> 8), 1}; }, 2, "-"},
+        {"256 colours", 16, 16,
+         [](int x, int y) {
+             return Rgba{uint8_t(x * 16), uint8_t(y * 16), 1};
+         },
+         3, "-"},
+        {"257 colours", 257, 1,
+         [](int x, int) {
+             return Rgba{uint8_t(x), uint8_t(x >> 8), 1};
+         },
+         2, "-"},
         {"grey, black, white, transparent", 3, 2,
-         [](int x, int) { return x == 0 ? GreyLevel(0) : x == 1 ? GreyLevel(255) : GreyLevel(0, 0); }, 0, "0001"},
+         [](int x, int) { return x == 0   ? GreyLevel(0)
+                                 : x == 1 ? GreyLevel(255)
+                                          : GreyLevel(0, 0); }, 0, "0001"},
         {"grey without black, transparent", 3, 2,
          [](int x, int) { return x == 2 ? GreyLevel(0, 0) : GreyLevel(uint8_t(40 * (x + 1))); }, 0, "0000"},
         {"grey, two partial alphas", 4, 1,
@@ -149,10 +164,15 @@ TEST_F(PngWriter, ColourTypeFollowsThePixelsAndReadsBackExactly) {
         {"grey, one partial alpha", 4, 1, [](int x, int) { return GreyLevel(uint8_t(x * 60), x == 1 ? 128 : 255); }, 3,
          "80"},
         {"many colours, transparent, no blue 0", 40, 10,
-         [](int x, int y) { return x == 0 ? Rgba{0, 0, 0, 0} : Rgba{uint8_t(x), uint8_t(y), uint8_t(1 + x + y)}; }, 2,
-         "000000000000"},
+         [](int x, int y) {
+             return x == 0 ? Rgba{0, 0, 0, 0} : Rgba{uint8_t(x), uint8_t(y), uint8_t(1 + x + y)};
+         },
+         2, "000000000000"},
         {"many colours, one alpha 200", 40, 10,
-         [](int x, int y) { return Rgba{uint8_t(x), uint8_t(y), 3, x == 5 ? uint8_t(200) : uint8_t(255)}; }, 6, "-"},
+         [](int x, int y) {
+             return Rgba{uint8_t(x), uint8_t(y), 3, x == 5 ? uint8_t(200) : uint8_t(255)};
+         },
+         6, "-"},
         {"noise with partial alpha", 33, 17,
          [](int x, int y) {
              Rgba c = Noise(x, y);
@@ -272,10 +292,12 @@ TEST(PngProperties, KeywordAndTextRules) {
         {"title", "title", 1},
         {"COMMENT", "COMMENT", 512},
         {"bad\x7f", "", 0},
-        {"bad\xe2\x82\xac", "", 0},                  // the euro sign is code 128
-        {"odd\xc2\x80", "odd?", -1},                 // no code for U+0080: written as '?'
-        {"caf\xc3\xa9", "caf\xc3\xa9", -1},          // é is code 233
-        {"\xc2\xa0" "edge", " edge", -1},            // a no-break space at the edge survives as a space
+        {"bad\xe2\x82\xac", "", 0},         // the euro sign is code 128
+        {"odd\xc2\x80", "odd?", -1},        // no code for U+0080: written as '?'
+        {"caf\xc3\xa9", "caf\xc3\xa9", -1}, // é is code 233
+        {"\xc2\xa0"
+         "edge",
+         " edge", -1}, // a no-break space at the edge survives as a space
         {"tab\tin", "", 0},
     };
     for (const KeywordCase& k : keywords) {
@@ -352,9 +374,12 @@ TEST_F(PngWriter, PropertyChunks) {
     const std::vector<Chunk> chunks = Chunks(fixtures::ReadFile(path));
     EXPECT_EQ(ChunkOrder(chunks), "IHDR tEXt tEXt PLTE bKGD IDAT tIME tEXt tEXt tEXt zTXt IEND");
     const LibpngMetadata meta = ReadMetadataWithLibpng(path);
-    const std::vector<std::pair<std::string, std::string>> texts = {
-        {"Title", "T"}, {"Author", "Ann\xe9"}, {"Description", "D"}, {"Comment", ""},
-        {"short", std::string(1024, 'a')}, {"long", std::string(1025, 'b')}};
+    const std::vector<std::pair<std::string, std::string>> texts = {{"Title", "T"},
+                                                                    {"Author", "Ann\xe9"},
+                                                                    {"Description", "D"},
+                                                                    {"Comment", ""},
+                                                                    {"short", std::string(1024, 'a')},
+                                                                    {"long", std::string(1025, 'b')}};
     EXPECT_EQ(meta.texts, texts);
     EXPECT_EQ(meta.time, (std::vector<int>{2009, 12, 31, 23, 59, 58}));
     EXPECT_EQ(meta.backgroundIndex, 4);

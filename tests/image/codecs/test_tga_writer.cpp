@@ -47,9 +47,7 @@ Rgba FewColours(int x, int y) {
     return colours[(x / 3 + y) % 5];
 }
 
-Rgba PartialAlpha(int x, int y) {
-    return {uint8_t(x * 40), uint8_t(y * 50), 90, uint8_t(x == 0 ? 0 : 60 + 30 * y)};
-}
+Rgba PartialAlpha(int x, int y) { return {uint8_t(x * 40), uint8_t(y * 50), 90, uint8_t(x == 0 ? 0 : 60 + 30 * y)}; }
 
 Rgba PartialAlphaRuns(int x, int y) { return PartialAlpha(x / 3, y); }
 
