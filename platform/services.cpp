@@ -1,0 +1,100 @@
+#include "platform/services.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+class SilentMessageBoxes : public MessageBoxService {
+public:
+    int Show(const std::string&, int, const std::string&) override { return IDCANCEL; }
+};
+
+class NoShell : public ShellService {
+public:
+    bool Open(const std::string&) override { return false; }
+    bool StartProgram(const std::string&, const std::string&) override { return false; }
+};
+
+class CancelledDialogs : public FileDialogService {
+public:
+    std::vector<std::string> Choose(const FileDialogRequest&) override { return {}; }
+    std::string BrowseForFolder(const std::string&) override { return {}; }
+};
+
+class SystemClock : public ClockService {
+public:
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+};
+
+Services& Installed() {
+    static SilentMessageBoxes messageBoxes;
+    static NoShell shell;
+    static CancelledDialogs dialogs;
+    static SystemEnvironment environment;
+    static SystemClock clock;
+    static Services installed{&messageBoxes, &shell, &dialogs, &environment, &clock};
+    return installed;
+}
+
+std::string WithoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+Services& services() {
+    return Installed();
+}
+
+Services InstallServices(const Services& replacement) {
+    const Services previous = Installed();
+    Installed() = replacement;
+    return previous;
+}
+
+std::string DocumentsOrHome(const std::string& documents, const std::string& home) {
+    std::error_code error;
+    if (!documents.empty() && std::filesystem::is_directory(documents, error)) {
+        return WithoutTrailingSeparator(documents);
+    }
+    return WithoutTrailingSeparator(home);
+}
+
+struct SystemEnvironment::Lock {
+    explicit Lock(const QString& path) : file(path) {}
+    QLockFile file;
+};
+
+SystemEnvironment::SystemEnvironment(std::string lockName) : lockName_(std::move(lockName)) {}
+
+SystemEnvironment::~SystemEnvironment() = default;
+
+std::string SystemEnvironment::DocumentsFolder() {
+    return DocumentsOrHome(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+                           QDir::homePath().toStdString());
+}
+
+bool SystemEnvironment::AnotherInstanceRunning() {
+    if (decided_ < 0) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty()) {
+            folder = QDir::tempPath();
+        }
+        lock_ = std::make_unique<Lock>(folder + "/" + QString::fromStdString(lockName_) + ".lock");
+        // A lock left by an instance that crashed is stale and taken over.
+        decided_ = lock_->file.tryLock(0) ? 0 : 1;
+    }
+    return decided_ == 1;
+}
+
+} // namespace platform

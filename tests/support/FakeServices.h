@@ -1,0 +1,80 @@
+// Fakes of the desktop services for tests: they record what they were asked
+// and answer from a script. Install them for a test with FakeServices::Scope.
+#pragma once
+
+#include "platform/services.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+struct ShownMessage {
+    std::string prompt;
+    int style = 0;
+    std::string title;
+};
+
+class FakeMessageBoxes : public platform::MessageBoxService {
+public:
+    int Show(const std::string& prompt, int style, const std::string& title) override;
+    std::vector<ShownMessage> shown;
+    std::deque<int> answers; // the next answers in order; IDOK (or IDCANCEL where there is no OK) once used up
+};
+
+class FakeShell : public platform::ShellService {
+public:
+    bool Open(const std::string& target) override;
+    bool StartProgram(const std::string& program, const std::string& folder) override;
+    std::vector<std::string> opened;
+    std::vector<std::pair<std::string, std::string>> started; // program, folder
+    bool succeeds = true;
+};
+
+class FakeFileDialogs : public platform::FileDialogService {
+public:
+    std::vector<std::string> Choose(const platform::FileDialogRequest& request) override;
+    std::string BrowseForFolder(const std::string& title) override;
+    std::vector<platform::FileDialogRequest> requests;
+    std::deque<std::vector<std::string>> choices; // next choices; cancelled once used up
+    std::vector<std::string> folderTitles;
+    std::deque<std::string> folders; // next folders; cancelled once used up
+};
+
+class FakeEnvironment : public platform::EnvironmentService {
+public:
+    std::string DocumentsFolder() override { return documents; }
+    bool AnotherInstanceRunning() override {
+        ++instanceTests;
+        return anotherInstance;
+    }
+    std::string documents;
+    bool anotherInstance = false;
+    int instanceTests = 0;
+};
+
+class FakeClock : public platform::ClockService {
+public:
+    std::chrono::system_clock::time_point Now() override { return now; }
+    std::chrono::system_clock::time_point now{};
+};
+
+// One of each fake, installed while the object lives.
+struct FakeServices {
+    FakeServices();
+    ~FakeServices();
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
+    FakeMessageBoxes messageBoxes;
+    FakeShell shell;
+    FakeFileDialogs fileDialogs;
+    FakeEnvironment environment;
+    FakeClock clock;
+
+private:
+    platform::Services previous_;
+};
+
+} // namespace fixtures
