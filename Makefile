@@ -22,8 +22,7 @@ test-debug: deps
 	cd build-debug && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x build/bin/quillex ]; then build/bin/quillex; \
-	else echo "Everything is built, but the main window of Quillex is not built yet: there is no program to start."; fi
+	build/bin/quillex
 
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)

@@ -86,10 +86,9 @@ std::string SystemEnvironment::DocumentsFolder() {
 
 bool SystemEnvironment::AnotherInstanceRunning() {
     if (decided_ < 0) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (folder.isEmpty()) {
-            folder = QDir::tempPath();
-        }
+        const QString folder = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
+                                   ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                   : QDir::tempPath();
         lock_ = std::make_unique<Lock>(folder + "/" + QString::fromStdString(lockName_) + ".lock");
         // A lock left by an instance that crashed is stale and taken over.
         decided_ = lock_->file.tryLock(0) ? 0 : 1;

@@ -61,6 +61,7 @@ struct FileDialogRequest {
     std::string fileName;       // proposed name
     std::string initialFolder;  // empty: the last folder used
     bool multiSelect = false;
+    bool confirmOverwrite = false; // ask before an existing file is chosen for saving
 };
 
 class FileDialogService {

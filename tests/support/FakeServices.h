@@ -5,6 +5,7 @@
 #include "platform/services.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,15 @@ public:
     std::string DocumentsFolder() override { return documents; }
     bool AnotherInstanceRunning() override {
         ++instanceTests;
+        if (onInstanceTest) {
+            onInstanceTest();
+        }
         return anotherInstance;
     }
     std::string documents;
     bool anotherInstance = false;
     int instanceTests = 0;
+    std::function<void()> onInstanceTest; // lets a test see what had happened by then
 };
 
 class FakeClock : public platform::ClockService {

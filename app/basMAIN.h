@@ -1,0 +1,23 @@
+// The program's start-up.
+#pragma once
+
+#include "platform/settings_store.h"
+
+#include <functional>
+#include <string>
+
+// What start-up works with; the program passes the real ones, tests their own.
+struct StartUpContext {
+    platform::SettingsStore& store;
+    std::string programFolder;
+    std::function<void()> loadMainWindow; // loads and shows the main window, modeless
+};
+
+// The chosen language file's name from the program settings ("English.lng" when none).
+std::string ChosenLanguageFile(const platform::SettingsStore& store);
+
+// Reads the chosen language into LangText, then ends when another instance
+// runs already (silently: returns false), else loads and shows the main
+// window and returns true. The language is read before the instance test, so
+// a second instance reads it too.
+bool Main(const StartUpContext& context);

@@ -1,0 +1,133 @@
+#include "platform/ui/desktop_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class DesktopMessageBoxes : public MessageBoxService {
+public:
+    int Show(const std::string& prompt, int style, const std::string& title) override {
+        QMessageBox box;
+        box.setWindowTitle(Text(title.empty() ? kProgramTitle : title));
+        box.setText(Text(prompt));
+        switch (style & 0xF0) {
+        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct Button {
+            QMessageBox::StandardButton button;
+            int answer;
+        };
+        std::vector<Button> buttons;
+        switch (style & 0x0F) {
+        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const Button& b : buttons) {
+            all |= b.button;
+        }
+        box.setStandardButtons(all);
+        box.setDefaultButton(buttons.front().button);
+        const auto pressed = QMessageBox::StandardButton(box.exec());
+        for (const Button& b : buttons) {
+            if (b.button == pressed) {
+                return b.answer;
+            }
+        }
+        // Closed by the title bar: the answer of Cancel where there is one, else of the first button.
+        return buttons.size() > 1 && buttons.back().answer == IDCANCEL ? IDCANCEL : buttons.front().answer;
+    }
+};
+
+class DesktopShell : public ShellService {
+public:
+    bool Open(const std::string& target) override {
+        const QUrl url(Text(target));
+        const QString scheme = url.scheme().toLower();
+        const bool link = scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "file";
+        return QDesktopServices::openUrl(link ? url : QUrl::fromLocalFile(Text(target)));
+    }
+    bool StartProgram(const std::string& program, const std::string& folder) override {
+        return QProcess::startDetached(Text(program), {}, Text(folder));
+    }
+};
+
+class DesktopFileDialogs : public FileDialogService {
+public:
+    std::vector<std::string> Choose(const FileDialogRequest& request) override {
+        QFileDialog dialog(nullptr, Text(request.title), Text(request.initialFolder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop, no suffix added
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile
+                           : request.multiSelect ? QFileDialog::ExistingFiles
+                                                 : QFileDialog::AnyFile);
+        const QStringList filters = NameFiltersFromFilter(request.filter);
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        }
+        if (!request.fileName.empty()) {
+            dialog.selectFile(Text(request.fileName));
+        }
+        std::vector<std::string> chosen;
+        if (dialog.exec() == QDialog::Accepted) {
+            for (const QString& file : dialog.selectedFiles()) {
+                chosen.push_back(file.toStdString());
+            }
+        }
+        return chosen;
+    }
+    std::string BrowseForFolder(const std::string& title) override {
+        return QFileDialog::getExistingDirectory(nullptr, Text(title), QString(),
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
+            .toStdString();
+    }
+};
+
+} // namespace
+
+QStringList NameFiltersFromFilter(const std::string& filter) {
+    const QStringList parts = Text(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+void InstallDesktopServices() {
+    static DesktopMessageBoxes messageBoxes;
+    static DesktopShell shell;
+    static DesktopFileDialogs fileDialogs;
+    Services desktop = services();
+    desktop.messageBoxes = &messageBoxes;
+    desktop.shell = &shell;
+    desktop.fileDialogs = &fileDialogs;
+    InstallServices(desktop);
+}
+
+} // namespace platform
