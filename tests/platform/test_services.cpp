@@ -1,0 +1,126 @@
+// The services that need no windows: the environment, files beside the
+// program, and the shared file dialog over a scripted dialog service.
+#include "platform/common_dialog.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+
+#include "tests/support/FakeServices.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace platform;
+
+namespace {
+
+TEST(DocumentsFolder, FallsBackToHomeWhenThereIsNone) {
+    fixtures::TempDir dir;
+    const std::string home = dir.path().string();
+    const std::string documents = (dir.path() / "Documents").string();
+    std::filesystem::create_directories(documents);
+    const struct {
+        std::string documents;
+        std::string expected;
+    } cases[] = {{documents, documents},
+                 {documents + "/", documents},
+                 {"", home},
+                 {(dir.path() / "Missing").string(), home},
+                 {(dir.path() / "file").string(), home}};
+    fixtures::WriteFile(dir.file("file"), {});
+    for (const auto& c : cases) {
+        EXPECT_EQ(DocumentsOrHome(c.documents, home), c.expected) << c.documents;
+    }
+}
+
+TEST(DocumentsFolder, TheSystemEnvironmentNeverAnswersTheRoot) {
+    fixtures::TempDir dir;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", dir.path().c_str(), 1);
+    SystemEnvironment environment("quillex-test-documents");
+    EXPECT_EQ(environment.DocumentsFolder(), dir.path().string()); // no Documents folder yet
+    std::filesystem::create_directories(dir.path() / "Documents");
+    EXPECT_EQ(environment.DocumentsFolder(), (dir.path() / "Documents").string());
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(SingleInstance, TheSecondStartSeesTheFirst) {
+    const std::string name = "quillex-test-" + std::to_string(::getpid());
+    {
+        SystemEnvironment first(name);
+        EXPECT_FALSE(first.AnotherInstanceRunning());
+        EXPECT_FALSE(first.AnotherInstanceRunning()); // decided once, held for the run
+        SystemEnvironment second(name);
+        EXPECT_TRUE(second.AnotherInstanceRunning());
+    }
+    SystemEnvironment afterwards(name); // the first has ended
+    EXPECT_FALSE(afterwards.AnotherInstanceRunning());
+}
+
+TEST(FilesBesideTheProgram, AreFoundWithoutRegardToCase) {
+    fixtures::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Lang");
+    fixtures::WriteFile((dir.path() / "Lang" / "English.lng").string(), {});
+    const std::string root = dir.path().string();
+    const struct {
+        std::string wanted;
+        std::string found;
+    } cases[] = {{root + "/Lang/English.lng", root + "/Lang/English.lng"},
+                 {root + "/Lang/english.lng", root + "/Lang/English.lng"},
+                 {root + "/LANG/ENGLISH.LNG", root + "/Lang/English.lng"},
+                 {root + "/lang/Deutsch.lng", root + "/lang/Deutsch.lng"}, // nothing matches: unchanged
+                 {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindIgnoringCase(c.wanted), c.found) << c.wanted;
+    }
+    EXPECT_FALSE(ProgramFolder().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(ProgramFolder()));
+}
+
+TEST(SharedFileDialog, KeepsItsPropertiesAndReportsChoices) {
+    fixtures::FakeServices fakes;
+    CommonDialog com;
+    com.Filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+    com.DialogTitle = "Save PDF File";
+    com.Flags = OFN_OVERWRITEPROMPT;
+    fakes.fileDialogs.choices = {{"/tmp/out.pdf"}};
+    EXPECT_TRUE(com.ShowSave());
+    EXPECT_EQ(com.FileName, "/tmp/out.pdf");
+    EXPECT_EQ(com.FileTitle, "out.pdf");
+
+    // The next command sets only the filter and the name: the title stays.
+    com.Filter = "Quillex File|*.QLXP";
+    com.FileName = "";
+    com.Flags = 0;
+    EXPECT_FALSE(com.ShowOpen()); // cancelled: nothing changes
+    EXPECT_EQ(com.FileName, "");
+    ASSERT_EQ(fakes.fileDialogs.requests.size(), 2u);
+    EXPECT_TRUE(fakes.fileDialogs.requests[0].save);
+    EXPECT_TRUE(fakes.fileDialogs.requests[0].confirmOverwrite);
+    EXPECT_FALSE(fakes.fileDialogs.requests[1].save);
+    EXPECT_EQ(fakes.fileDialogs.requests[1].title, "Save PDF File");
+    EXPECT_EQ(fakes.fileDialogs.requests[1].filter, "Quillex File|*.QLXP");
+
+    com.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT;
+    fakes.fileDialogs.choices = {{"/pics/a.png", "/pics/b.jpg"}, {"/pics/c.gif"}};
+    EXPECT_TRUE(com.ShowOpen());
+    EXPECT_TRUE(fakes.fileDialogs.requests.back().multiSelect);
+    EXPECT_EQ(com.FileName, std::string("/pics\0a.png\0b.jpg", 17));
+    EXPECT_EQ(com.FileTitle, "");
+    EXPECT_TRUE(com.ShowOpen()); // one file even with several allowed
+    EXPECT_EQ(com.FileName, "/pics/c.gif");
+    EXPECT_EQ(com.FileTitle, "c.gif");
+}
+
+TEST(UninstalledServices, ShowNothingAndCancel) {
+    Services& now = services();
+    EXPECT_EQ(now.messageBoxes->Show("text", MB_YESNO, ""), IDCANCEL);
+    EXPECT_FALSE(now.shell->Open("/tmp"));
+    EXPECT_TRUE(now.fileDialogs->Choose({}).empty());
+    EXPECT_GT(now.clock->Now().time_since_epoch().count(), 0);
+}
+
+} // namespace
