@@ -10,8 +10,14 @@ std::string ChosenLanguageFile(const platform::SettingsStore& store) {
 }
 
 bool Main(const StartUpContext& context) {
+    const std::string language = ChosenLanguageFile(context.store);
+    if (!context.store.problem().empty()) {
+        // The damaged settings file was kept aside; the user should know the options start afresh.
+        platform::services().messageBoxes->Show(context.store.problem(), platform::MB_OK | platform::MB_ICONEXCLAMATION,
+                                                "");
+    }
     // A missing or damaged language file leaves entries empty; start-up goes on.
-    LoadLanguageFile(platform::FindIgnoringCase(context.programFolder + "/Lang/" + ChosenLanguageFile(context.store)));
+    LoadLanguageFile(platform::FindIgnoringCase(context.programFolder + "/Lang/" + language));
     if (platform::services().environment->AnotherInstanceRunning()) {
         return false;
     }

@@ -86,4 +86,15 @@ TEST_F(StartUp, AnUnreadableSettingsStoreStillStartsInEnglish) {
     EXPECT_EQ(textAtMainWindow_, "Add Images");
 }
 
+TEST_F(StartUp, ADamagedSettingsStoreIsKeptAsideAndReported) {
+    fixtures::WriteFile(dir_.file("settings"), {'x', '\n'});
+    WriteLanguage("English.lng", "001  Add Images\r\n");
+    EXPECT_TRUE(RunMain());
+    EXPECT_EQ(textAtMainWindow_, "Add Images");
+    ASSERT_EQ(services_.messageBoxes.shown.size(), 1u);
+    EXPECT_NE(services_.messageBoxes.shown[0].prompt.find("settings.damaged"), std::string::npos);
+    EXPECT_EQ(services_.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "settings.damaged"));
+}
+
 } // namespace

@@ -9,24 +9,18 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "tests/support/WidgetApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 // A window with one control of each kind the rule meets.
 struct SmallWindow {
     SmallWindow() {
-        Application();
+        fixtures::WidgetApplication();
         window = std::make_unique<QWidget>();
         label = add<QLabel>("07", "design label");
         pictureButton = add<QPushButton>("8", "");

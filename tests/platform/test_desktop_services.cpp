@@ -6,19 +6,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "tests/support/WidgetApplication.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
 
 struct SeenBox {
     QString title;
@@ -50,7 +44,7 @@ int ShowAndPress(const std::string& prompt, int style, const std::string& title,
 }
 
 TEST(DesktopMessageBoxes, ShowTheStyleAndAnswer) {
-    Application();
+    fixtures::WidgetApplication();
     InstallDesktopServices();
     const struct {
         int style;
