@@ -125,17 +125,20 @@ std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule) {
     return entries;
 }
 
-int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule) {
+int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule, const EntryLineVisitor& visit) {
     bool failed = false;
-    for (EntryLine& entry : ParseEntryLines(bytes, rule)) {
+    for (const EntryLine& entry : ParseEntryLines(bytes, rule)) {
         failed |= !entry.keyRead;
-        failed |= !table.Store(entry.key, std::move(entry.text));
+        failed |= !table.Store(entry.key, entry.text);
+        if (visit) {
+            visit(entry);
+        }
     }
     failed |= table[kSignatureKey] != kSignature;
     return failed ? 1 : 0;
 }
 
-int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule) {
+int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule, const EntryLineVisitor& visit) {
     if (path.empty()) {
         return 1;
     }
@@ -149,7 +152,7 @@ int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const bool readWhole = !file.bad();
-    const int16_t result = LoadLanguageText(bytes, table, rule);
+    const int16_t result = LoadLanguageText(bytes, table, rule, visit);
     return readWhole ? result : 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,13 +60,18 @@ std::string ReadEntryText(std::string_view trimmedLine);
 // Every entry line of the file bytes, comments and blank lines left out.
 std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule);
 
+// Called for every entry line once the table holds what the line stored, so
+// that the editor can build its rows as it reads.
+using EntryLineVisitor = std::function<void(const EntryLine&)>;
+
 // Reads the file at `path` into `table`. Returns 0 on success and 1 when the
 // path is empty, no file is there, it cannot be read, a key did not convert or
 // lay outside 0 to 200, or entry 0 is not the signature afterwards. The entries
 // read stay in the table in every case.
-int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule);
+int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule,
+                         const EntryLineVisitor& visit = {});
 // The same over bytes already read.
-int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule);
+int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule, const EntryLineVisitor& visit = {});
 
 // One row of the editor: the key label ("007") and the text (UTF-8, CR for a line break).
 struct Row {

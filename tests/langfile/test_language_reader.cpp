@@ -119,6 +119,15 @@ TEST(LanguageFileLoad, FailsWithoutAReadableFileAndLeavesTheTable) {
     }
 }
 
+TEST(LanguageEntryLines, AreVisitedInOrderAfterTheyAreStored) {
+    TextTable table;
+    std::vector<std::pair<int, std::string>> seen;
+    LoadLanguageText("001  one\r\n;note\r\n001  uno\r\n250  x\r\n", table, KeyRule::WholeNumber,
+                     [&](const EntryLine& line) { seen.emplace_back(line.key, table[1]); });
+    const std::vector<std::pair<int, std::string>> expected = {{1, "one"}, {1, "uno"}, {250, "uno"}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(LanguageEntryLines, KeepFileOrderWithTheKeyEachLineUsed) {
     const std::vector<EntryLine> lines =
         ParseEntryLines("000  s\r\n;x\r\n250  big\r\nzzzzrest\r\n007  seven", KeyRule::WholeNumber);
