@@ -208,6 +208,9 @@ long SettingsStore::Load(Tree& tree) const {
         const size_t end = text.find('\n', start + 1);
         const std::string_view line = std::string_view(text).substr(start + 1, end - start - 1);
         start = end;
+        if (line.empty()) {
+            continue; // a blank line someone added by hand
+        }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::optional<std::vector<std::string>> names = UnescapePath(line.substr(1, line.size() - 2));
             if (!names) {

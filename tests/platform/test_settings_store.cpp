@@ -144,6 +144,19 @@ TEST(SettingsStore, FailsWhenTheFileIsNoFile) {
     EXPECT_NE(blocked.SaveSetting("Velmarind", "PDF", "Lang", "x.lng"), true);
 }
 
+TEST(SettingsStore, ReadsAFileEditedByHand) {
+    fixtures::TempDir dir;
+    {
+        std::ofstream(dir.path() / "settings", std::ios::binary)
+            << "Quillex settings 1\n\n[HKEY_CURRENT_USER\\Software]\n\nLang=Deutsch.lng\n\n";
+    }
+    SettingsStore store(dir.path() / "settings");
+    std::string value;
+    EXPECT_EQ(store.QueryValue(kUser, "software", "lang", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, "Deutsch.lng");
+    EXPECT_TRUE(store.problem().empty());
+}
+
 TEST(SettingsStore, KeepsADamagedFileAsideAndSaysSo) {
     const char* damaged[] = {"", "not a store\n", "Quillex settings 1\nvalue=before any key\n",
                              "Quillex settings 1\n[HKEY_CURRENT_USER\\A]\nno equals sign\n",
