@@ -13,7 +13,7 @@ namespace {
 
 class SilentMessageBoxes : public MessageBoxService {
 public:
-    int Show(const std::string&, int, const std::string&) override { return IDCANCEL; }
+    int Show(const std::string&, int style, const std::string&) override { return DecliningAnswer(style); }
 };
 
 class NoShell : public ShellService {
@@ -51,6 +51,15 @@ std::string WithoutTrailingSeparator(std::string path) {
 }
 
 } // namespace
+
+int DecliningAnswer(int style) {
+    switch (style & 0x0F) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDIGNORE;
+    default: return IDCANCEL;
+    }
+}
 
 Services& services() {
     return Installed();

@@ -31,6 +31,10 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// The answer of the box's last button, the one that declines: OK for an OK
+// box, No for Yes and No, Ignore for Abort, Retry and Ignore, else Cancel.
+int DecliningAnswer(int style);
+
 // The title a message box shows when it is given none.
 inline constexpr const char* kProgramTitle = "Quillex";
 
@@ -100,7 +104,7 @@ struct Services {
 };
 
 // The services installed now. Until something is installed, message boxes
-// answer IDCANCEL without showing anything, the shell opens nothing, dialogs
+// give the declining answer without showing anything, the shell opens nothing, dialogs
 // are cancelled, the environment is the real one and the clock is the system's.
 Services& services();
 // Installs a set; returns the set it replaces.

@@ -56,8 +56,7 @@ public:
                 return b.answer;
             }
         }
-        // Closed by the title bar: the answer of Cancel where there is one, else of the first button.
-        return buttons.size() > 1 && buttons.back().answer == IDCANCEL ? IDCANCEL : buttons.front().answer;
+        return DecliningAnswer(style); // closed by the title bar or Escape
     }
 };
 

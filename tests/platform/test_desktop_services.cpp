@@ -71,6 +71,7 @@ TEST(DesktopMessageBoxes, ShowTheStyleAndAnswer) {
     SeenBox seen;
     EXPECT_EQ(ShowAndPress("Text", MB_OK, "Own title", "OK", seen), IDOK);
     EXPECT_EQ(seen.title, "Own title");
+    EXPECT_EQ(ShowAndPress("Closed", MB_YESNO, "", "no such button", seen), IDNO); // closed without a choice
 }
 
 TEST(DesktopFileDialogs, TurnTheFilterIntoNameFilters) {

@@ -115,9 +115,14 @@ TEST(SharedFileDialog, KeepsItsPropertiesAndReportsChoices) {
     EXPECT_EQ(com.FileTitle, "c.gif");
 }
 
-TEST(UninstalledServices, ShowNothingAndCancel) {
+TEST(UninstalledServices, ShowNothingAndDecline) {
     Services& now = services();
-    EXPECT_EQ(now.messageBoxes->Show("text", MB_YESNO, ""), IDCANCEL);
+    const std::pair<int, int> answers[] = {{MB_OK | MB_ICONSTOP, IDOK}, {MB_OKCANCEL, IDCANCEL},
+                                           {MB_ABORTRETRYIGNORE, IDIGNORE}, {MB_YESNOCANCEL, IDCANCEL},
+                                           {MB_YESNO | MB_ICONQUESTION, IDNO}, {MB_RETRYCANCEL, IDCANCEL}};
+    for (const auto& [style, answer] : answers) {
+        EXPECT_EQ(now.messageBoxes->Show("text", style, ""), answer) << style;
+    }
     EXPECT_FALSE(now.shell->Open("/tmp"));
     EXPECT_TRUE(now.fileDialogs->Choose({}).empty());
     EXPECT_GT(now.clock->Now().time_since_epoch().count(), 0);

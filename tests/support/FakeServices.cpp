@@ -9,8 +9,7 @@ int FakeMessageBoxes::Show(const std::string& prompt, int style, const std::stri
         answers.pop_front();
         return answer;
     }
-    const int buttons = style & 0x0F;
-    return buttons == platform::MB_OK || buttons == platform::MB_OKCANCEL ? platform::IDOK : platform::IDCANCEL;
+    return platform::DecliningAnswer(style);
 }
 
 bool FakeShell::Open(const std::string& target) {

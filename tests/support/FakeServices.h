@@ -21,7 +21,7 @@ class FakeMessageBoxes : public platform::MessageBoxService {
 public:
     int Show(const std::string& prompt, int style, const std::string& title) override;
     std::vector<ShownMessage> shown;
-    std::deque<int> answers; // the next answers in order; IDOK (or IDCANCEL where there is no OK) once used up
+    std::deque<int> answers; // the next answers in order; the declining answer once used up
 };
 
 class FakeShell : public platform::ShellService {
