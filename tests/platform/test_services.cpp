@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -58,6 +60,42 @@ TEST(SingleInstance, TheSecondStartSeesTheFirst) {
     }
     SystemEnvironment afterwards(name); // the first has ended
     EXPECT_FALSE(afterwards.AnotherInstanceRunning());
+}
+
+// What another process sees: its exit code is 1 when it found a running instance.
+int InstanceTestInAnotherProcess(const std::string& name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SystemEnvironment environment(name);
+        ::_exit(environment.AnotherInstanceRunning() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, AnotherProcessSeesTheRunningOne) {
+    const std::string name = "quillex-test-process-" + std::to_string(::getpid());
+    EXPECT_EQ(InstanceTestInAnotherProcess(name), 0); // nobody runs yet
+    {
+        SystemEnvironment running(name);
+        ASSERT_FALSE(running.AnotherInstanceRunning());
+        EXPECT_EQ(InstanceTestInAnotherProcess(name), 1);
+    }
+    EXPECT_EQ(InstanceTestInAnotherProcess(name), 0);
+}
+
+TEST(SingleInstance, AMarkerLeftByACrashIsTakenOver) {
+    const std::string name = "quillex-test-crash-" + std::to_string(::getpid());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SystemEnvironment crashing(name);
+        crashing.AnotherInstanceRunning();
+        ::_exit(0); // ends without releasing its marker
+    }
+    ::waitpid(child, nullptr, 0);
+    SystemEnvironment next(name);
+    EXPECT_FALSE(next.AnotherInstanceRunning());
 }
 
 TEST(FilesBesideTheProgram, AreFoundWithoutRegardToCase) {
