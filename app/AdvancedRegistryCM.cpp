@@ -1,20 +1,18 @@
 #include "app/AdvancedRegistryCM.h"
 
 #include "platform/kernel/kernel.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<const char*, 7> kRootNames = {"HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE",
-                                                   "HKEY_USERS",            "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
+constexpr std::array<const char*, 7> kRootNames = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",
+                                                   "HKEY_USERS",        "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
                                                    "HKEY_DYN_DATA"};
 
 // Names and texts cross the store in the code page: what it cannot hold is lost.
-std::string ThroughCodePage(const std::string& text) {
-    return platform::AnsiToUtf8(platform::Utf8ToAnsi(text));
-}
+std::string ThroughCodePage(const std::string& text) { return platform::AnsiToUtf8(platform::Utf8ToAnsi(text)); }
 
 std::string TrimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');

@@ -3,7 +3,7 @@
 // root name such as "HKEY_CURRENT_USER". Failures show only in the result.
 #pragma once
 
-#include "platform/settings_store.h"
+#include "platform/registry/settings_store.h"
 
 #include <cstdint>
 #include <string>

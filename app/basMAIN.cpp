@@ -1,8 +1,8 @@
 #include "app/basMAIN.h"
 
 #include "app/multilang.h"
-#include "platform/program_folder.h"
-#include "platform/services.h"
+#include "platform/kernel/program_folder.h"
+#include "platform/services/services.h"
 
 std::string ChosenLanguageFile(const platform::SettingsStore& store) {
     const std::string name = store.GetSetting("Velmarind", "PDF", "Lang");

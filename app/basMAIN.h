@@ -1,7 +1,7 @@
 // The program's start-up.
 #pragma once
 
-#include "platform/settings_store.h"
+#include "platform/registry/settings_store.h"
 
 #include <functional>
 #include <string>

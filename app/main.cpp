@@ -1,7 +1,7 @@
 // The quillex program: start-up, then the main window's events until it closes.
 #include "app/basMAIN.h"
-#include "platform/program_folder.h"
-#include "platform/services.h"
+#include "platform/kernel/program_folder.h"
+#include "platform/services/services.h"
 #include "platform/ui/desktop_services.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the settings store as its file, then reads and writes through it.
-#include "platform/settings_store.h"
+#include "platform/registry/settings_store.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -54,9 +54,7 @@ bool IsSkippedLine(std::string_view trimmedLine) {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An optional sign, digits, and (when fractions are allowed) a point with more digits.
 std::optional<double> ParseNumber(std::string_view field, bool allowFraction) {

@@ -30,9 +30,9 @@ enum class KeyRule { WholeNumber, RoundFraction };
 
 // One entry line of a file, in file order.
 struct EntryLine {
-    int key = 0;           // the line's own key, or the last key that converted before it
-    bool keyRead = false;  // false when the key field did not convert
-    std::string text;      // UTF-8, each "_" already a carriage return
+    int key = 0;          // the line's own key, or the last key that converted before it
+    bool keyRead = false; // false when the key field did not convert
+    std::string text;     // UTF-8, each "_" already a carriage return
 };
 
 // The table a reading fills: 201 texts, all empty at first, never cleared.
@@ -68,8 +68,7 @@ using EntryLineVisitor = std::function<void(const EntryLine&)>;
 // path is empty, no file is there, it cannot be read, a key did not convert or
 // lay outside 0 to 200, or entry 0 is not the signature afterwards. The entries
 // read stay in the table in every case.
-int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule,
-                         const EntryLineVisitor& visit = {});
+int16_t LoadLanguageFile(const std::string& path, TextTable& table, KeyRule rule, const EntryLineVisitor& visit = {});
 // The same over bytes already read.
 int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule, const EntryLineVisitor& visit = {});
 

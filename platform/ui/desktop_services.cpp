@@ -10,9 +10,7 @@ namespace platform {
 
 namespace {
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 class DesktopMessageBoxes : public MessageBoxService {
 public:
@@ -80,7 +78,7 @@ public:
         dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop, no suffix added
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.save ? QFileDialog::AnyFile
+        dialog.setFileMode(request.save          ? QFileDialog::AnyFile
                            : request.multiSelect ? QFileDialog::ExistingFiles
                                                  : QFileDialog::AnyFile);
         const QStringList filters = NameFiltersFromFilter(request.filter);

@@ -3,7 +3,7 @@
 // files, folders and links, and detached programs. Needs a QApplication.
 #pragma once
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 #include <QString>
 

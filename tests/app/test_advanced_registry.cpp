@@ -75,8 +75,8 @@ TEST_F(RegistryClass, ChecksThePathFormat) {
         {"hkey_current_user\\Software", true},
         {"HKEY_CURRENT_USER\\Software\\", true},
         {"Software\\Velmarind", true},
-        {"HKEY_NOWHERE\\Software", false},        // the right form, but no root: skipped silently
-        {"HKEY_current_user\\Software", false},   // root names compare exactly
+        {"HKEY_NOWHERE\\Software", false},      // the right form, but no root: skipped silently
+        {"HKEY_current_user\\Software", false}, // root names compare exactly
     };
     for (const Case& c : cases) {
         services_.messageBoxes.shown.clear();
@@ -106,10 +106,15 @@ TEST_F(RegistryClass, DeletesValuesAndLeafKeys) {
 }
 
 TEST(RegistryRoots, SelectThePredefinedHandles) {
-    const std::pair<const char*, uint32_t> cases[] = {
-        {"HKEY_CLASSES_ROOT", 0x80000000u},  {"HKEY_CURRENT_USER", 0x80000001u},   {"HKEY_LOCAL_MACHINE", 0x80000002u},
-        {"HKEY_USERS", 0x80000003u},         {"HKEY_PERFORMANCE_DATA", 0x80000004u}, {"HKEY_CURRENT_CONFIG", 0x80000005u},
-        {"HKEY_DYN_DATA", 0x80000006u},      {"HKEY_Current_User", 0u},             {"HKEY_", 0u}};
+    const std::pair<const char*, uint32_t> cases[] = {{"HKEY_CLASSES_ROOT", 0x80000000u},
+                                                      {"HKEY_CURRENT_USER", 0x80000001u},
+                                                      {"HKEY_LOCAL_MACHINE", 0x80000002u},
+                                                      {"HKEY_USERS", 0x80000003u},
+                                                      {"HKEY_PERFORMANCE_DATA", 0x80000004u},
+                                                      {"HKEY_CURRENT_CONFIG", 0x80000005u},
+                                                      {"HKEY_DYN_DATA", 0x80000006u},
+                                                      {"HKEY_Current_User", 0u},
+                                                      {"HKEY_", 0u}};
     for (const auto& [name, handle] : cases) {
         EXPECT_EQ(AdvancedRegistryCM::RootKeyFromName(name), handle) << name;
     }

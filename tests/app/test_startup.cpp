@@ -18,7 +18,7 @@ protected:
         std::filesystem::create_directories(dir_.path() / "Lang");
     }
     void WriteLanguage(const std::string& name, const std::string& text) {
-        fixtures::WriteFile((dir_.path() / "Lang" / name).string(), std::vector<uint8_t>(text.begin(), text.end()));
+        fixtures::WriteText(dir_.path() / "Lang" / name, text);
     }
     bool RunMain() {
         return Main({store_, dir_.path().string(), [this] {

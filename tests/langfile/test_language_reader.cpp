@@ -22,9 +22,7 @@ struct ReadCase {
     int16_t result;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class LanguageReading : public ::testing::TestWithParam<ReadCase> {};
 
@@ -42,7 +40,8 @@ TEST_P(LanguageReading, FillsTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, LanguageReading,
     ::testing::Values(
-        ReadCase{"signatureWordsAndComment", kSigLine + "005  one_two\r\n; a note\r\n", {{0, kSig}, {5, "one\rtwo"}}, 0},
+        ReadCase{
+            "signatureWordsAndComment", kSigLine + "005  one_two\r\n; a note\r\n", {{0, kSig}, {5, "one\rtwo"}}, 0},
         ReadCase{"crAloneEndsALine", kSigLine + "001  a\r002  b", {{1, "a"}, {2, "b"}}, 0},
         ReadCase{"loneLineFeedsMakeOneLine", "000  x\n001  y\n", {{0, "x\n001  y\n"}, {1, ""}}, 1},
         ReadCase{"spacesTrimmedTabsKept", kSigLine + "  007   \tword\t  \r\n", {{7, "\tword\t"}}, 0},
@@ -55,8 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"onlyAKey", kSigLine + "008  eight\r\n008\r\n", {{8, ""}}, 0},
         ReadCase{"keysOutsideTheTableDropped", kSigLine + "250  x\r\n-1   y\r\n1699 z\r\n201  w\r\n", {{200, ""}}, 1},
         ReadCase{"laterLineWins", kSigLine + "030  first\r\n030  second\r\n", {{30, "second"}}, 0},
-        ReadCase{"keyFieldForms", kSigLine + "7   seven\r\n42  forty-two\r\n+9  nine\r\n200 Arial\r\n",
-                 {{7, "seven"}, {42, "forty-two"}, {9, "nine"}, {200, "Arial"}}, 0},
+        ReadCase{"keyFieldForms",
+                 kSigLine + "7   seven\r\n42  forty-two\r\n+9  nine\r\n200 Arial\r\n",
+                 {{7, "seven"}, {42, "forty-two"}, {9, "nine"}, {200, "Arial"}},
+                 0},
         ReadCase{"underscoresAndTrimAfter", kSigLine + "020  _a_ \r\n021  __\r\n", {{20, "\ra\r"}, {21, "\r\r"}}, 0},
         ReadCase{"windows1252Text", kSigLine + "015  caf\xE9 \x80\r\n", {{15, "caf\xC3\xA9 \xE2\x82\xAC"}}, 0},
         ReadCase{"noLineEndAtTheEnd", kSigLine + "199  238", {{199, "238"}}, 0},
@@ -70,10 +71,16 @@ TEST(LanguageKeyRule, FractionsRoundHalfToEvenOnlyInTheEditorRule) {
         std::optional<int16_t> whole;
         std::optional<int16_t> rounded;
     };
-    const Case cases[] = {{"1.5 ", std::nullopt, 2},   {"2.5 ", std::nullopt, 2}, {"3.7 ", std::nullopt, 4},
-                          {"-0.4", std::nullopt, 0},   {".5  ", std::nullopt, 0}, {"12  ", 12, 12},
-                          {"-12 ", -12, -12},          {"1 2 ", std::nullopt, std::nullopt},
-                          {"1.  ", std::nullopt, 1},   {"+   ", std::nullopt, std::nullopt},
+    const Case cases[] = {{"1.5 ", std::nullopt, 2},
+                          {"2.5 ", std::nullopt, 2},
+                          {"3.7 ", std::nullopt, 4},
+                          {"-0.4", std::nullopt, 0},
+                          {".5  ", std::nullopt, 0},
+                          {"12  ", 12, 12},
+                          {"-12 ", -12, -12},
+                          {"1 2 ", std::nullopt, std::nullopt},
+                          {"1.  ", std::nullopt, 1},
+                          {"+   ", std::nullopt, std::nullopt},
                           {"0x1f", std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(ReadKeyField(c.field, KeyRule::WholeNumber), c.whole) << c.field;
@@ -109,7 +116,7 @@ TEST(LanguageFileLoad, FailsWithoutAReadableFileAndLeavesTheTable) {
     EXPECT_EQ(table[4], "kept");
 
     const std::string text = kSigLine + "004  new\r\n";
-    fixtures::WriteFile(dir.file("English.lng"), std::vector<uint8_t>(text.begin(), text.end()));
+    fixtures::WriteText(dir.file("English.lng"), text);
     EXPECT_EQ(LoadLanguageFile(dir.file("English.lng"), table, KeyRule::WholeNumber), 0);
     EXPECT_EQ(table[4], "new");
 

@@ -17,9 +17,15 @@ TEST(LanguageWriter, ComposesExactBytes) {
     };
     const Case cases[] = {
         {"noRows", {}, 0, "MS Sans Serif", "\r\n199  0\r\n200  MS Sans Serif\r\n"},
-        {"rowsInOrder", {{"000", "sig"}, {"005", "one\rtwo"}, {"007", ""}}, 238, "Tahoma",
+        {"rowsInOrder",
+         {{"000", "sig"}, {"005", "one\rtwo"}, {"007", ""}},
+         238,
+         "Tahoma",
          "000  sig\r\n005  one_two\r\n007  \r\n199  238\r\n200  Tahoma\r\n"},
-        {"windows1252", {{"015", "caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5"}}, 0, "Arial",
+        {"windows1252",
+         {{"015", "caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5"}},
+         0,
+         "Arial",
          "015  caf\xE9 \x80 ?\r\n199  0\r\n200  Arial\r\n"},
     };
     for (const Case& c : cases) {
@@ -28,8 +34,8 @@ TEST(LanguageWriter, ComposesExactBytes) {
 }
 
 TEST(LanguageWriter, LabelsHaveThreeCharacters) {
-    const std::pair<int, const char*> cases[] = {{0, "000"}, {7, "007"}, {42, "042"}, {-5, "0-5"},
-                                                 {200, "200"}, {1699, "1699"}};
+    const std::pair<int, const char*> cases[] = {{0, "000"},  {7, "007"},   {42, "042"},
+                                                 {-5, "0-5"}, {200, "200"}, {1699, "1699"}};
     for (const auto& [key, label] : cases) {
         EXPECT_EQ(KeyLabel(key), label);
     }

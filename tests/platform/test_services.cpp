@@ -1,8 +1,8 @@
 // The services that need no windows: the environment, files beside the
 // program, and the shared file dialog over a scripted dialog service.
-#include "platform/common_dialog.h"
-#include "platform/program_folder.h"
-#include "platform/services.h"
+#include "platform/kernel/program_folder.h"
+#include "platform/services/common_dialog.h"
+#include "platform/services/services.h"
 
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
@@ -155,8 +155,8 @@ TEST(SharedFileDialog, KeepsItsPropertiesAndReportsChoices) {
 
 TEST(UninstalledServices, ShowNothingAndDecline) {
     Services& now = services();
-    const std::pair<int, int> answers[] = {{MB_OK | MB_ICONSTOP, IDOK}, {MB_OKCANCEL, IDCANCEL},
-                                           {MB_ABORTRETRYIGNORE, IDIGNORE}, {MB_YESNOCANCEL, IDCANCEL},
+    const std::pair<int, int> answers[] = {{MB_OK | MB_ICONSTOP, IDOK},        {MB_OKCANCEL, IDCANCEL},
+                                           {MB_ABORTRETRYIGNORE, IDIGNORE},    {MB_YESNOCANCEL, IDCANCEL},
                                            {MB_YESNO | MB_ICONQUESTION, IDNO}, {MB_RETRYCANCEL, IDCANCEL}};
     for (const auto& [style, answer] : answers) {
         EXPECT_EQ(now.messageBoxes->Show("text", style, ""), answer) << style;

@@ -1,24 +1,15 @@
 // The file-backed store of keys and string values.
-#include "platform/settings_store.h"
+#include "platform/registry/settings_store.h"
 
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace platform;
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* kUser = "HKEY_CURRENT_USER";
 
@@ -26,7 +17,7 @@ TEST(SettingsStore, KeysAndValuesCompareWithoutCaseAndKeepTheirFirstCase) {
     fixtures::TempDir dir;
     SettingsStore store(dir.path() / "settings");
     EXPECT_EQ(store.SetValue(kUser, "Software\\Velmarind", "a", "1"), ERROR_FILE_NOT_FOUND); // no key, no value
-    ASSERT_EQ(store.CreateKey(kUser, "Software\\Velmarind\\Brevant"), ERROR_SUCCESS);       // keys on the way too
+    ASSERT_EQ(store.CreateKey(kUser, "Software\\Velmarind\\Brevant"), ERROR_SUCCESS);        // keys on the way too
     EXPECT_EQ(store.OpenKey(kUser, "SOFTWARE\\velmarind"), ERROR_SUCCESS);
     EXPECT_EQ(store.CreateKey(kUser, "software\\VELMARIND\\brevant"), ERROR_SUCCESS); // opens the existing key
     EXPECT_EQ(store.SetValue(kUser, "software\\velmarind\\brevant", "PageSize", "A4"), ERROR_SUCCESS);
@@ -37,7 +28,7 @@ TEST(SettingsStore, KeysAndValuesCompareWithoutCaseAndKeepTheirFirstCase) {
     std::string value;
     EXPECT_EQ(reread.QueryValue(kUser, "SOFTWARE\\VELMARIND\\BREVANT", "pagesize", &value), ERROR_SUCCESS);
     EXPECT_EQ(value, "A5");
-    const std::string file = ReadText(dir.path() / "settings");
+    const std::string file = fixtures::ReadText(dir.path() / "settings");
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Velmarind\\Brevant]\nPageSize=A5\n"), std::string::npos) << file;
 }
 
@@ -108,7 +99,7 @@ TEST(SettingsStore, SavesAtomicallyAndFailsWhenItCannotWrite) {
     SettingsStore store(folder / "settings");
     ASSERT_EQ(store.CreateKey(kUser, "Kept"), ERROR_SUCCESS);
     ASSERT_EQ(store.SetValue(kUser, "Kept", "v", "old"), ERROR_SUCCESS);
-    const std::string before = ReadText(folder / "settings");
+    const std::string before = fixtures::ReadText(folder / "settings");
 
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_NE(store.SetValue(kUser, "Kept", "v", "new"), ERROR_SUCCESS);
@@ -117,14 +108,15 @@ TEST(SettingsStore, SavesAtomicallyAndFailsWhenItCannotWrite) {
     EXPECT_EQ(store.QueryValue(kUser, "Kept", "v", &value), ERROR_SUCCESS); // reading still works
     EXPECT_EQ(value, "old");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadText(folder / "settings"), before);
+    EXPECT_EQ(fixtures::ReadText(folder / "settings"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1); // no temporary left
 
     std::filesystem::permissions(folder / "settings", std::filesystem::perms::none);
     EXPECT_EQ(store.QueryValue(kUser, "Kept", "v", &value), ERROR_ACCESS_DENIED);
     EXPECT_NE(store.SetValue(kUser, "Kept", "v", "new"), ERROR_SUCCESS);
-    std::filesystem::permissions(folder / "settings", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(ReadText(folder / "settings"), before); // an unreadable store is never replaced
+    std::filesystem::permissions(folder / "settings",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(fixtures::ReadText(folder / "settings"), before); // an unreadable store is never replaced
 }
 
 // Runs for every user: a folder in the store's place can be neither read nor replaced.
@@ -146,10 +138,8 @@ TEST(SettingsStore, FailsWhenTheFileIsNoFile) {
 
 TEST(SettingsStore, ReadsAFileEditedByHand) {
     fixtures::TempDir dir;
-    {
-        std::ofstream(dir.path() / "settings", std::ios::binary)
-            << "Quillex settings 1\n\n[HKEY_CURRENT_USER\\Software]\n\nLang=Deutsch.lng\n\n";
-    }
+    fixtures::WriteText(dir.path() / "settings",
+                        "Quillex settings 1\n\n[HKEY_CURRENT_USER\\Software]\n\nLang=Deutsch.lng\n\n");
     SettingsStore store(dir.path() / "settings");
     std::string value;
     EXPECT_EQ(store.QueryValue(kUser, "software", "lang", &value), ERROR_SUCCESS);
@@ -158,16 +148,19 @@ TEST(SettingsStore, ReadsAFileEditedByHand) {
 }
 
 TEST(SettingsStore, KeepsADamagedFileAsideAndSaysSo) {
-    const char* damaged[] = {"", "not a store\n", "Quillex settings 1\nvalue=before any key\n",
+    const char* damaged[] = {"",
+                             "not a store\n",
+                             "Quillex settings 1\nvalue=before any key\n",
                              "Quillex settings 1\n[HKEY_CURRENT_USER\\A]\nno equals sign\n",
-                             "Quillex settings 1\n[HKEY_CURRENT_USER\\\\A]\n", "Quillex settings 1\n[X]\nv=%4\n"};
+                             "Quillex settings 1\n[HKEY_CURRENT_USER\\\\A]\n",
+                             "Quillex settings 1\n[X]\nv=%4\n"};
     for (const char* text : damaged) {
         fixtures::TempDir dir;
-        { std::ofstream(dir.path() / "settings", std::ios::binary) << text; }
+        fixtures::WriteText(dir.path() / "settings", text);
         SettingsStore store(dir.path() / "settings");
         EXPECT_EQ(store.OpenKey(kUser, "A"), ERROR_FILE_NOT_FOUND) << text;
         EXPECT_NE(store.problem().find("damaged"), std::string::npos) << text;
-        EXPECT_EQ(ReadText(dir.path() / "settings.damaged"), text);
+        EXPECT_EQ(fixtures::ReadText(dir.path() / "settings.damaged"), text);
         ASSERT_EQ(store.CreateKey(kUser, "New"), ERROR_SUCCESS);
         EXPECT_EQ(store.OpenKey(kUser, "New"), ERROR_SUCCESS);
     }

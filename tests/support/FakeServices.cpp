@@ -45,8 +45,6 @@ std::string FakeFileDialogs::BrowseForFolder(const std::string& title) {
 FakeServices::FakeServices()
     : previous_(platform::InstallServices({&messageBoxes, &shell, &fileDialogs, &environment, &clock})) {}
 
-FakeServices::~FakeServices() {
-    platform::InstallServices(previous_);
-}
+FakeServices::~FakeServices() { platform::InstallServices(previous_); }
 
 } // namespace fixtures

@@ -2,7 +2,7 @@
 // and answer from a script. Install them for a test with FakeServices::Scope.
 #pragma once
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 #include <deque>
 #include <functional>

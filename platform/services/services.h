@@ -58,12 +58,12 @@ public:
 
 // What one showing of a file dialog asks for.
 struct FileDialogRequest {
-    bool save = false;          // a save dialog, else an open dialog
-    std::string title;          // empty: the dialog's own title
-    std::string filter;         // "Description|*.a;*.b|Other|*.c"
-    int filterIndex = 1;        // 1-based pair of the filter shown first
-    std::string fileName;       // proposed name
-    std::string initialFolder;  // empty: the last folder used
+    bool save = false;         // a save dialog, else an open dialog
+    std::string title;         // empty: the dialog's own title
+    std::string filter;        // "Description|*.a;*.b|Other|*.c"
+    int filterIndex = 1;       // 1-based pair of the filter shown first
+    std::string fileName;      // proposed name
+    std::string initialFolder; // empty: the last folder used
     bool multiSelect = false;
     bool confirmOverwrite = false; // ask before an existing file is chosen for saving
 };

@@ -1,6 +1,6 @@
-#include "platform/common_dialog.h"
+#include "platform/services/common_dialog.h"
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "platform/program_folder.h"
+#include "platform/kernel/program_folder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -61,9 +61,7 @@ int DecliningAnswer(int style) {
     }
 }
 
-Services& services() {
-    return Installed();
-}
+Services& services() { return Installed(); }
 
 Services InstallServices(const Services& replacement) {
     const Services previous = Installed();

@@ -14,9 +14,9 @@ inline constexpr uint32_t OFN_EXPLORER = 0x80000;
 
 class CommonDialog {
 public:
-    std::string FileName;    // the chosen path; with several files: the folder, then each name, NUL-separated
-    std::string FileTitle;   // the chosen file's name; empty when several were chosen
-    std::string Filter;      // "Description|*.a;*.b|..."
+    std::string FileName;  // the chosen path; with several files: the folder, then each name, NUL-separated
+    std::string FileTitle; // the chosen file's name; empty when several were chosen
+    std::string Filter;    // "Description|*.a;*.b|..."
     int FilterIndex = 1;
     std::string DialogTitle;
     std::string InitDir;

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "platform/registry/settings_store.h"
 
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -200,8 +200,8 @@ long SettingsStore::Load(Tree& tree) const {
         return ERROR_REGISTRY_IO_FAILED;
     }
 
-    bool damaged = text.compare(0, kHeader.size(), kHeader) != 0 ||
-                   (text.size() > kHeader.size() && text[kHeader.size()] != '\n');
+    bool damaged =
+        text.compare(0, kHeader.size(), kHeader) != 0 || (text.size() > kHeader.size() && text[kHeader.size()] != '\n');
     Key* current = nullptr;
     size_t start = text.find('\n');
     while (!damaged && start != std::string::npos && start + 1 < text.size()) {

@@ -31,11 +31,12 @@ public:
 
     // `subKey` is a path of names joined by "\"; empty means the root itself,
     // which always exists. A path with an empty name in it is refused.
-    long CreateKey(std::string_view root, std::string_view subKey);   // creates the missing keys on the way
+    long CreateKey(std::string_view root, std::string_view subKey);     // creates the missing keys on the way
     long OpenKey(std::string_view root, std::string_view subKey) const; // ERROR_SUCCESS when the key exists
-    long DeleteKey(std::string_view root, std::string_view subKey);   // refused for a root and a key with sub keys
+    long DeleteKey(std::string_view root, std::string_view subKey);     // refused for a root and a key with sub keys
     long QueryValue(std::string_view root, std::string_view subKey, std::string_view name, std::string* value) const;
-    long SetValue(std::string_view root, std::string_view subKey, std::string_view name, std::string_view value); // the key must exist
+    long SetValue(std::string_view root, std::string_view subKey, std::string_view name,
+                  std::string_view value); // the key must exist
     long DeleteValue(std::string_view root, std::string_view subKey, std::string_view name);
 
     // The program settings of `app`: a value `key` in a section, default when missing.
