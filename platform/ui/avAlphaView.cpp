@@ -1,0 +1,150 @@
+#include "platform/ui/avAlphaView.h"
+
+#include <QEnterEvent>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QFont defaultCaptionFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+avAlphaView::avAlphaView(QWidget* parent) : QWidget(parent), captionFont_(defaultCaptionFont()) {
+    setMouseTracking(true);
+}
+
+bool avAlphaView::loadPicture(const QString& path) {
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    setPicture(picture);
+    return true;
+}
+
+void avAlphaView::setPicture(const QImage& picture) {
+    picture_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    litPicture_ = QImage();
+    updateGeometry();
+    update();
+}
+
+void avAlphaView::setStretch(bool stretch) {
+    stretch_ = stretch;
+    update();
+}
+
+void avAlphaView::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void avAlphaView::setCaptionFont(const QFont& font) {
+    captionFont_ = font;
+    update();
+}
+
+void avAlphaView::setCaptionColor(const QColor& colour) {
+    captionColor_ = colour;
+    update();
+}
+
+void avAlphaView::setHoverLevel(int level) {
+    level = std::clamp(level, 0, 100);
+    if (level == hoverLevel_)
+        return;
+    hoverLevel_ = level;
+    update();
+}
+
+void avAlphaView::setOffset(int x, int y, bool redraw) {
+    offset_ = QPoint(x, y);
+    if (redraw)
+        repaint();
+}
+
+QSize avAlphaView::sizeHint() const {
+    return picture_.isNull() ? QSize(32, 32) : picture_.size();
+}
+
+const QImage& avAlphaView::shownPicture() {
+    if (hoverLevel_ == 0 || picture_.isNull())
+        return picture_;
+    if (litPicture_.isNull() || litLevel_ != hoverLevel_) {
+        // Lighten only where the picture is: the transparent ground stays so.
+        litPicture_ = picture_;
+        QPainter painter(&litPicture_);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(litPicture_.rect(), QColor(255, 255, 255, hoverLevel_ * 255 / 100));
+        litLevel_ = hoverLevel_;
+    }
+    return litPicture_;
+}
+
+void avAlphaView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const QRect area = rect().translated(offset_);
+    const QImage& shown = shownPicture();
+    if (!shown.isNull()) {
+        QRect target = area;
+        if (!stretch_) {
+            target.setSize(shown.size());
+            target.moveCenter(area.center());
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, shown);
+    }
+    if (!caption_.isEmpty()) {
+        painter.setFont(captionFont_);
+        painter.setPen(captionColor_);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+    }
+}
+
+void avAlphaView::enterEvent(QEnterEvent*) {
+    pointerInside_ = true;
+    emit entered();
+}
+
+void avAlphaView::leaveEvent(QEvent*) {
+    pointerInside_ = false;
+    emit left();
+}
+
+void avAlphaView::mousePressEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    pointerInside_ = rect().contains(position);
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    emit pressed(event->button(), event->modifiers(), position);
+}
+
+void avAlphaView::mouseReleaseEvent(QMouseEvent* event) {
+    // While a button is held the control keeps the mouse, so a release
+    // outside it arrives here too.
+    const QPoint position = event->position().toPoint();
+    pointerInside_ = rect().contains(position);
+    const bool click = event->button() == Qt::LeftButton && leftPressed_ && pointerInside_;
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = false;
+    emit released(event->button(), event->modifiers(), position);
+    if (click)
+        emit clicked();
+}
+
+void avAlphaView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    pointerInside_ = rect().contains(position);
+    emit moved(event->buttons(), event->modifiers(), position);
+}

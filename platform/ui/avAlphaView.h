@@ -1,0 +1,86 @@
+// The picture control of the windows: a PNG with its alpha channel, drawn
+// into the control's rectangle, with an optional caption over it. As a
+// picture button it lights up by a hover level, shifts its drawing by an
+// offset while pressed, and reports the pointer's enter, leave, press,
+// release, move and click.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class avAlphaView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit avAlphaView(QWidget* parent = nullptr);
+
+    // Reads a picture file. False when it is missing or cannot be decoded;
+    // the control then keeps the picture it had.
+    bool loadPicture(const QString& path);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+    // Stretched (the default), the picture fills the control; otherwise it
+    // is drawn at its own size, centred.
+    void setStretch(bool stretch);
+    bool stretch() const { return stretch_; }
+
+    void setCaption(const QString& caption);
+    const QString& caption() const { return caption_; }
+    // White bold Tahoma 8.25 pt until set otherwise.
+    void setCaptionFont(const QFont& font);
+    const QFont& captionFont() const { return captionFont_; }
+    void setCaptionColor(const QColor& colour);
+    const QColor& captionColor() const { return captionColor_; }
+
+    // How much lighter the picture is drawn, in percent of the way to
+    // white: 0 draws it as it is; values are held within 0 to 100.
+    void setHoverLevel(int level);
+    int hoverLevel() const { return hoverLevel_; }
+
+    // Shifts picture and caption by (x, y) pixels; with redraw the control
+    // is painted again at once, else at its next paint.
+    void setOffset(int x, int y, bool redraw);
+    QPoint offset() const { return offset_; }
+
+    // Whether the mouse pointer was over the control at its last event.
+    bool isPointerInside() const { return pointerInside_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void entered();
+    void left();
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+    // A left-button press and release both on the control.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const QImage& shownPicture();
+
+    QImage picture_;
+    QImage litPicture_;  // picture_ lightened by litLevel_, made when first drawn
+    int litLevel_ = 0;
+    bool stretch_ = true;
+    QString caption_;
+    QFont captionFont_;
+    QColor captionColor_ = Qt::white;
+    int hoverLevel_ = 0;
+    QPoint offset_;
+    bool pointerInside_ = false;
+    bool leftPressed_ = false;
+};
