@@ -59,7 +59,7 @@ void avAlphaView::setCaptionColor(const QColor& colour) {
 }
 
 void avAlphaView::setHoverLevel(int level) {
-    level = std::clamp(level, 0, 100);
+    level = std::clamp(level, 0, kFullHoverLevel);
     if (level == hoverLevel_)
         return;
     hoverLevel_ = level;
@@ -84,7 +84,7 @@ const QImage& avAlphaView::shownPicture() {
         litPicture_ = picture_;
         QPainter painter(&litPicture_);
         painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        painter.fillRect(litPicture_.rect(), QColor(255, 255, 255, hoverLevel_ * 255 / 100));
+        painter.fillRect(litPicture_.rect(), QColor(255, 255, 255, hoverLevel_ * 255 / kFullHoverLevel));
         litLevel_ = hoverLevel_;
     }
     return litPicture_;

@@ -16,6 +16,8 @@ class avAlphaView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kFullHoverLevel = 40;
+
     explicit avAlphaView(QWidget* parent = nullptr);
 
     // Reads a picture file. False when it is missing or cannot be decoded;
@@ -37,8 +39,9 @@ public:
     void setCaptionColor(const QColor& colour);
     const QColor& captionColor() const { return captionColor_; }
 
-    // How much lighter the picture is drawn, in percent of the way to
-    // white: 0 draws it as it is; values are held within 0 to 100.
+    // How much lighter the picture is drawn, in fortieths of the way to
+    // white: 0 draws it as it is, 10 (a window's hover) a quarter lighter,
+    // 40 white; values are held within 0 to 40.
     void setHoverLevel(int level);
     int hoverLevel() const { return hoverLevel_; }
 

@@ -117,9 +117,9 @@ TEST_F(AlphaViewTest, HoverLevelLightensThePictureButNotItsTransparentGround) {
         QColor opaque;
     } cases[] = {
         {0, 0, QColor(200, 0, 0)},
-        {10, 10, QColor(205, 25, 25)},
-        {50, 50, QColor(227, 127, 127)},
-        {250, 100, QColor(255, 255, 255)},
+        {10, 10, QColor(214, 63, 63)},     // a quarter of the way to white
+        {20, 20, QColor(227, 127, 127)},
+        {250, 40, QColor(255, 255, 255)},
         {-5, 0, QColor(200, 0, 0)},
     };
     for (const Case& c : cases) {
