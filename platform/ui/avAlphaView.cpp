@@ -16,69 +16,63 @@ QFont defaultCaptionFont() {
     return font;
 }
 
-}  // namespace
+} // namespace
 
 avAlphaView::avAlphaView(QWidget* parent) : QWidget(parent), captionFont_(defaultCaptionFont()) {
     setMouseTracking(true);
 }
 
-bool avAlphaView::loadPicture(const QString& path) {
+bool avAlphaView::LoadPicture(const QString& path) {
     QImageReader reader(path);
     QImage picture = reader.read();
-    if (picture.isNull())
-        return false;
-    setPicture(picture);
+    if (picture.isNull()) return false;
+    SetPicture(picture);
     return true;
 }
 
-void avAlphaView::setPicture(const QImage& picture) {
+void avAlphaView::SetPicture(const QImage& picture) {
     picture_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     litPicture_ = QImage();
     updateGeometry();
     update();
 }
 
-void avAlphaView::setStretch(bool stretch) {
+void avAlphaView::SetStretch(bool stretch) {
     stretch_ = stretch;
     update();
 }
 
-void avAlphaView::setCaption(const QString& caption) {
+void avAlphaView::SetCaption(const QString& caption) {
     caption_ = caption;
     update();
 }
 
-void avAlphaView::setCaptionFont(const QFont& font) {
+void avAlphaView::SetCaptionFont(const QFont& font) {
     captionFont_ = font;
     update();
 }
 
-void avAlphaView::setCaptionColor(const QColor& colour) {
+void avAlphaView::SetCaptionColor(const QColor& colour) {
     captionColor_ = colour;
     update();
 }
 
-void avAlphaView::setHoverLevel(int level) {
+void avAlphaView::SetHoverLevel(int level) {
     level = std::clamp(level, 0, kFullHoverLevel);
-    if (level == hoverLevel_)
-        return;
+    if (level == hoverLevel_) return;
     hoverLevel_ = level;
     update();
 }
 
-void avAlphaView::setOffset(int x, int y, bool redraw) {
+void avAlphaView::SetOffset(int x, int y, bool redraw) {
     offset_ = QPoint(x, y);
-    if (redraw)
-        repaint();
+    if (redraw) repaint();
 }
 
-QSize avAlphaView::sizeHint() const {
-    return picture_.isNull() ? QSize(32, 32) : picture_.size();
-}
+QSize avAlphaView::sizeHint() const { return picture_.isNull() ? QSize(32, 32) : picture_.size(); }
 
-const QImage& avAlphaView::shownPicture() {
-    if (hoverLevel_ == 0 || picture_.isNull())
-        return picture_;
+const QImage& avAlphaView::ShownPicture() {
+    if (hoverLevel_ == 0 || picture_.isNull()) return picture_;
     if (litPicture_.isNull() || litLevel_ != hoverLevel_) {
         // Lighten only where the picture is: the transparent ground stays so.
         litPicture_ = picture_;
@@ -92,10 +86,9 @@ const QImage& avAlphaView::shownPicture() {
 
 void avAlphaView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!isEnabled())
-        painter.setOpacity(0.5);
+    if (!isEnabled()) painter.setOpacity(0.5);
     const QRect area = rect().translated(offset_);
-    const QImage& shown = shownPicture();
+    const QImage& shown = ShownPicture();
     if (!shown.isNull()) {
         QRect target = area;
         if (!stretch_) {
@@ -114,20 +107,19 @@ void avAlphaView::paintEvent(QPaintEvent*) {
 
 void avAlphaView::enterEvent(QEnterEvent*) {
     pointerInside_ = true;
-    emit entered();
+    emit Entered();
 }
 
 void avAlphaView::leaveEvent(QEvent*) {
     pointerInside_ = false;
-    emit left();
+    emit Left();
 }
 
 void avAlphaView::mousePressEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     pointerInside_ = rect().contains(position);
-    if (event->button() == Qt::LeftButton)
-        leftPressed_ = true;
-    emit pressed(event->button(), event->modifiers(), position);
+    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    emit Pressed(event->button(), event->modifiers(), position);
 }
 
 void avAlphaView::mouseReleaseEvent(QMouseEvent* event) {
@@ -136,15 +128,13 @@ void avAlphaView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     pointerInside_ = rect().contains(position);
     const bool click = event->button() == Qt::LeftButton && leftPressed_ && pointerInside_;
-    if (event->button() == Qt::LeftButton)
-        leftPressed_ = false;
-    emit released(event->button(), event->modifiers(), position);
-    if (click)
-        emit clicked();
+    if (event->button() == Qt::LeftButton) leftPressed_ = false;
+    emit Released(event->button(), event->modifiers(), position);
+    if (click) emit Clicked();
 }
 
 void avAlphaView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     pointerInside_ = rect().contains(position);
-    emit moved(event->buttons(), event->modifiers(), position);
+    emit Moved(event->buttons(), event->modifiers(), position);
 }

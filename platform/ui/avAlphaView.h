@@ -22,47 +22,47 @@ public:
 
     // Reads a picture file. False when it is missing or cannot be decoded;
     // the control then keeps the picture it had.
-    bool loadPicture(const QString& path);
-    void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
+    bool LoadPicture(const QString& path);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
 
     // Stretched (the default), the picture fills the control; otherwise it
     // is drawn at its own size, centred.
-    void setStretch(bool stretch);
-    bool stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool Stretch() const { return stretch_; }
 
-    void setCaption(const QString& caption);
-    const QString& caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return caption_; }
     // White bold Tahoma 8.25 pt until set otherwise.
-    void setCaptionFont(const QFont& font);
-    const QFont& captionFont() const { return captionFont_; }
-    void setCaptionColor(const QColor& colour);
-    const QColor& captionColor() const { return captionColor_; }
+    void SetCaptionFont(const QFont& font);
+    const QFont& CaptionFont() const { return captionFont_; }
+    void SetCaptionColor(const QColor& colour);
+    const QColor& CaptionColor() const { return captionColor_; }
 
     // How much lighter the picture is drawn, in fortieths of the way to
     // white: 0 draws it as it is, 10 (a window's hover) a quarter lighter,
     // 40 white; values are held within 0 to 40.
-    void setHoverLevel(int level);
-    int hoverLevel() const { return hoverLevel_; }
+    void SetHoverLevel(int level);
+    int HoverLevel() const { return hoverLevel_; }
 
     // Shifts picture and caption by (x, y) pixels; with redraw the control
     // is painted again at once, else at its next paint.
-    void setOffset(int x, int y, bool redraw);
-    QPoint offset() const { return offset_; }
+    void SetOffset(int x, int y, bool redraw);
+    QPoint Offset() const { return offset_; }
 
     // Whether the mouse pointer was over the control at its last event.
-    bool isPointerInside() const { return pointerInside_; }
+    bool IsPointerInside() const { return pointerInside_; }
 
     QSize sizeHint() const override;
 
 signals:
-    void entered();
-    void left();
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
-    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
-    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+    void Entered();
+    void Left();
+    void Pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void Released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void Moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
     // A left-button press and release both on the control.
-    void clicked();
+    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,10 +73,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    const QImage& shownPicture();
+    const QImage& ShownPicture();
 
     QImage picture_;
-    QImage litPicture_;  // picture_ lightened by litLevel_, made when first drawn
+    QImage litPicture_; // picture_ lightened by litLevel_, made when first drawn
     int litLevel_ = 0;
     bool stretch_ = true;
     QString caption_;

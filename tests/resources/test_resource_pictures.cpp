@@ -1,6 +1,8 @@
 // The pictures the main window finds in <program folder>/Resource: every file
 // its load step reads must be staged there (a missing one stops the start),
 // and each must be a PNG of the size the window shows it.
+#include "platform/png_signature.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -14,44 +16,59 @@ namespace {
 
 struct Picture {
     const char* file;
-    int width;  // pixels, as the window shows it
+    int width; // pixels, as the window shows it
     int height;
 };
 
-QString stagedPath(const char* file) {
-    return QString::fromUtf8(QUILLEX_RESOURCE_DIR) + "/" + QString::fromUtf8(file);
-}
+QString StagedPath(const char* file) { return QString::fromUtf8(QUILLEX_RESOURCE_DIR) + "/" + QString::fromUtf8(file); }
 
 // Reads the file as a PNG and nothing else: a mislabelled JPEG or a file cut
 // short must fail here, not when the window starts.
-QImage readPng(const QString& path, std::string& error) {
+QImage ReadPng(const QString& path, std::string& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = "missing";
         return {};
     }
-    const QByteArray signature = file.peek(8);
-    if (signature != QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+    const QByteArray start = file.peek(8);
+    if (!platform::StartsWithPngSignature(
+            {reinterpret_cast<const uint8_t*>(start.constData()), static_cast<size_t>(start.size())})) {
         error = "not a PNG file";
         return {};
     }
     QImageReader reader(&file, "png");
     QImage image = reader.read();
-    if (image.isNull())
-        error = reader.errorString().toStdString();
+    if (image.isNull()) error = reader.errorString().toStdString();
     return image;
 }
 
 // Each picture button's file at the button's size (its place in twips over 15).
 // Files shared by buttons of several sizes carry the size they are drawn for.
 const Picture kButtonPictures[] = {
-    {"synfig_icon.png", 77, 53}, {"mypictures.png", 65, 60}, {"advancedsettings.png", 47, 45},
-    {"quickbulid.png", 53, 52}, {"1.png", 48, 45}, {"2.png", 48, 45}, {"3.png", 48, 45},
-    {"4.png", 48, 45}, {"save.png", 36, 31}, {"ok.png", 140, 53}, {"bord.png", 31, 31},
-    {"ok2.png", 255, 85}, {"Camera.png", 61, 57}, {"crop.png", 31, 31},
-    {"coloreffects.png", 31, 31}, {"001_24.png", 36, 31}, {"001_22.png", 36, 31},
-    {"001_05.png", 36, 31}, {"more.png", 36, 28}, {"sup.png", 36, 31}, {"sdown.png", 36, 31},
-    {"about.png", 49, 49}, {"filesave.png", 31, 23}, {"reload.png", 31, 23},
+    {"synfig_icon.png", 77, 53},
+    {"mypictures.png", 65, 60},
+    {"advancedsettings.png", 47, 45},
+    {"quickbulid.png", 53, 52},
+    {"1.png", 48, 45},
+    {"2.png", 48, 45},
+    {"3.png", 48, 45},
+    {"4.png", 48, 45},
+    {"save.png", 36, 31},
+    {"ok.png", 140, 53},
+    {"bord.png", 31, 31},
+    {"ok2.png", 255, 85},
+    {"Camera.png", 61, 57},
+    {"crop.png", 31, 31},
+    {"coloreffects.png", 31, 31},
+    {"001_24.png", 36, 31},
+    {"001_22.png", 36, 31},
+    {"001_05.png", 36, 31},
+    {"more.png", 36, 28},
+    {"sup.png", 36, 31},
+    {"sdown.png", 36, 31},
+    {"about.png", 49, 49},
+    {"filesave.png", 31, 23},
+    {"reload.png", 31, 23},
     {"clear.png", 36, 31},
     // The toolbar's banner, loaded by the same step.
     {"b.png", 856, 68},
@@ -65,10 +82,10 @@ const Picture kWindowPictures[] = {
     {"about_background.png", 530, 345},   {"folder_dialog.png", 36, 36},
 };
 
-void expectStagedPng(const Picture& picture) {
+void ExpectStagedPng(const Picture& picture) {
     SCOPED_TRACE(picture.file);
     std::string error;
-    const QImage image = readPng(stagedPath(picture.file), error);
+    const QImage image = ReadPng(StagedPath(picture.file), error);
     ASSERT_FALSE(image.isNull()) << error;
     EXPECT_EQ(image.width(), picture.width);
     EXPECT_EQ(image.height(), picture.height);
@@ -76,13 +93,11 @@ void expectStagedPng(const Picture& picture) {
 
 TEST(ResourcePictures, EveryFileTheLoadStepReadsIsAStagedPngOfItsButtonsSize) {
     EXPECT_EQ(std::size(kButtonPictures), 26u);
-    for (const Picture& picture : kButtonPictures)
-        expectStagedPng(picture);
+    for (const Picture& picture : kButtonPictures) ExpectStagedPng(picture);
 }
 
 TEST(ResourcePictures, WindowPicturesAreStagedAtTheirShownSize) {
-    for (const Picture& picture : kWindowPictures)
-        expectStagedPng(picture);
+    for (const Picture& picture : kWindowPictures) ExpectStagedPng(picture);
 }
 
 TEST(ResourcePictures, IconsAreDrawnOnATransparentGround) {
@@ -90,19 +105,16 @@ TEST(ResourcePictures, IconsAreDrawnOnATransparentGround) {
     // transparent and it draws something in between.
     for (const Picture& picture : kButtonPictures) {
         const std::string file = picture.file;
-        if (file == "ok.png" || file == "ok2.png" || file == "b.png")
-            continue;
+        if (file == "ok.png" || file == "ok2.png" || file == "b.png") continue;
         SCOPED_TRACE(file);
         std::string error;
-        const QImage image = readPng(stagedPath(picture.file), error)
-                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage image = ReadPng(StagedPath(picture.file), error).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(image.isNull()) << error;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
         int opaque = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                opaque += qAlpha(image.pixel(x, y)) > 128;
+            for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
         EXPECT_GT(opaque, image.width() * image.height() / 8);
     }
 }
@@ -113,7 +125,7 @@ TEST(ResourcePictures, CaptionBackgroundsAreDarkEnoughForWhiteCaptions) {
     for (const char* file : {"ok.png", "ok2.png"}) {
         SCOPED_TRACE(file);
         std::string error;
-        const QImage image = readPng(stagedPath(file), error).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = ReadPng(StagedPath(file), error).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(image.isNull()) << error;
         double lightness = 0;
         int count = 0;
@@ -124,4 +136,4 @@ TEST(ResourcePictures, CaptionBackgroundsAreDarkEnoughForWhiteCaptions) {
     }
 }
 
-}  // namespace
+} // namespace
