@@ -2,31 +2,16 @@
 // and caption, and the mouse events it reports.
 #include "platform/ui/avAlphaView.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 #include <optional>
 
 namespace {
-
-// One application for the whole run, gone before the program exits so
-// nothing of Qt outlives it.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "test_alpha_view";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 QImage Solid(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -50,6 +35,7 @@ protected:
 
     QImage Rendered() { return parent_.grab(view_->geometry()).toImage().convertToFormat(QImage::Format_RGB32); }
 
+    QApplication& application_ = fixtures::WidgetApplication(); // before any widget
     QWidget parent_;
     avAlphaView* view_ = nullptr;
 };

@@ -1,4 +1,6 @@
 // The one QApplication of a test program, made on first use (offscreen under ctest).
+// It is never destroyed: at exit, after the test library's own statics are
+// gone, its destructor would crash a program that sent mouse events.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +11,8 @@ inline QApplication& WidgetApplication() {
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 } // namespace fixtures
