@@ -12,6 +12,7 @@ using HGDIOBJ = void*;
 
 struct HBITMAP__ { int unused; };
 struct HBRUSH__ { int unused; };
+struct HPEN__ { int unused; };
 struct HDC__ { int unused; };
 struct HWND__ { int unused; };
 struct HICON__ { int unused; };
@@ -21,6 +22,7 @@ struct HGLOBAL__ { int unused; };
 
 using HBITMAP = HBITMAP__*;
 using HBRUSH = HBRUSH__*;
+using HPEN = HPEN__*;
 using HDC = HDC__*;
 using HWND = HWND__*;
 using HICON = HICON__*;
@@ -41,6 +43,11 @@ struct RECT {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+};
+
+struct POINT {
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(intptr_t(-1));

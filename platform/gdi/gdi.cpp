@@ -44,7 +44,9 @@ HDC CreateCompatibleDC(HDC dc) {
         return nullptr;
     }
     FindBrush(StockWhiteBrush())->selections++;
-    return static_cast<HDC>(AddObject(DeviceContext{true, StockMonochromeBitmap(), StockWhiteBrush()}));
+    FindPen(StockBlackPen())->selections++;
+    return static_cast<HDC>(
+        AddObject(DeviceContext{true, StockMonochromeBitmap(), StockWhiteBrush(), StockBlackPen(), {}}));
 }
 
 bool DeleteDC(HDC dc) {
@@ -57,6 +59,9 @@ bool DeleteDC(HDC dc) {
     }
     if (Brush* brush = FindBrush(context->brush)) {
         brush->selections--;
+    }
+    if (Pen* pen = FindPen(context->pen)) {
+        pen->selections--;
     }
     return RemoveObject(dc);
 }
@@ -91,6 +96,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         context->brush = static_cast<HBRUSH>(object);
         return previous;
     }
+    if (Pen* pen = std::get_if<Pen>(selected)) {
+        const HPEN previous = context->pen;
+        if (Pen* old = FindPen(previous)) {
+            old->selections--;
+        }
+        pen->selections++;
+        context->pen = static_cast<HPEN>(object);
+        return previous;
+    }
     return nullptr;
 }
 
@@ -104,6 +118,8 @@ HGDIOBJ GetCurrentObject(HDC dc, uint32_t objectType) {
         return context->bitmap;
     case OBJ_BRUSH:
         return context->brush;
+    case OBJ_PEN:
+        return context->pen;
     default:
         return nullptr;
     }
@@ -141,6 +157,12 @@ bool DeleteObject(HGDIOBJ object) {
         }
         return brush->selections == 0 && RemoveObject(object);
     }
+    if (const Pen* pen = std::get_if<Pen>(found)) {
+        if (pen->stock) {
+            return true;
+        }
+        return pen->selections == 0 && RemoveObject(object);
+    }
     return false; // contexts go through DeleteDC
 }
 
@@ -154,6 +176,9 @@ uint32_t GetObjectType(HGDIOBJ object) {
     }
     if (std::holds_alternative<Brush>(*found)) {
         return OBJ_BRUSH;
+    }
+    if (std::holds_alternative<Pen>(*found)) {
+        return OBJ_PEN;
     }
     return std::get<DeviceContext>(*found).memory ? OBJ_MEMDC : OBJ_DC;
 }
@@ -306,7 +331,15 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
             int32_t ySrc, uint32_t rop) {
     const DeviceContext* destContext = FindDC(dest);
     const Bitmap* sourceBitmap = SelectedBitmap(source);
-    if (destContext == nullptr || sourceBitmap == nullptr || rop != SRCCOPY) {
+    if (destContext == nullptr || sourceBitmap == nullptr) {
+        return false;
+    }
+    PixelOp op = PixelOp::Copy;
+    if (rop == SRCAND) {
+        op = PixelOp::And;
+    } else if (rop == SRCPAINT) {
+        op = PixelOp::Or;
+    } else if (rop != SRCCOPY) {
         return false;
     }
     if (!destContext->memory) {
@@ -316,7 +349,7 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
     if (target == nullptr) {
         return false;
     }
-    CopyRectangle(sourceBitmap->Source(), xSrc, ySrc, target->Target(), x, y, width, height);
+    CopyRectangle(sourceBitmap->Source(), xSrc, ySrc, target->Target(), x, y, width, height, op);
     return true;
 }
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 // Object types returned by GetObjectType.
+constexpr uint32_t OBJ_PEN = 1;
 constexpr uint32_t OBJ_BRUSH = 2;
 constexpr uint32_t OBJ_DC = 3;
 constexpr uint32_t OBJ_BITMAP = 7;
@@ -23,6 +24,8 @@ constexpr uint32_t OBJ_ENHMETAFILE = 13;
 
 constexpr uint32_t CBM_INIT = 4;
 constexpr uint32_t SRCCOPY = 0x00CC0020;
+constexpr uint32_t SRCAND = 0x008800C6;   // destination AND source
+constexpr uint32_t SRCPAINT = 0x00EE0086; // destination OR source
 
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
@@ -58,6 +61,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startScan, uint32_t scanLines, vo
 int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc,
                       int32_t ySrc, uint32_t startScan, uint32_t scanLines, const void* bits,
                       const BITMAPINFO* info, uint32_t usage);
+// Raster operations SRCCOPY, SRCAND and SRCPAINT; any other fails.
 bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
             int32_t ySrc, uint32_t rop);
 

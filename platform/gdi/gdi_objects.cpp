@@ -15,6 +15,7 @@ struct GdiState {
     HDC screen = nullptr;
     HBITMAP stockBitmap = nullptr;
     HBRUSH stockBrush = nullptr;
+    HPEN stockPen = nullptr;
 
     GdiState() {
         Bitmap mono;
@@ -29,7 +30,10 @@ struct GdiState {
         stockBrush = static_cast<HBRUSH>(
             objects.Add(std::make_unique<GdiObject>(Brush{RGB(255, 255, 255), true, 0})));
 
-        screen = static_cast<HDC>(objects.Add(std::make_unique<GdiObject>(DeviceContext{false, nullptr, stockBrush})));
+        stockPen = static_cast<HPEN>(objects.Add(std::make_unique<GdiObject>(Pen{RGB(0, 0, 0), true, 0})));
+
+        screen = static_cast<HDC>(
+            objects.Add(std::make_unique<GdiObject>(DeviceContext{false, nullptr, stockBrush, stockPen, {}})));
     }
 };
 
@@ -82,6 +86,11 @@ Brush* FindBrush(HGDIOBJ handle) {
     return object ? std::get_if<Brush>(object) : nullptr;
 }
 
+Pen* FindPen(HGDIOBJ handle) {
+    GdiObject* object = FindObject(handle);
+    return object ? std::get_if<Pen>(object) : nullptr;
+}
+
 DeviceContext* FindDC(HGDIOBJ handle) {
     GdiObject* object = FindObject(handle);
     return object ? std::get_if<DeviceContext>(object) : nullptr;
@@ -95,5 +104,6 @@ Bitmap* SelectedBitmap(HDC dc) {
 HDC ScreenDC() { return State().screen; }
 HBITMAP StockMonochromeBitmap() { return State().stockBitmap; }
 HBRUSH StockWhiteBrush() { return State().stockBrush; }
+HPEN StockBlackPen() { return State().stockPen; }
 
 } // namespace platform::detail

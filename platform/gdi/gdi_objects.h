@@ -1,6 +1,6 @@
 // The GDI object table: bitmaps, brushes and device contexts behind handles,
 // and the stock objects (the screen context, the 1x1 monochrome bitmap of a
-// new memory context, its white brush) that are never deleted.
+// new memory context, its white brush and black pen) that are never deleted.
 #pragma once
 
 #include "platform/gdi/dib_format.h"
@@ -34,13 +34,21 @@ struct Brush {
     int selections = 0; // contexts that have it selected
 };
 
+struct Pen {
+    COLORREF colour = 0;
+    bool stock = false;
+    int selections = 0;
+};
+
 struct DeviceContext {
     bool memory = false; // false: the screen, whose drawing is discarded
     HBITMAP bitmap = nullptr;
     HBRUSH brush = nullptr;
+    HPEN pen = nullptr;
+    POINT position;      // where the next LineTo starts
 };
 
-using GdiObject = std::variant<Bitmap, Brush, DeviceContext>;
+using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen>;
 
 // Zeroed pixel memory for a format; null when it cannot be had.
 std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format);
@@ -50,6 +58,7 @@ bool RemoveObject(HGDIOBJ handle);
 GdiObject* FindObject(HGDIOBJ handle);
 Bitmap* FindBitmap(HGDIOBJ handle);
 Brush* FindBrush(HGDIOBJ handle);
+Pen* FindPen(HGDIOBJ handle);
 DeviceContext* FindDC(HGDIOBJ handle);
 
 // The bitmap a memory context draws into; null for the screen or an unknown context.
@@ -58,5 +67,6 @@ Bitmap* SelectedBitmap(HDC dc);
 HDC ScreenDC();
 HBITMAP StockMonochromeBitmap();
 HBRUSH StockWhiteBrush();
+HPEN StockBlackPen();
 
 } // namespace platform::detail

@@ -143,7 +143,7 @@ uint8_t* TargetSurface::RowFromTop(int32_t y) const {
 }
 
 void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, const TargetSurface& target,
-                   int64_t xDest, int64_t yDest, int64_t width, int64_t height) {
+                   int64_t xDest, int64_t yDest, int64_t width, int64_t height, PixelOp op) {
     // Clip against the source, then the target, moving the other corner along.
     if (xSrc < 0) { xDest -= xSrc; width += xSrc; xSrc = 0; }
     if (ySrc < 0) { yDest -= ySrc; height += ySrc; ySrc = 0; }
@@ -155,14 +155,21 @@ void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, cons
         return;
     }
     std::vector<uint8_t> line(size_t(width) * 4);
+    std::vector<uint8_t> under(op == PixelOp::Copy ? 0 : line.size());
     // Within one bitmap, rows moving down are copied from the bottom up so none is overwritten before it is read.
     const bool upwards = source.bits == target.bits && yDest > ySrc;
     for (int64_t i = 0; i < height; ++i) {
         const int64_t row = upwards ? height - 1 - i : i;
         ReadPixelsBgra(source.format, source.RowFromTop(int32_t(ySrc + row)), int32_t(xSrc), int32_t(width),
                        line.data());
-        WritePixelsBgra(target.format, line.data(), target.RowFromTop(int32_t(yDest + row)), int32_t(xDest),
-                        int32_t(width));
+        uint8_t* targetRow = target.RowFromTop(int32_t(yDest + row));
+        if (op != PixelOp::Copy) {
+            ReadPixelsBgra(target.format, targetRow, int32_t(xDest), int32_t(width), under.data());
+            for (size_t b = 0; b < line.size(); ++b) {
+                line[b] = op == PixelOp::And ? uint8_t(line[b] & under[b]) : uint8_t(line[b] | under[b]);
+            }
+        }
+        WritePixelsBgra(target.format, line.data(), targetRow, int32_t(xDest), int32_t(width));
     }
 }
 

@@ -100,7 +100,7 @@ TEST(GdiBitBlt, RefusesOtherOperationsUnknownContextsAndTheScreenAsSource) {
     DibInDC a(MakeInfo(2, 2, 32));
     DibInDC b(MakeInfo(2, 2, 32));
     a.Fill32(0x12345678);
-    EXPECT_FALSE(BitBlt(b.dc(), 0, 0, 2, 2, a.dc(), 0, 0, 0x00EE0086)); // SRCPAINT
+    EXPECT_FALSE(BitBlt(b.dc(), 0, 0, 2, 2, a.dc(), 0, 0, 0x00660046)); // SRCINVERT
     EXPECT_EQ(b.Pixel32(0, 0), 0u);
     HDC screen = GetDC(nullptr);
     EXPECT_TRUE(BitBlt(screen, 0, 0, 2, 2, a.dc(), 0, 0, SRCCOPY)); // drawn nowhere
