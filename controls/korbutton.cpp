@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <optional>
 #include <stdexcept>
 
 namespace controls {
@@ -51,6 +52,41 @@ int16_t ButtonCode(Qt::MouseButton button) {
 int16_t ButtonsHeld(Qt::MouseButtons buttons) {
     return int16_t((buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
                    (buttons & Qt::MiddleButton ? kMiddleButton : 0));
+}
+
+// The pointer shape of a surface pointer number; none for the default (0) and custom (99) ones.
+std::optional<Qt::CursorShape> PointerShape(int16_t pointer) {
+    switch (pointer) {
+    case 1:
+        return Qt::ArrowCursor;
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
+    case 5:
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case 11:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The platform's key code of a key: letters and digits are their upper-case characters.
@@ -231,12 +267,18 @@ void korbutton::SetMaskColor(int32_t colour) {
 void korbutton::SetMouseIcon(const std::optional<QImage>& icon) {
     mouseIcon_ = icon;
     mousePointer_ = icon ? 99 : 0;
-    if (icon) {
-        setCursor(QCursor(QPixmap::fromImage(*icon)));
+    ShowPointer();
+    NotifyChanged("MouseIcon");
+}
+
+void korbutton::ShowPointer() {
+    if (mousePointer_ == 99 && mouseIcon_) {
+        setCursor(QCursor(QPixmap::fromImage(*mouseIcon_)));
+    } else if (const auto shape = PointerShape(mousePointer_)) {
+        setCursor(*shape);
     } else {
         unsetCursor();
     }
-    NotifyChanged("MouseIcon");
 }
 
 void korbutton::SetMousePointer(int32_t pointer) {
@@ -244,6 +286,7 @@ void korbutton::SetMousePointer(int32_t pointer) {
         throw std::overflow_error("MousePointer is outside the 16-bit range");
     }
     mousePointer_ = int16_t(pointer);
+    ShowPointer();
     NotifyChanged("MousePointer");
 }
 
@@ -358,6 +401,7 @@ void korbutton::ReadProperties(const PropertyBag& bag) {
     const QVariant picture = bag.ReadProperty("Picture", QVariant());
     picture_ = picture.isValid() ? std::optional<ButtonPicture>(ButtonPicture{ButtonPicture::kBitmap, picture.value<QImage>()})
                                  : std::nullopt;
+    ShowPointer();
     maskColor_ = bag.ReadProperty("MaskColor", 0xE0E0E0).toInt();
     useMaskColor_ = bag.ReadProperty("UseMaskCOlor", false).toBool();
     checkBoxMode_ = bag.ReadProperty("CheckBoxMode", false).toBool();

@@ -164,6 +164,7 @@ private:
     bool UserMode() const;
     bool Latched() const { return checkBoxMode_ && value_; }
     void CaptureSurface();
+    void ShowPointer();
     bool PointerOverSurface(float x, float y) const;
     int32_t SurfaceProcedure(uint32_t message, int32_t wParam, int32_t lParam);
     void SetUpHoverTracking();

@@ -304,8 +304,12 @@ TEST_F(ButtonStates, MousePointerOutsideSixteenBitsFailsAndChangesNothing) {
     button->SetMousePointer(2);
     EXPECT_THROW(button->SetMousePointer(40000), std::overflow_error);
     EXPECT_EQ(button->MousePointer(), 2);
+    EXPECT_EQ(button->cursor().shape(), Qt::CrossCursor);
     button->SetMouseIcon(QImage(2, 2, QImage::Format_ARGB32));
     EXPECT_EQ(button->MousePointer(), 99);
+    EXPECT_EQ(button->cursor().shape(), Qt::BitmapCursor);
+    button->SetMouseIcon(std::nullopt);
+    EXPECT_EQ(button->MousePointer(), 0);
 }
 
 TEST_F(ButtonStates, TheSurfaceGrowsToTheMinimumSize) {
