@@ -167,6 +167,7 @@ korbutton::korbutton(QWidget* parent, ControlHost* host, ButtonVariant variant)
 }
 
 korbutton::~korbutton() {
+    delete accessShortcut_;
     try {
         interception_.TerminateSubclass();
     } catch (...) {
@@ -560,6 +561,9 @@ bool korbutton::event(QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            break; // the window moves the focus before any control sees Tab
+        }
         dispatching_ = event;
         surfaceWindow_.SendMessage(event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP, KeyCodeOf(*key), 0);
         dispatching_ = nullptr;

@@ -2,6 +2,9 @@
 // in the order the host expects, and the draw state follows.
 #include "controls/korbutton.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -101,6 +104,49 @@ TEST_F(ButtonUnderQTest, LeavingTheButtonDrawsItNormalAgain) {
     EXPECT_FALSE(button->PointerInside());
     EXPECT_EQ(button->DrawStateValue(), 0);
     EXPECT_NE(std::find(events.begin(), events.end(), "MouseLeave"), events.end());
+}
+
+TEST_F(ButtonUnderQTest, ArrowKeysAndTabMoveTheFocusBetweenControls) {
+    auto* next = new korbutton(&window);
+    next->move(100, 20);
+    next->show();
+    QWidget::setTabOrder(button, next);
+    struct Case {
+        Qt::Key key;
+        QWidget* from;
+        QWidget* to;
+    };
+    for (const Case& c : std::vector<Case>{{Qt::Key_Right, button, next},
+                                           {Qt::Key_Up, next, button},
+                                           {Qt::Key_Down, button, next},
+                                           {Qt::Key_Left, next, button},
+                                           {Qt::Key_Tab, button, next}}) {
+        c.from->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(c.from, c.key);
+        QCoreApplication::processEvents(); // the focus moves after the key, without waiting for it
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.key;
+    }
+}
+
+TEST(ButtonAbout, OnlyTheLanguageEditorsButtonShowsAMessage) {
+    for (const auto variant : {controls::ButtonVariant::MainProgram, controls::ButtonVariant::LanguageEditor}) {
+        korbutton button(nullptr, nullptr, variant);
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->windowTitle() + "|" + box->text();
+                box->accept();
+            }
+        });
+        button.About();
+        QCoreApplication::processEvents();
+        if (variant == controls::ButtonVariant::MainProgram) {
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            EXPECT_TRUE(shown.startsWith("About|KorButton\r\nA Multistyle Button Control\r\n\r\n")) << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(ButtonUnderQTest, TheAccessKeyClicksThroughTheWindowsShortcut) {
