@@ -103,3 +103,30 @@ TEST_F(Caption, PicturesAreCutMaskedScaledAndGreyed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Caption, IconsKeepTheirTransparencyEnabledAndGreyed) {
+    QImage icon(8, 8, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            icon.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    button->SetCaption(QString());
+    button->SetButtonStyle(0);
+    button->SetSizeTwips(40 * 15, 30 * 15);
+    button->SetPictureAlign(4);
+    button->SetPicture(controls::ButtonPicture{controls::ButtonPicture::kIcon, icon});
+    const int px = (40 - 8) / 2;
+    const int py = (30 - 8) / 2;
+    const int32_t face = controls::TranslateColor(int32_t(0x8000000F));
+    EXPECT_EQ(button->Surface().Pixel(px + 1, py + 1), 0x0000FF);
+    EXPECT_EQ(button->Surface().Pixel(px + 6, py + 1), face);
+    button->SetEnabled(false);
+    EXPECT_EQ(button->Surface().Pixel(px + 1, py + 1), 0x555555) << "the opaque part grey";
+    EXPECT_EQ(button->Surface().Pixel(px + 6, py + 1), face) << "the transparent part keeps the background";
+}
+
+} // namespace

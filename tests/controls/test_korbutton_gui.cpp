@@ -106,6 +106,17 @@ TEST_F(ButtonUnderQTest, LeavingTheButtonDrawsItNormalAgain) {
     EXPECT_NE(std::find(events.begin(), events.end(), "MouseLeave"), events.end());
 }
 
+TEST_F(ButtonUnderQTest, ADisabledButtonStillHearsThePointerLeave) {
+    QTest::mouseMove(button, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    button->SetEnabled(false);
+    events.clear();
+    QTest::mouseMove(&window, QPoint(180, 90));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, std::vector<std::string>{"MouseLeave"});
+    EXPECT_EQ(button->DrawStateValue(), 1) << "a disabled button keeps its draw state";
+}
+
 TEST_F(ButtonUnderQTest, ArrowKeysAndTabMoveTheFocusBetweenControls) {
     auto* next = new korbutton(&window);
     next->move(100, 20);
