@@ -399,10 +399,12 @@ void korbutton::ReadProperties(const PropertyBag& bag) {
     mousePointer_ = int16_t(bag.ReadProperty("MousePointer", 0).toInt());
     const QVariant icon = bag.ReadProperty("MouseIcon", QVariant());
     mouseIcon_ = icon.isValid() ? std::optional<QImage>(icon.value<QImage>()) : std::nullopt;
-    const QVariant picture = bag.ReadProperty("Picture", QVariant());
-    picture_ = picture.isValid() ? std::optional<ButtonPicture>(ButtonPicture{ButtonPicture::kBitmap, picture.value<QImage>()})
-                                 : std::nullopt;
     ShowPointer();
+    const QVariant picture = bag.ReadProperty("Picture", QVariant());
+    picture_ = std::nullopt;
+    if (picture.isValid()) {
+        picture_ = ButtonPicture{ButtonPicture::kBitmap, picture.value<QImage>()};
+    }
     maskColor_ = bag.ReadProperty("MaskColor", 0xE0E0E0).toInt();
     useMaskColor_ = bag.ReadProperty("UseMaskCOlor", false).toBool();
     checkBoxMode_ = bag.ReadProperty("CheckBoxMode", false).toBool();
