@@ -131,6 +131,26 @@ TEST_F(ButtonStates, LeavingADisabledButtonKeepsItsStateButStillRaisesMouseLeave
     EXPECT_EQ(events, Events{"MouseLeave"});
 }
 
+TEST_F(ButtonStates, ALeaveRequestWithThePointerAlreadyOutsideIsAnsweredAtOnce) {
+    // A move message that reaches the button while the pointer is elsewhere.
+    button->hwnd().SendMessage(controls::WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(events, Events{"MouseEnter"});
+    EXPECT_TRUE(button->PointerInside());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, (Events{"MouseEnter", "MouseLeave"}));
+    EXPECT_FALSE(button->PointerInside());
+    EXPECT_EQ(button->DrawStateValue(), 0);
+}
+
+TEST_F(ButtonStates, EachLeaveRequestGivesOneNotice) {
+    PointerIn();
+    Leave();
+    events.clear();
+    Enter();
+    Leave(); // no move re-armed the request
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ButtonStates, ADisabledButtonIgnoresPressesAndAccessKeys) {
     button->SetEnabled(false);
     button->Surface_MouseDown(1, 0, 5, 5);
