@@ -142,6 +142,16 @@ TEST_F(ButtonStates, ALeaveRequestWithThePointerAlreadyOutsideIsAnsweredAtOnce) 
     EXPECT_EQ(button->DrawStateValue(), 0);
 }
 
+TEST_F(ButtonStates, AHostThatTurnsTheLeftButtonIntoTheRightGetsASecondMouseDown) {
+    QObject::connect(button.get(), &korbutton::MouseDown, [](int16_t& Button, int16_t&, float&, float&) {
+        if (Button == 1) {
+            Button = 2;
+        }
+    });
+    Press();
+    EXPECT_EQ(events, (Events{"MouseDown 1", "MouseDown 2"}));
+}
+
 TEST_F(ButtonStates, EachLeaveRequestGivesOneNotice) {
     PointerIn();
     Leave();
