@@ -68,10 +68,8 @@ bool WriteButtonSheet(const QString& folder, QSize size) {
         for (bool focused : {false, true}) {
             for (int state = 0; state <= 2; ++state, ++column) {
                 const int x = kLabelWidth + column * (size.width() + kGap);
-                painter.drawText(x, 12, QStringLiteral("%1%2%3")
-                                            .arg(state)
-                                            .arg(focused ? "f" : "")
-                                            .arg(enabled ? "" : "d"));
+                painter.drawText(x, 12,
+                                 QStringLiteral("%1%2%3").arg(state).arg(focused ? "f" : "").arg(enabled ? "" : "d"));
                 for (int look = 0; look < kLooks; ++look) {
                     const int y = 20 + look * (size.height() + kGap);
                     if (column == 0) {

@@ -29,22 +29,22 @@ int MessageInterception::Subclass(MessageWindow& window) {
     auto lists = record.lists;
     auto previous = std::make_shared<WindowProcedure>();
     InterceptTarget* owner = &owner_;
-    *previous = window.ReplaceProcedure([lists, previous, owner](MessageWindow& hWnd, uint32_t uMsg, int32_t wParam,
-                                                                 int32_t lParam) {
-        int32_t lReturn = 0;
-        bool bHandled = false;
-        if (Listed(lists->beforeCount, lists->before, uMsg)) {
-            owner->InterceptProc(true, bHandled, lReturn, hWnd, uMsg, wParam, lParam);
-        }
-        if (bHandled) {
+    *previous = window.ReplaceProcedure(
+        [lists, previous, owner](MessageWindow& hWnd, uint32_t uMsg, int32_t wParam, int32_t lParam) {
+            int32_t lReturn = 0;
+            bool bHandled = false;
+            if (Listed(lists->beforeCount, lists->before, uMsg)) {
+                owner->InterceptProc(true, bHandled, lReturn, hWnd, uMsg, wParam, lParam);
+            }
+            if (bHandled) {
+                return lReturn;
+            }
+            lReturn = (*previous)(hWnd, uMsg, wParam, lParam);
+            if (Listed(lists->afterCount, lists->after, uMsg)) {
+                owner->InterceptProc(false, bHandled, lReturn, hWnd, uMsg, wParam, lParam);
+            }
             return lReturn;
-        }
-        lReturn = (*previous)(hWnd, uMsg, wParam, lParam);
-        if (Listed(lists->afterCount, lists->after, uMsg)) {
-            owner->InterceptProc(false, bHandled, lReturn, hWnd, uMsg, wParam, lParam);
-        }
-        return lReturn;
-    });
+        });
     record.previous = *previous;
     return index;
 }

@@ -25,8 +25,8 @@ constexpr int32_t kEveryMessage = -1;
 class InterceptTarget {
 public:
     virtual ~InterceptTarget() = default;
-    virtual void InterceptProc(bool bBefore, bool& bHandled, int32_t& lReturn, MessageWindow& window,
-                               uint32_t& uMsg, int32_t& wParam, int32_t& lParam) = 0;
+    virtual void InterceptProc(bool bBefore, bool& bHandled, int32_t& lReturn, MessageWindow& window, uint32_t& uMsg,
+                               int32_t& wParam, int32_t& lParam) = 0;
 };
 
 // An operation named a window that has no record.

@@ -25,8 +25,7 @@ constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 
 class MessageWindow;
 
-using WindowProcedure = std::function<int32_t(MessageWindow& window, uint32_t message, int32_t wParam,
-                                              int32_t lParam)>;
+using WindowProcedure = std::function<int32_t(MessageWindow& window, uint32_t message, int32_t wParam, int32_t lParam)>;
 
 class MessageWindow {
 public:

@@ -69,13 +69,13 @@ QImage SliderRightCapPicture() {
 
 QImage SliderBackgroundPicture() {
     QImage image(309, 23, QImage::Format_RGB32);
-    const QColor top(255, 251, 214);  // pale yellow
+    const QColor top(255, 251, 214);   // pale yellow
     const QColor bottom(247, 204, 41); // deep yellow
     for (int y = 0; y < image.height(); ++y) {
         const double t = double(y) / (image.height() - 1);
-        const QRgb colour = qRgb(int(top.red() + (bottom.red() - top.red()) * t),
-                                 int(top.green() + (bottom.green() - top.green()) * t),
-                                 int(top.blue() + (bottom.blue() - top.blue()) * t));
+        const QRgb colour =
+            qRgb(int(top.red() + (bottom.red() - top.red()) * t), int(top.green() + (bottom.green() - top.green()) * t),
+                 int(top.blue() + (bottom.blue() - top.blue()) * t));
         for (int x = 0; x < image.width(); ++x) {
             image.setPixel(x, y, colour);
         }

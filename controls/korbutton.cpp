@@ -38,14 +38,10 @@ int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
 
 int16_t ButtonCode(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton:
-        return kLeftButton;
-    case Qt::RightButton:
-        return kRightButton;
-    case Qt::MiddleButton:
-        return kMiddleButton;
-    default:
-        return 0;
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
     }
 }
 
@@ -57,35 +53,21 @@ int16_t ButtonsHeld(Qt::MouseButtons buttons) {
 // The pointer shape of a surface pointer number; none for the default (0) and custom (99) ones.
 std::optional<Qt::CursorShape> PointerShape(int16_t pointer) {
     switch (pointer) {
-    case 1:
-        return Qt::ArrowCursor;
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
     case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    default:
-        return std::nullopt;
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return std::nullopt;
     }
 }
 
@@ -100,32 +82,19 @@ int16_t KeyCodeOf(const QKeyEvent& event) {
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kKeyEnter;
-    case Qt::Key_Space:
-        return kKeySpace;
-    case Qt::Key_Left:
-        return kKeyLeft;
-    case Qt::Key_Up:
-        return kKeyUp;
-    case Qt::Key_Right:
-        return kKeyRight;
-    case Qt::Key_Down:
-        return kKeyDown;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    default:
-        return 0;
+    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
     }
 }
 
@@ -137,28 +106,21 @@ uint32_t MouseMessage(const QEvent& event, Qt::MouseButton button) {
                        : event.type() == QEvent::MouseButtonRelease ? 1
                                                                     : 2;
     switch (button) {
-    case Qt::LeftButton:
-        return WM_LBUTTONDOWN + offset;
-    case Qt::RightButton:
-        return WM_RBUTTONDOWN + offset;
-    case Qt::MiddleButton:
-        return WM_MBUTTONDOWN + offset;
-    default:
-        return 0;
+    case Qt::LeftButton: return WM_LBUTTONDOWN + offset;
+    case Qt::RightButton: return WM_RBUTTONDOWN + offset;
+    case Qt::MiddleButton: return WM_MBUTTONDOWN + offset;
+    default: return 0;
     }
 }
 
 } // namespace
 
 korbutton::korbutton(QWidget* parent, ControlHost* host, ButtonVariant variant)
-    : QWidget(parent),
-      host_(host ? host : &defaultHost_),
-      variant_(variant),
+    : QWidget(parent), host_(host ? host : &defaultHost_), variant_(variant),
       surfaceWindow_([this](MessageWindow&, uint32_t message, int32_t wParam, int32_t lParam) {
           return SurfaceProcedure(message, wParam, lParam);
       }),
-      interception_(*this),
-      font_(host_->Font()) {
+      interception_(*this), font_(host_->Font()) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -340,31 +302,18 @@ void korbutton::SetDefaultColors() {
     case 1:
     case 4:
     case 7:
-    case 11:
-        backColor_ = TranslateColor(int32_t(0x8000000F));
-        break;
-    case 2:
-        backColor_ = TranslateColor(0xE7EBEC);
-        break;
-    case 3:
-        backColor_ = ShiftColor(TranslateColor(0xD4D4D4), 0.06f);
-        break;
+    case 11: backColor_ = TranslateColor(int32_t(0x8000000F)); break;
+    case 2: backColor_ = TranslateColor(0xE7EBEC); break;
+    case 3: backColor_ = ShiftColor(TranslateColor(0xD4D4D4), 0.06f); break;
     case 5:
         backColor_ = TranslateColor(0xAA6D00);
         foreColor_ = TranslateColor(0xFFFFFF);
         break;
-    case 6:
-        backColor_ = TranslateColor(0xECF1F1);
-        break;
+    case 6: backColor_ = TranslateColor(0xECF1F1); break;
     case 8:
-    case 10:
-        backColor_ = TranslateColor(0xFFD1AD);
-        break;
-    case 9:
-        backColor_ = TranslateColor(0xE1D6D5);
-        break;
-    default:
-        break;
+    case 10: backColor_ = TranslateColor(0xFFD1AD); break;
+    case 9: backColor_ = TranslateColor(0xE1D6D5); break;
+    default: break;
     }
     if (look != 5) {
         foreColor_ = TranslateColor(int32_t(0x80000012));
@@ -534,9 +483,7 @@ void korbutton::InterceptProc(bool, bool&, int32_t&, MessageWindow&, uint32_t& u
 
 bool korbutton::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Enter:
-        pointerOverSurface_ = true;
-        break;
+    case QEvent::Enter: pointerOverSurface_ = true; break;
     case QEvent::Leave:
         pointerOverSurface_ = false;
         if (leaveRequested_) {
@@ -571,17 +518,10 @@ bool korbutton::event(QEvent* event) {
         dispatching_ = nullptr;
         return true;
     }
-    case QEvent::FocusIn:
-        Surface_GotFocus();
-        return true;
-    case QEvent::FocusOut:
-        Surface_LostFocus();
-        return true;
-    case QEvent::ParentChange:
-        SetAccessKeys();
-        break;
-    default:
-        break;
+    case QEvent::FocusIn: Surface_GotFocus(); return true;
+    case QEvent::FocusOut: Surface_LostFocus(); return true;
+    case QEvent::ParentChange: SetAccessKeys(); break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -624,11 +564,8 @@ int32_t korbutton::SurfaceProcedure(uint32_t message, int32_t, int32_t) {
             releaseMouse();
         }
         break;
-    case QEvent::MouseButtonDblClick:
-        Surface_DblClick();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonDblClick: Surface_DblClick(); break;
+    default: break;
     }
     return 0;
 }
@@ -719,9 +656,7 @@ void korbutton::Surface_DblClick() {
 
 void korbutton::Surface_KeyDown(int16_t KeyCode, int16_t Shift) {
     switch (KeyCode) {
-    case kKeyEnter:
-        emit Click();
-        break;
+    case kKeyEnter: emit Click(); break;
     case kKeySpace:
         if (!leftButtonDown_) {
             if (Shift == kAltAlone) {
@@ -739,15 +674,10 @@ void korbutton::Surface_KeyDown(int16_t KeyCode, int16_t Shift) {
         CaptureSurface();
         break;
     case kKeyLeft:
-    case kKeyUp:
-        QTimer::singleShot(0, this, [this] { focusNextPrevChild(false); });
-        break;
+    case kKeyUp: QTimer::singleShot(0, this, [this] { focusNextPrevChild(false); }); break;
     case kKeyRight:
-    case kKeyDown:
-        QTimer::singleShot(0, this, [this] { focusNextPrevChild(true); });
-        break;
-    default:
-        break;
+    case kKeyDown: QTimer::singleShot(0, this, [this] { focusNextPrevChild(true); }); break;
+    default: break;
     }
     emit KeyDown(KeyCode, Shift);
 }

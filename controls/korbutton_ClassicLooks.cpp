@@ -50,8 +50,7 @@ void korbutton::PaintStyle0(int32_t state) {
             DrawFrame(0, 0, w, h, 0x000000);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (focusFlag_ || defaultFlag_) {
         if (showFocusRect_ && UserMode()) {
@@ -91,8 +90,7 @@ void korbutton::PaintStyle1(int32_t state) {
         DrawFrame(0, 0, w, h, 0xFFFFFF);
         DrawFrame(0, 0, w + 1, h + 1, TranslateColor(kGreyText)); // right and bottom sides fall outside
         break;
-    default:
-        break;
+    default: break;
     }
     if (showFocusRect_ && (defaultFlag_ || focusFlag_)) {
         DrawFocusRectangle(3, 3, w - 3, h - 3);
@@ -117,9 +115,7 @@ void korbutton::PaintStyle4(int32_t state) {
         return;
     }
     switch (state) {
-    case kNormal:
-        plainFace();
-        break;
+    case kNormal: plainFace(); break;
     case kHot:
         FillRectangle(0xEED2C1, 0, 0, w, h);
         DrawFrame(0, 0, w, h, 0xC56A31);
@@ -128,8 +124,7 @@ void korbutton::PaintStyle4(int32_t state) {
         FillRectangle(0xE2B598, 0, 0, w, h);
         DrawFrame(0, 0, w, h, 0x6F4B4B);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -140,9 +135,7 @@ void korbutton::PaintStyle5(int32_t state) {
     const int32_t base = Base();
 
     switch (state) {
-    case kNormal:
-        SetRegion();
-        [[fallthrough]];
+    case kNormal: SetRegion(); [[fallthrough]];
     case kHot:
         surfaceBackColor_ = host_->BackColor();
         DrawFrame(6, 6, w - 9, h - 9, 0x808080);
@@ -156,8 +149,7 @@ void korbutton::PaintStyle5(int32_t state) {
         FillRectangle(base, 3, 3, w, h);
         DrawFrame(3, 3, w - 3, h - 3, ShiftColor(base, 0.3f));
         break;
-    default:
-        break;
+    default: break;
     }
     if (showFocusRect_ && (focusFlag_ || defaultFlag_)) {
         if (state == kDown) {

@@ -48,41 +48,18 @@ void korbutton::Redraw() {
     }
     switch (LookOf(buttonStyle_)) {
     case 0:
-    case 11:
-        PaintStyle0(drawState_);
-        break;
-    case 1:
-        PaintStyle1(drawState_);
-        break;
-    case 2:
-        PaintStyle2(drawState_);
-        break;
-    case 3:
-        PaintStyle3(drawState_);
-        break;
-    case 4:
-        PaintStyle4(drawState_);
-        break;
-    case 5:
-        PaintStyle5(drawState_);
-        break;
-    case 6:
-        PaintStyle6(drawState_);
-        break;
-    case 7:
-        PaintStyle7(drawState_);
-        break;
-    case 8:
-        PaintStyle8(drawState_);
-        break;
-    case 9:
-        PaintStyle9(drawState_);
-        break;
-    case 10:
-        PaintStyle10(drawState_);
-        break;
-    default:
-        break; // only the cleared surface
+    case 11: PaintStyle0(drawState_); break;
+    case 1: PaintStyle1(drawState_); break;
+    case 2: PaintStyle2(drawState_); break;
+    case 3: PaintStyle3(drawState_); break;
+    case 4: PaintStyle4(drawState_); break;
+    case 5: PaintStyle5(drawState_); break;
+    case 6: PaintStyle6(drawState_); break;
+    case 7: PaintStyle7(drawState_); break;
+    case 8: PaintStyle8(drawState_); break;
+    case 9: PaintStyle9(drawState_); break;
+    case 10: PaintStyle10(drawState_); break;
+    default: break; // only the cleared surface
     }
     DrawCaptionAndPicture();
     update();
@@ -159,16 +136,12 @@ void korbutton::DrawCaptionAndPicture() {
     int32_t px = 0, py = 0, cx = 0, cy = 0;
     const int32_t middleY = H / 2 - th / 2;
     switch (pictureAlign_) {
-    case 0:
-        px = 4, py = (H - p) / 2, cx = std::max(W / 2 - tw / 2 + p / 2, p + 8), cy = middleY;
-        break;
+    case 0: px = 4, py = (H - p) / 2, cx = std::max(W / 2 - tw / 2 + p / 2, p + 8), cy = middleY; break;
     case 1:
         px = std::max((W - (p + tw)) / 2, 4), py = (H - p) / 2;
         cx = std::max(W / 2 - tw / 2 + p / 2 + 3, p + 8), cy = middleY;
         break;
-    case 2:
-        px = W - p - 4, py = (H - p) / 2, cx = W - tw - 4 - p, cy = middleY;
-        break;
+    case 2: px = W - p - 4, py = (H - p) / 2, cx = W - tw - 4 - p, cy = middleY; break;
     case 3:
         px = std::min((W - (p - tw)) / 2, W - p - 4), py = (H - p) / 2;
         cx = W / 2 - tw / 2 - p / 2 - 3;
@@ -177,24 +150,17 @@ void korbutton::DrawCaptionAndPicture() {
         }
         cy = middleY;
         break;
-    case 4:
-        px = (W - p) / 2, py = (H - p) / 2, cx = W / 2 - tw / 2, cy = middleY;
-        break;
-    case 5:
-        px = (W - p) / 2, py = 4, cx = W / 2 - tw / 2, cy = H / 2 + p / 2 - th / 2 + 2;
-        break;
+    case 4: px = (W - p) / 2, py = (H - p) / 2, cx = W / 2 - tw / 2, cy = middleY; break;
+    case 5: px = (W - p) / 2, py = 4, cx = W / 2 - tw / 2, cy = H / 2 + p / 2 - th / 2 + 2; break;
     case 6:
         px = (W - p) / 2, py = std::max((H - (p + th)) / 2, 4), cx = W / 2 - tw / 2, cy = H / 2 + p / 2 - th / 2 + 2;
         break;
-    case 7:
-        px = (W - p) / 2, py = H - p - 4, cx = W / 2 - tw / 2, cy = H / 2 - p / 2 - th / 2 - 2;
-        break;
+    case 7: px = (W - p) / 2, py = H - p - 4, cx = W / 2 - tw / 2, cy = H / 2 - p / 2 - th / 2 - 2; break;
     case 8:
         px = (W - p) / 2, py = std::min((H - (p - th)) / 2, H - p - 4), cx = W / 2 - tw / 2;
         cy = H / 2 - p / 2 - th / 2 - 2;
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (!hasPicture) {
@@ -299,8 +265,7 @@ void korbutton::DrawPictureAt(int32_t px, int32_t py, int32_t p) {
         platform::BitBlt(surface_.dc(), px, py, p, p, source.dc(), 0, 0, platform::SRCPAINT);
     } else if (useMaskColor_) {
         source.Load(grey);
-        platform::TransparentBlt(surface_.dc(), px, py, p, p, source.dc(), 0, 0, p, p,
-                                 uint32_t(source.Pixel(0, 0)));
+        platform::TransparentBlt(surface_.dc(), px, py, p, p, source.dc(), 0, 0, p, p, uint32_t(source.Pixel(0, 0)));
     } else {
         source.Load(grey);
         platform::BitBlt(surface_.dc(), px, py, p, p, source.dc(), 0, 0, platform::SRCCOPY);

@@ -71,8 +71,7 @@ void korbutton::PaintStyle2(int32_t state) {
                {2, 2, 2, h - 2, S(-0.1f)},
                {w - 2, 2, w - 2, h - 2, S(0.04f)}});
         break;
-    default:
-        break;
+    default: break;
     }
     if ((focusFlag_ || defaultFlag_) && state != kHot && state != kDown) {
         lines({{1, 2, w - 2, 2, 0xF6D4BC},
@@ -137,8 +136,7 @@ void korbutton::PaintStyle6(int32_t state) {
         DrawFrame(0, 0, w, h, S(-0.3f));
         DrawCornerPixels(S(-0.1f));
         break;
-    default:
-        break;
+    default: break;
     }
     foreColor_ = state == kDown ? 0xFFFFFF : TranslateColor(kButtonText);
 }
@@ -170,8 +168,7 @@ void korbutton::PaintStyle7(int32_t state) {
         DrawFrame(0, 0, w, h, 0xCA9E61);
         DrawFrame(1, 1, w - 2, h - 2, 0xFFFFFF);
         break;
-    default:
-        break;
+    default: break;
     }
     if (state == kHot || state == kDown) {
         DrawCornerPixels(ShiftColor(0xCA9E61, 0.3f));
@@ -210,8 +207,7 @@ void korbutton::PaintStyle9(int32_t state) {
         DrawCornerPixels(S(-0.1f));
         DrawLine(2, h - 1, w - 2, h - 1, S(-0.4f));
         break;
-    default:
-        break;
+    default: break;
     }
     DrawCornerPixels(S(0.05f));
     if (showFocusRect_ && (focusFlag_ || defaultFlag_)) {
@@ -253,8 +249,7 @@ void korbutton::PaintStyle10(int32_t state) {
         face(S(-0.03f), ShiftColor(BlendColors(base, 0xFFFFFF), 0.1f), base, S(-0.06f), S(-0.04f), S(-0.08f),
              BlendColors(0xFFFFFF, S(0.07f)), S(-0.36f));
         break;
-    default:
-        break;
+    default: break;
     }
     DrawCornerPixels(S(-0.1f));
 }

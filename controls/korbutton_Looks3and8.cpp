@@ -43,8 +43,7 @@ void korbutton::PaintStyle3(int32_t state) {
         DrawFrame(0, 0, w, h, 0x8B622C);
         DrawFrame(1, 1, w - 2, h, ShiftColor(0xBAB09E, 0.02f)); // its bottom side lies below the surface
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (state == kNormal && (focusFlag_ || defaultFlag_)) {
@@ -84,14 +83,9 @@ void korbutton::PaintStyle8(int32_t state) {
         bands(BlendColors(ShiftColor(base, 0.09f), 0xFFFFFF), BlendColors(ShiftColor(base, 0.07f), base), base,
               ShiftColor(base, 0.03f));
         break;
-    case kHot:
-        bands(0xE1FFFF, 0xACEAFF, 0x67D7FF, 0x99E4FF);
-        break;
-    case kDown:
-        downFace();
-        break;
-    default:
-        break;
+    case kHot: bands(0xE1FFFF, 0xACEAFF, 0x67D7FF, 0x99E4FF); break;
+    case kDown: downFace(); break;
+    default: break;
     }
 }
 

@@ -70,9 +70,7 @@ void DrawBorder(Bitmap& bitmap, const RECT& r, uint32_t sides, COLORREF topLeft,
 
 } // namespace
 
-HPEN CreatePen(int, int, COLORREF colour) {
-    return static_cast<HPEN>(AddObject(Pen{colour & 0x00FFFFFF, false, 0}));
-}
+HPEN CreatePen(int, int, COLORREF colour) { return static_cast<HPEN>(AddObject(Pen{colour & 0x00FFFFFF, false, 0})); }
 
 bool MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous) {
     DeviceContext* context = FindDC(dc);

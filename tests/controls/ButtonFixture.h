@@ -48,21 +48,18 @@ protected:
         QObject::connect(b, &korbutton::DblClick, plain("DblClick"));
         QObject::connect(b, &korbutton::MouseEnter, plain("MouseEnter"));
         QObject::connect(b, &korbutton::MouseLeave, plain("MouseLeave"));
-        QObject::connect(b, &korbutton::MouseMove, [this](int16_t&, int16_t&, float&, float&) {
-            events.push_back("MouseMove");
-        });
+        QObject::connect(b, &korbutton::MouseMove,
+                         [this](int16_t&, int16_t&, float&, float&) { events.push_back("MouseMove"); });
         QObject::connect(b, &korbutton::MouseDown, [this](int16_t& button, int16_t&, float&, float&) {
             events.push_back("MouseDown " + std::to_string(button));
         });
         QObject::connect(b, &korbutton::MouseUp, [this](int16_t& button, int16_t&, float&, float&) {
             events.push_back("MouseUp " + std::to_string(button));
         });
-        QObject::connect(b, &korbutton::KeyDown, [this](int16_t& key, int16_t&) {
-            events.push_back("KeyDown " + std::to_string(key));
-        });
-        QObject::connect(b, &korbutton::KeyUp, [this](int16_t& key, int16_t&) {
-            events.push_back("KeyUp " + std::to_string(key));
-        });
+        QObject::connect(b, &korbutton::KeyDown,
+                         [this](int16_t& key, int16_t&) { events.push_back("KeyDown " + std::to_string(key)); });
+        QObject::connect(b, &korbutton::KeyUp,
+                         [this](int16_t& key, int16_t&) { events.push_back("KeyUp " + std::to_string(key)); });
     }
 
     void Send(QEvent& event) { QApplication::sendEvent(button.get(), &event); }
@@ -76,8 +73,8 @@ protected:
         Send(leave);
     }
     void Move(int x = 10, int y = 10, Qt::MouseButtons held = Qt::NoButton) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), button->mapToGlobal(QPointF(x, y)), Qt::NoButton,
-                         held, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), button->mapToGlobal(QPointF(x, y)), Qt::NoButton, held,
+                         Qt::NoModifier);
         Send(move);
     }
     // The pointer comes over the button.

@@ -16,14 +16,9 @@ TEST(ColorMath, ShiftColorWorksWithTheFactorAsAFloat) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {0xD4D4D4, 0.06f, 0xE3E3E3},
-        {0x707070, 0.3f, 0xBDBDBD}, // 188.5000030 rounds up only because 0.3 is a float
-        {0xE6C483, -0.03f, 0xDEBC7B},
-        {0x123456, 1.0f, 0xFFFFFF},
-        {0x123456, -1.0f, 0x000000},
-        {0xBAB09E, 0.02f, 0xBFB5A3},
-        {0xFFF7E3, 0.02f, 0xFFFCE8},
-        {0x743C00, 0.3f, 0xC1894D},
+        {0xD4D4D4, 0.06f, 0xE3E3E3},  {0x707070, 0.3f, 0xBDBDBD}, // 188.5000030 rounds up only because 0.3 is a float
+        {0xE6C483, -0.03f, 0xDEBC7B}, {0x123456, 1.0f, 0xFFFFFF},  {0x123456, -1.0f, 0x000000},
+        {0xBAB09E, 0.02f, 0xBFB5A3},  {0xFFF7E3, 0.02f, 0xFFFCE8}, {0x743C00, 0.3f, 0xC1894D},
         {0xE2B598, 0.1f, 0xFCCFB2},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,12 @@ protected:
         QObject::connect(button, &korbutton::DblClick, plain("DblClick"));
         QObject::connect(button, &korbutton::MouseEnter, plain("MouseEnter"));
         QObject::connect(button, &korbutton::MouseLeave, plain("MouseLeave"));
-        QObject::connect(button, &korbutton::MouseDown,
-                         [this](int16_t& b, int16_t&, float&, float&) { events.push_back("MouseDown " + std::to_string(b)); });
-        QObject::connect(button, &korbutton::MouseUp,
-                         [this](int16_t& b, int16_t&, float&, float&) { events.push_back("MouseUp " + std::to_string(b)); });
+        QObject::connect(button, &korbutton::MouseDown, [this](int16_t& b, int16_t&, float&, float&) {
+            events.push_back("MouseDown " + std::to_string(b));
+        });
+        QObject::connect(button, &korbutton::MouseUp, [this](int16_t& b, int16_t&, float&, float&) {
+            events.push_back("MouseUp " + std::to_string(b));
+        });
         QObject::connect(button, &korbutton::KeyDown,
                          [this](int16_t& k, int16_t&) { events.push_back("KeyDown " + std::to_string(k)); });
         QObject::connect(button, &korbutton::KeyUp,
@@ -80,8 +82,8 @@ TEST_F(ButtonUnderQTest, DoubleClickGivesBothClicks) {
     // Through the window, as the window system delivers it: press, release, press, release, the
     // second press becoming a double click.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(&window, QPoint(10, 10)));
-    std::vector<std::string> expected = {"MouseDown 1", "Click", "MouseUp 1", "MouseDown 1", "DblClick", "Click",
-                                         "MouseUp 1"};
+    std::vector<std::string> expected = {"MouseDown 1", "Click", "MouseUp 1", "MouseDown 1",
+                                         "DblClick",    "Click", "MouseUp 1"};
     EXPECT_EQ(events, expected);
     EXPECT_NE(QWidget::mouseGrabber(), button) << "no capture left behind";
 }
@@ -155,7 +157,8 @@ TEST(ButtonAbout, OnlyTheLanguageEditorsButtonShowsAMessage) {
         if (variant == controls::ButtonVariant::MainProgram) {
             EXPECT_TRUE(shown.isEmpty());
         } else {
-            EXPECT_TRUE(shown.startsWith("About|KorButton\r\nA Multistyle Button Control\r\n\r\n")) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith("About|KorButton\r\nA Multistyle Button Control\r\n\r\n"))
+                << shown.toStdString();
         }
     }
 }

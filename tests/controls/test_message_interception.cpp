@@ -18,8 +18,8 @@ struct Recorder : InterceptTarget {
     std::vector<std::string> calls;
     std::function<void(bool, bool&, int32_t&, MessageWindow&, uint32_t)> react;
 
-    void InterceptProc(bool bBefore, bool& bHandled, int32_t& lReturn, MessageWindow& window, uint32_t& uMsg,
-                       int32_t&, int32_t&) override {
+    void InterceptProc(bool bBefore, bool& bHandled, int32_t& lReturn, MessageWindow& window, uint32_t& uMsg, int32_t&,
+                       int32_t&) override {
         calls.push_back(std::string(bBefore ? "before " : "after ") + std::to_string(uMsg) + " saw " +
                         std::to_string(lReturn));
         if (react) {

@@ -23,9 +23,8 @@ protected:
                 onChange(value, max);
             }
         });
-        QObject::connect(&slider, &Slider::MouseUp, [this](int16_t& button, int16_t&, float&, float&) {
-            releases.push_back(button);
-        });
+        QObject::connect(&slider, &Slider::MouseUp,
+                         [this](int16_t& button, int16_t&, float&, float&) { releases.push_back(button); });
     }
 
     // A left drag that starts on the handle at X = 0 and moves by `by` twips.
@@ -52,7 +51,8 @@ TEST_F(SliderTest, LayoutPlacesTheHandleAtValuePlusOneOverMaxPlusOne) {
         int32_t value;
         double left;
     };
-    for (const Case& c : std::vector<Case>{{0, 3495.0 / 101}, {50, 3495.0 * 51 / 101}, {100, 3495}, {150, 3495.0 * 151 / 101}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 3495.0 / 101}, {50, 3495.0 * 51 / 101}, {100, 3495}, {150, 3495.0 * 151 / 101}}) {
         slider.SetValue(c.value);
         EXPECT_NEAR(slider.HandleLeft(), c.left, 1e-9) << c.value;
     }

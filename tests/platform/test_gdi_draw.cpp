@@ -123,9 +123,10 @@ TEST(SetPixel, SetsInsideAndRefusesOutside) {
 }
 
 TEST(DrawEdge, DrawsBothBordersInTheSystemColours) {
-    const std::map<COLORREF, char> legend = {
-        {GetSysColor(COLOR_3DLIGHT), 'l'}, {GetSysColor(COLOR_3DDKSHADOW), 'd'},
-        {GetSysColor(COLOR_BTNSHADOW), 's'}, {GetSysColor(COLOR_BTNHIGHLIGHT), '.'}};
+    const std::map<COLORREF, char> legend = {{GetSysColor(COLOR_3DLIGHT), 'l'},
+                                             {GetSysColor(COLOR_3DDKSHADOW), 'd'},
+                                             {GetSysColor(COLOR_BTNSHADOW), 's'},
+                                             {GetSysColor(COLOR_BTNHIGHLIGHT), '.'}};
     struct Case {
         const char* name;
         uint32_t edge;
@@ -207,12 +208,9 @@ TEST(OleTranslateColor, ResolvesSystemColoursAndRefusesOtherKinds) {
         COLORREF expected;
     };
     const std::vector<Case> cases = {
-        {0x00123456, true, 0x123456},
-        {0x8000000F, true, GetSysColor(COLOR_BTNFACE)},
-        {0x80000012, true, 0x000000},
-        {0x8000000C, true, GetSysColor(COLOR_APPWORKSPACE)},
-        {0x8000001F, false, 0},
-        {0x01000003, false, 0},
+        {0x00123456, true, 0x123456}, {0x8000000F, true, GetSysColor(COLOR_BTNFACE)},
+        {0x80000012, true, 0x000000}, {0x8000000C, true, GetSysColor(COLOR_APPWORKSPACE)},
+        {0x8000001F, false, 0},       {0x01000003, false, 0},
         {0xFFFFFFFF, false, 0},
     };
     for (const Case& c : cases) {
