@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/korbutton.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ struct RecordingHost : controls::ControlHost {
 
 class ButtonFixture : public ::testing::Test {
 protected:
+    QApplication& application_ = fixtures::WidgetApplication(); // before any widget
     ButtonFixture() { Create(); }
 
     void Create(controls::ButtonVariant variant = controls::ButtonVariant::MainProgram) {

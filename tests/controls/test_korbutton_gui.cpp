@@ -1,6 +1,7 @@
 // Real mouse and key events through QTest on a shown button: the events come
 // in the order the host expects, and the draw state follows.
 #include "controls/korbutton.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ namespace {
 
 class ButtonUnderQTest : public ::testing::Test {
 protected:
+    QApplication& application_ = fixtures::WidgetApplication(); // before any widget
     ButtonUnderQTest() {
         window.resize(200, 100);
         button = new korbutton(&window);
@@ -143,6 +145,7 @@ TEST_F(ButtonUnderQTest, ArrowKeysAndTabMoveTheFocusBetweenControls) {
 }
 
 TEST(ButtonAbout, OnlyTheLanguageEditorsButtonShowsAMessage) {
+    fixtures::WidgetApplication();
     for (const auto variant : {controls::ButtonVariant::MainProgram, controls::ButtonVariant::LanguageEditor}) {
         korbutton button(nullptr, nullptr, variant);
         QString shown;

@@ -1,6 +1,7 @@
 // The track bar's layout and drag arithmetic in twips, and a real drag with
 // the mouse through QTest.
 #include "controls/Slider.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QTest>
 
@@ -15,6 +16,8 @@ namespace {
 
 class SliderTest : public ::testing::Test {
 protected:
+    QApplication& application_ = fixtures::WidgetApplication(); // before any widget
+
     SliderTest() {
         slider.SetSizeTwips(3645, 400);
         QObject::connect(&slider, &Slider::Change, [this](int32_t& value, int32_t& max) {
