@@ -65,6 +65,52 @@ int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint
 bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
             int32_t ySrc, uint32_t rop);
 
+// Stretching and blending (gdi_stretch.cpp, gdi_alpha_blend.cpp).
+//
+// A stretch scales the source rectangle to the destination rectangle. The
+// stretch modes BLACKONWHITE, WHITEONBLACK and COLORONCOLOR drop the pixels
+// they leave out (each destination pixel takes the source pixel under its
+// centre); HALFTONE averages the source pixels a destination pixel covers
+// when shrinking and interpolates linearly between pixel centres when
+// enlarging. The source rectangle must lie inside the source; the
+// destination is clipped to the target.
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+
+int SetStretchBltMode(HDC dc, int mode); // the previous mode, 0 on failure
+int GetStretchBltMode(HDC dc);
+
+// Sizes whose signs differ between source and destination mirror that axis; a
+// negative width covers the pixels x + width + 1 to x. Zero sizes draw nothing.
+bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
+                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, uint32_t rop);
+// The source rectangle of a bottom-up DIB has its bottom-left corner at
+// (xSrc, ySrc) counted from the DIB's bottom; of a top-down DIB its top-left
+// corner, counted from the top. Returns the DIB's number of scan lines, 0 on failure.
+int StretchDIBits(HDC dc, int32_t xDest, int32_t yDest, int32_t destWidth, int32_t destHeight, int32_t xSrc,
+                  int32_t ySrc, int32_t srcWidth, int32_t srcHeight, const void* bits, const BITMAPINFO* info,
+                  uint32_t usage, uint32_t rop);
+
+constexpr uint8_t AC_SRC_OVER = 0;
+constexpr uint8_t AC_SRC_ALPHA = 1;
+
+struct BLENDFUNCTION {
+    uint8_t BlendOp = AC_SRC_OVER;
+    uint8_t BlendFlags = 0;
+    uint8_t SourceConstantAlpha = 255;
+    uint8_t AlphaFormat = 0; // AC_SRC_ALPHA: the source is 32-bit premultiplied with per-pixel alpha
+};
+
+// Composites the (stretched) source over the destination. With k the
+// constant alpha and A the source alpha (255 without AC_SRC_ALPHA), each
+// channel, alpha included, becomes  s * k / 255 + d * (255 - A * k / 255) / 255,
+// every division rounded to the nearest. Negative sizes and a source
+// rectangle outside the source fail; zero sizes draw nothing and succeed.
+bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
+                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, BLENDFUNCTION blend);
+
 // Brushes.
 HBRUSH CreateSolidBrush(COLORREF colour);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);

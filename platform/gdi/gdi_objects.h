@@ -46,6 +46,7 @@ struct DeviceContext {
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     POINT position;      // where the next LineTo starts
+    int stretchMode = 1; // BLACKONWHITE, as a new context starts
 };
 
 using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen>;
