@@ -1,5 +1,5 @@
-// Start-up tokens, bitmaps over caller pixels, orientation, bounds, drawing
-// into a device context, and the export table.
+// Start-up tokens, bitmaps over caller pixels, orientation, bounds and the
+// export table.
 #include "platform/gdiplus/gdiplus.h"
 
 #include "platform/gdi/gdi.h"
@@ -11,10 +11,6 @@
 #include <set>
 
 namespace platform {
-
-struct GpGraphics {
-    HDC dc = nullptr;
-};
 
 namespace {
 
@@ -95,55 +91,6 @@ GpStatus GdipGetImageBounds(GpImage* image, RectF* bounds, int32_t* unit) {
     return Ok;
 }
 
-GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
-    if (!graphics) return InvalidParameter;
-    *graphics = nullptr;
-    if (!gdiplus_detail::Started()) return GdiplusNotInitialized;
-    if (GetObjectType(dc) != OBJ_MEMDC && GetObjectType(dc) != OBJ_DC) return InvalidParameter;
-    *graphics = new GpGraphics{dc};
-    return Ok;
-}
-
-GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
-    if (!graphics) return InvalidParameter;
-    delete graphics;
-    return Ok;
-}
-
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t dstx, int32_t dsty, int32_t dstwidth,
-                                int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
-                                int32_t srcUnit, const void* imageAttributes, void*, void*) {
-    if (!graphics || !image || srcUnit != UnitPixel) return InvalidParameter;
-    if (dstwidth != srcwidth || dstheight != srcheight || imageAttributes) return NotImplemented;
-
-    DIBSECTION target;
-    const HGDIOBJ bitmap = GetCurrentObject(graphics->dc, OBJ_BITMAP);
-    if (GetObjectA(bitmap, int(sizeof target), &target) != int(sizeof target) || !target.dsBm.bmBits ||
-        target.dsBm.bmBitsPixel != 32)
-        return NotImplemented;
-    const int32_t targetWidth = target.dsBm.bmWidth;
-    const int32_t targetHeight = std::abs(target.dsBmih.biHeight);
-    const bool topDown = target.dsBmih.biHeight < 0;
-    auto* targetBits = static_cast<uint8_t*>(target.dsBm.bmBits);
-
-    // Clip the rectangle to the image and to the target.
-    int64_t left = std::max<int64_t>({0, -int64_t(srcx), -int64_t(dstx)});
-    int64_t top = std::max<int64_t>({0, -int64_t(srcy), -int64_t(dsty)});
-    int64_t right = std::min<int64_t>({int64_t(srcwidth), int64_t(image->width) - srcx, int64_t(targetWidth) - dstx});
-    int64_t bottom =
-        std::min<int64_t>({int64_t(srcheight), int64_t(image->height) - srcy, int64_t(targetHeight) - dsty});
-    for (int64_t y = top; y < bottom; ++y) {
-        const uint8_t* source = image->ViewRow(int32_t(srcy + y));
-        const int64_t targetRow = topDown ? dsty + y : targetHeight - 1 - (dsty + y);
-        uint8_t* out = targetBits + targetRow * target.dsBm.bmWidthBytes;
-        for (int64_t x = left; x < right; ++x) {
-            const int64_t sourceX = image->mirroredX ? image->width - 1 - (srcx + x) : srcx + x;
-            std::memcpy(out + (dstx + x) * 4, source + sourceX * 4, 4);
-        }
-    }
-    return Ok;
-}
-
 const GUID EncoderQuality = {0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3, 0x51, 0x05, 0xE7, 0xEB}};
 
 const std::map<std::string, FARPROC>& GdiplusExports() {
@@ -163,6 +110,12 @@ const std::map<std::string, FARPROC>& GdiplusExports() {
         {"GdipCreateFromHDC", reinterpret_cast<FARPROC>(&GdipCreateFromHDC)},
         {"GdipDeleteGraphics", reinterpret_cast<FARPROC>(&GdipDeleteGraphics)},
         {"GdipDrawImageRectRectI", reinterpret_cast<FARPROC>(&GdipDrawImageRectRectI)},
+        {"GdipSetInterpolationMode", reinterpret_cast<FARPROC>(&GdipSetInterpolationMode)},
+        {"GdipCreateImageAttributes", reinterpret_cast<FARPROC>(&GdipCreateImageAttributes)},
+        {"GdipDisposeImageAttributes", reinterpret_cast<FARPROC>(&GdipDisposeImageAttributes)},
+        {"GdipSetImageAttributesColorMatrix", reinterpret_cast<FARPROC>(&GdipSetImageAttributesColorMatrix)},
+        {"GdipRotateWorldTransform", reinterpret_cast<FARPROC>(&GdipRotateWorldTransform)},
+        {"GdipTranslateWorldTransform", reinterpret_cast<FARPROC>(&GdipTranslateWorldTransform)},
     };
     return exports;
 }

@@ -115,15 +115,49 @@ GpStatus GdipSaveImageToFile(GpImage* image, const char16_t* filename, const CLS
 GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,
                                const EncoderParameters* parameters);
 
-// A graphics object over a device context's selected 32-bit bitmap.
+// Drawing (gdiplus_graphics.cpp). A graphics object lies over a device
+// context's selected 32-bit bitmap, whose pixels are taken as premultiplied.
+struct GpImageAttributes;
+
+constexpr int32_t InterpolationModeNearestNeighbor = 5;
+constexpr int32_t InterpolationModeHighQualityBicubic = 7;
+constexpr int32_t MatrixOrderPrepend = 0;
+constexpr int32_t MatrixOrderAppend = 1;
+constexpr int32_t ColorAdjustTypeBitmap = 1;
+
+// Output channel c = sum over rows r of input[r] x m[r][c], the inputs being
+// red, green, blue, alpha (straight, 0..1) and 1.
+struct ColorMatrix {
+    float m[5][5] = {};
+};
+
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics);
 GpStatus GdipDeleteGraphics(GpGraphics* graphics);
-// Copies the source rectangle of the image to the destination; the image's
-// premultiplied pixels replace the target's. Only unscaled drawing in pixel
-// units is offered.
+// Nearest neighbour takes the pixel under each point; the high-quality
+// modes interpolate.
+GpStatus GdipSetInterpolationMode(GpGraphics* graphics, int32_t mode);
+// The world transform maps drawing coordinates to the device: a rotation
+// in degrees (clockwise on the screen) or a translation, put before
+// (prepend) or after (append) the transform so far.
+GpStatus GdipRotateWorldTransform(GpGraphics* graphics, float angle, int32_t order);
+GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, float dx, float dy, int32_t order);
+
+GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes);
+GpStatus GdipDisposeImageAttributes(GpImageAttributes* attributes);
+// Only the bitmap adjustment with the default flags is offered; the grey
+// matrix is accepted and not used, as for those flags.
+GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, int32_t type, int32_t enable,
+                                           const ColorMatrix* colorMatrix, const ColorMatrix* grayMatrix,
+                                           int32_t flags);
+
+// Draws the source rectangle of the image scaled to the destination
+// rectangle through the world transform, over the target's pixels (source
+// over). Negative destination sizes mirror; the colour matrix of the
+// attributes, when set, applies to every source pixel.
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t dstx, int32_t dsty, int32_t dstwidth,
                                 int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
-                                int32_t srcUnit, const void* imageAttributes, void* callback, void* callbackData);
+                                int32_t srcUnit, const GpImageAttributes* imageAttributes, void* callback,
+                                void* callbackData);
 
 // The exports of the stand-in by name, as the dynamic-library layer offers them.
 const std::map<std::string, FARPROC>& GdiplusExports();
