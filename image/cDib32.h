@@ -21,6 +21,7 @@
 
 class cGDIPlus;
 class PngPropertyStore;
+struct PixelRows;
 
 namespace platform { class Picture; }
 
@@ -97,6 +98,36 @@ public:
     // 0 (leaving `sizeArray` alone) when there is nothing to list.
     int32_t SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const;
 
+    // --- drawing ----------------------------------------------------------------
+    // Draws the source rectangle scaled to the destination rectangle, into a
+    // device context or into `destHostDIB`; negative sizes mirror, `Angle`
+    // (degrees, clockwise) turns, `Opacity` is in percent.
+    bool Render(platform::HDC destinationDC, int32_t DestX = 0, int32_t DestY = 0, int32_t DestWidth = 0,
+                int32_t DestHeight = 0, int32_t srcx = 0, int32_t srcy = 0, int32_t srcwidth = 0,
+                int32_t srcheight = 0, int32_t Opacity = 100, bool Blend = true, bool SetHalfTone = true,
+                cDib32* destHostDIB = nullptr, int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0,
+                bool CenterOnDestXY = false);
+
+    // The ways Render can draw an unturned picture, and its choice among them.
+    enum class RenderPath { SystemBlend, GdiPlus, Own };
+    RenderPath ChooseRenderPath(bool mirrored, bool stretched, int32_t grayScale, float LightAdjustment) const;
+
+    // --- drawing routines of the image layer ---------------------------------------
+    // Pixel arrays hold 4 bytes a pixel, row 0 at the bottom, as the image does.
+    bool RenderRotated(platform::HDC destinationDC, float Angle, int32_t DestX, int32_t DestY, int32_t DestWidth,
+                       int32_t DestHeight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
+                       int32_t Opacity, cDib32* destHostDIB, int32_t grayScale, float LightAdjustment);
+    bool MirrorBits(int32_t& srcx, int32_t& srcy, int32_t srcwidth, int32_t srcheight, int32_t& DestWidth,
+                    int32_t& DestHeight, PixelRows& outBits, cDib32* targetDIB, float& LightAdjustment);
+    bool ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetDIB, int32_t srcx, int32_t srcy,
+                      int32_t srcwidth, int32_t srcheight, int32_t DestX, int32_t DestY, int32_t& DestWidth,
+                      int32_t& DestHeight, float& LightAdjustment);
+    void AdjustLightness(cDib32* sourceDIB, float LightAdjustment, PixelRows& bits, int32_t& srcx, int32_t& srcy,
+                         int32_t srcwidth, int32_t srcheight);
+    bool BlendBitsToDC(platform::HDC destinationDC, PixelRows& srcBits, int32_t srcx, int32_t srcy, int32_t DestX,
+                       int32_t DestY, int32_t DestWidth, int32_t DestHeight, int32_t constantAlpha,
+                       cDib32* destHostDIB, int32_t grayScale, float LightAdjustment);
+
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;
     platform::HDC LoadDIBinDC(bool bLoad);
@@ -130,6 +161,11 @@ private:
     bool LoadFromFileOrStream(platform::HANDLE file, const std::string& Filename, const ByteArray& inStream,
                               int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
                               bool SaveFormat, int32_t iconBitDepth);
+    // Render's own path: mirror, resample when stretched, then blend.
+    bool RenderOwnPath(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth,
+                       int32_t DestHeight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
+                       int32_t opacity, cDib32* destHostDIB, int32_t grayScale, float LightAdjustment, bool mirrored,
+                       bool stretched);
     void ReleaseKeptGdiPlus() { keptGdiPlus_.reset(); }
     void DeleteOwnDC();
     void MarkBlank();

@@ -28,6 +28,15 @@ public:
     bool SaveToJPG(const std::string& Filename, ByteArray& outStream, cDib32& cHost, int32_t Quality,
                    platform::COLORREF TransFillColor, GdiToken GlobalToken);
 
+    // Draws the source rectangle of the image into the device context, scaled
+    // to the destination rectangle (negative sizes mirror), turned by `Angle`
+    // degrees about the destination's centre, at `Opacity` percent, through a
+    // grey formula and a lightness shift.
+    bool RenderImage(cDib32& cHost, platform::HDC destinationDC, float Angle, int32_t Opacity, int32_t dstx,
+                     int32_t dsty, int32_t dstwidth, int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth,
+                     int32_t srcheight, bool highQuality, int32_t grayScale, GdiToken GlobalToken,
+                     float LightAdjustment);
+
     // Friend operations of the image layer.
     bool LoadImage(const std::string& Filename, const ByteArray& inStream, cDib32& cHost, GdiToken GlobalToken);
     bool StartupShutdown(GdiToken& token, bool shutDown);
