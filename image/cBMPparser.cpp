@@ -5,6 +5,7 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
+#include "platform/decoders/bmp_decoder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/little_endian.h"
 #include "platform/ole/ole_picture.h"
@@ -48,6 +49,19 @@ bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height
         for (int32_t y = 0; y < rows; ++y)
             std::memcpy(bits + size_t(y) * scan, pixels.data() + size_t(rows - 1 - y) * scan, scan);
     }
+    host.FinishLoad(std::nullopt, true);
+    return true;
+}
+
+// 32-bit bit-field data whose header has an alpha mask (as image editors
+// write transparent bitmaps), decoded into the host with its transparency;
+// False, leaving the host empty, for anything else.
+bool LoadMaskedAlpha32(std::span<const uint8_t> stream, uint32_t pixelOffset, cDib32& host) {
+    const auto header = ParseDibHeader(stream, kFileHeaderSize, pixelOffset);
+    if (!header || header->format.bitsPerPixel != 32 || header->format.alphaMask == 0) return false;
+    const auto decoded = DecodeDibPixels(header->format, stream.subspan(pixelOffset));
+    if (!decoded || !host.InitializeDIB(decoded->width, decoded->height)) return false;
+    std::memcpy(host.BitsPointer(), decoded->bits.data(), size_t(host.scanWidth()) * size_t(host.Height()));
     host.FinishLoad(std::nullopt, true);
     return true;
 }
@@ -149,8 +163,12 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
         const int64_t rows = height < 0 ? -int64_t(height) : int64_t(height);
         const int64_t available = int64_t(stream.size()) - int64_t(pixelOffset);
         const bool whole = rowSize <= available / rows; // divided, so that no product can overflow
-        if (whole && bitsPerPixel == 32 && *ReadLE32(stream, 30) == 0 &&
+        const uint32_t compression = *ReadLE32(stream, 30);
+        if (whole && bitsPerPixel == 32 && compression == BI_RGB &&
             LoadDirect32(stream.subspan(pixelOffset), width, height, cHost))
+            return true;
+        if (whole && bitsPerPixel == 32 && (compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) &&
+            LoadMaskedAlpha32(stream, pixelOffset, cHost))
             return true;
     }
     if (cHost.Handle()) return false;

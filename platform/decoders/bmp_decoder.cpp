@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kV3HeaderSize = 56; // the first with an alpha mask
 
 bool IsInfoHeaderSize(uint32_t size) {
     // The info header and its later versions (with masks, colour space, profile).
@@ -83,7 +84,8 @@ std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, s
         // Run-length data is always stored bottom-up.
         if (*bits != (*compression == BI_RLE8 ? 8 : 4) || format.topDown) return std::nullopt;
         break;
-    case BI_BITFIELDS: {
+    case BI_BITFIELDS:
+    case BI_ALPHABITFIELDS: {
         if (*bits != 16 && *bits != 32) return std::nullopt;
         // The masks follow a plain info header; later header versions hold them.
         const size_t masksPos = pos + kInfoHeaderSize;
@@ -94,7 +96,15 @@ std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, s
         format.redMask = *red;
         format.greenMask = *green;
         format.blueMask = *blue;
-        if (headerSize == kInfoHeaderSize) tablePos += 12;
+        // A fourth mask, for alpha, is part of the longer headers, or follows
+        // a plain one with alpha bit fields.
+        const bool alphaField = headerSize >= kV3HeaderSize || *compression == BI_ALPHABITFIELDS;
+        if (alphaField && *bits == 32) {
+            const auto alpha = ReadLE32(bytes, masksPos + 12);
+            if (!alpha) return std::nullopt;
+            format.alphaMask = *alpha;
+        }
+        if (headerSize == kInfoHeaderSize) tablePos += *compression == BI_ALPHABITFIELDS ? 16 : 12;
         break;
     }
     default:
@@ -165,7 +175,8 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
     }
     case 16:
     case 32: {
-        const ChannelField red(format.redMask), green(format.greenMask), blue(format.blueMask);
+        const ChannelField red(format.redMask), green(format.greenMask), blue(format.blueMask),
+            alpha(format.alphaMask);
         const bool plain32 = format.bitsPerPixel == 32 && format.compression == BI_RGB;
         for (int32_t x = 0; x < width; ++x) {
             uint8_t* pixel = out + 4 * x;
@@ -179,7 +190,7 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
             pixel[0] = blue.Extract(value);
             pixel[1] = green.Extract(value);
             pixel[2] = red.Extract(value);
-            pixel[3] = 0;
+            pixel[3] = alpha.Extract(value);
         }
         break;
     }

@@ -20,6 +20,7 @@ struct StoredDibFormat {
     uint16_t bitsPerPixel = 0;
     uint32_t compression = BI_RGB;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0; // 16 and 32 bits a pixel
+    uint32_t alphaMask = 0; // 32-bit bit fields whose header carries one (V4, V5 or alpha bit fields)
     std::vector<RGBQUAD> palette;                       // 1, 4 and 8 bits a pixel
 };
 
@@ -35,7 +36,8 @@ struct StoredDibHeader {
 std::optional<StoredDibHeader> ParseDibHeader(std::span<const uint8_t> bytes, size_t pos, size_t tableLimit);
 
 // Converts pixel bytes of that format into a 32-bit image: blue, green, red
-// and, for uncompressed 32-bit data, the stored fourth byte (0 otherwise).
+// and, for uncompressed 32-bit data, the stored fourth byte; for 32-bit bit
+// fields with an alpha mask, that field (straight alpha); 0 otherwise.
 // Indexes past the colour table give black; RLE runs past a row are clipped
 // and a truncated RLE stream leaves the rest at index 0.
 std::optional<DecodedImage> DecodeDibPixels(const StoredDibFormat& format, std::span<const uint8_t> pixels);
