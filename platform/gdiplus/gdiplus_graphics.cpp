@@ -54,6 +54,18 @@ QImage ApplyColorMatrix(const QImage& source, const QRect& rect, const ColorMatr
     return out;
 }
 
+// True when the matrix only scales alpha (the identity when `opacity` is 1),
+// which drawing at an opacity does without touching every pixel.
+bool OnlyScalesAlpha(const ColorMatrix& cm, float& opacity) {
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            if (r == 3 && c == 3) continue;
+            if (cm.m[r][c] != ((r == c) ? 1.0f : 0.0f)) return false;
+        }
+    opacity = cm.m[3][3];
+    return opacity >= 0 && opacity <= 1;
+}
+
 } // namespace
 
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
@@ -144,7 +156,9 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t ds
 
     QImage source = memory;
     QRect drawn = sourceRect;
-    if (imageAttributes && imageAttributes->hasMatrix) {
+    float opacity = 1;
+    if (imageAttributes && imageAttributes->hasMatrix && !OnlyScalesAlpha(imageAttributes->matrix, opacity)) {
+        opacity = 1;
         source = ApplyColorMatrix(memory, sourceRect, imageAttributes->matrix);
         drawn = QRect(0, 0, srcwidth, srcheight);
     }
@@ -161,6 +175,7 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t ds
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, graphics->smooth);
     painter.setTransform(map);
+    painter.setOpacity(opacity);
     painter.drawImage(QRectF(drawn), source, QRectF(drawn));
     return Ok;
 }
