@@ -8,6 +8,7 @@
 #include "platform/gdi/icons.h"
 #include "platform/gdi/picture_drawing.h"
 #include "platform/little_endian.h"
+#include "platform/ole/metafile.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,19 +19,6 @@ namespace {
 
 bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
-// Windows metafiles (placeable or standard) and enhanced metafiles. They are
-// recognised so that they are refused on purpose: this loader does not play
-// metafiles yet.
-bool IsMetafile(std::span<const uint8_t> bytes) {
-    if (StartsWith(bytes, {0xD7, 0xCD, 0xC6, 0x9A})) return true; // placeable header key
-    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
-    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == 9 &&
-        (*version == 0x0100 || *version == 0x0300))
-        return true;
-    const auto record = ReadLE32(bytes, 0), signature = ReadLE32(bytes, 40);
-    return record && signature && *record == 1 && *signature == 0x464D4520; // " EMF"
 }
 
 bool SizeInHimetric(int64_t widthPixels, int64_t heightPixels, int32_t& width, int32_t& height) {
@@ -88,6 +76,11 @@ int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(d
 Picture::Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle)
     : type_(type), handle_(handle), width_(himetricWidth), height_(himetricHeight), ownsHandle_(ownsHandle) {}
 
+Picture::Picture(std::shared_ptr<const MetafileDrawing> metafile)
+    : type_(metafile->Format().enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE), handle_(nullptr),
+      width_(metafile->Format().himetricWidth), height_(metafile->Format().himetricHeight), ownsHandle_(false),
+      metafile_(std::move(metafile)) {}
+
 Picture::~Picture() {
     if (!ownsHandle_ || handle_ == nullptr) return;
     if (type_ == PICTYPE_ICON)
@@ -99,6 +92,7 @@ Picture::~Picture() {
 bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
                      int32_t cxSrc, int32_t cySrc) const {
     const bool wholeUpright = xSrc == 0 && ySrc == height_ && cxSrc == width_ && cySrc == -height_;
+    if (metafile_) return wholeUpright && metafile_->Play(dc, x, y, cx, cy);
     if (type_ == PICTYPE_BITMAP && wholeUpright && cx == HimetricToPixelCount(width_) &&
         cy == HimetricToPixelCount(height_) && CopyDibSectionUnscaled(dc, x, y, static_cast<HBITMAP>(handle_)))
         return true;
@@ -118,7 +112,11 @@ bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32
 }
 
 PicturePtr OleLoadPicture(std::span<const uint8_t> bytes) {
-    if (IsMetafile(bytes)) return nullptr;
+    if (LooksLikeWindowsMetafile(bytes)) return nullptr; // not played yet
+    if (LooksLikeEnhancedMetafile(bytes)) {
+        auto metafile = LoadEnhancedMetafile(bytes);
+        return metafile ? std::make_shared<Picture>(std::move(metafile)) : nullptr;
+    }
     if (StartsWith(bytes, {'B', 'M'})) return BitmapPicture(DecodeBmpFile(bytes));
     if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return OwnedBitmapPicture(DecodeJpeg(bytes));
     if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return BitmapPicture(DecodeGifFirstImage(bytes));

@@ -3,7 +3,8 @@
 // A picture holds a bitmap, icon or metafile handle together with its size in
 // hundredths of a millimetre, and can draw itself into a device context. The
 // loader reads BMP of every depth, JPEG, the first frame of a GIF (as a
-// palette-index bitmap) and icons; everything else is refused.
+// palette-index bitmap), icons and enhanced metafiles; everything else,
+// Windows metafiles included, is refused.
 #pragma once
 
 #include "platform/types.h"
@@ -14,6 +15,8 @@
 
 namespace platform {
 
+class MetafileDrawing;
+
 constexpr int16_t PICTYPE_NONE = 0;
 constexpr int16_t PICTYPE_BITMAP = 1;
 constexpr int16_t PICTYPE_METAFILE = 2;
@@ -23,6 +26,8 @@ constexpr int16_t PICTYPE_ENHMETAFILE = 4;
 class Picture {
 public:
     Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle);
+    // A metafile picture, played from its drawing; it has no handle.
+    explicit Picture(std::shared_ptr<const MetafileDrawing> metafile);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -35,7 +40,8 @@ public:
     // Draws the source rectangle (picture units, y measured from the bottom, a
     // negative height taking the picture upright) stretched over the
     // destination rectangle (device pixels). Pixels drawn get alpha 0, as the
-    // platform's drawing clears the fourth byte of what it paints.
+    // platform's drawing clears the fourth byte of what it paints. A metafile
+    // is played whole and upright only.
     bool Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc, int32_t cxSrc,
                 int32_t cySrc) const;
 
@@ -45,6 +51,7 @@ private:
     int32_t width_;
     int32_t height_;
     bool ownsHandle_;
+    std::shared_ptr<const MetafileDrawing> metafile_;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

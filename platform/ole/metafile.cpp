@@ -1,0 +1,146 @@
+#include "platform/ole/metafile.h"
+
+#include "platform/little_endian.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <emf2svg.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr uint32_t kEmfHeader = 1;
+constexpr uint32_t kEmfEof = 14;
+constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
+constexpr size_t kEmfHeaderMinimum = 88;
+constexpr int64_t kMaxPixelBytes = INT32_MAX;  // the image object's limit
+constexpr double kPixelsPerInch = 96;
+
+// Fills the pixel size from the size in hundredths of a millimetre; false when out of range.
+bool SetSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
+    if (himetricWidth < 1 || himetricHeight < 1 || himetricWidth > INT32_MAX || himetricHeight > INT32_MAX)
+        return false;
+    const double width = std::nearbyint(double(himetricWidth) * kPixelsPerInch / 2540.0);
+    const double height = std::nearbyint(double(himetricHeight) * kPixelsPerInch / 2540.0);
+    if (width < 1 || height < 1 || width * height * 4 > double(kMaxPixelBytes)) return false;
+    format.himetricWidth = int32_t(himetricWidth);
+    format.himetricHeight = int32_t(himetricHeight);
+    format.pixelWidth = int32_t(width);
+    format.pixelHeight = int32_t(height);
+    return true;
+}
+
+std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
+    const auto type = ReadLE32(bytes, 0), headerSize = ReadLE32(bytes, 4), signature = ReadLE32(bytes, 40),
+               records = ReadLE32(bytes, 52);
+    if (!type || !headerSize || !signature || !records || *type != kEmfHeader || *signature != kEmfSignature ||
+        *headerSize < kEmfHeaderMinimum)
+        return std::nullopt;
+    const auto left = ReadLE32(bytes, 24), top = ReadLE32(bytes, 28), right = ReadLE32(bytes, 32),
+               bottom = ReadLE32(bytes, 36);
+    if (!left || !top || !right || !bottom) return std::nullopt;
+
+    // Every record: a type and a length (a multiple of 4, at least 8) that
+    // stays inside the bytes, no more of them than the header counts.
+    size_t pos = 0;
+    uint32_t count = 0;
+    for (bool ended = false; !ended; ++count) {
+        const auto recordType = ReadLE32(bytes, pos), size = ReadLE32(bytes, pos + 4);
+        if (!recordType || !size || *size < 8 || *size % 4 != 0 || *size > bytes.size() - pos || count >= *records)
+            return std::nullopt;
+        ended = *recordType == kEmfEof;
+        pos += *size;
+    }
+    MetafileFormat format;
+    format.enhanced = true;
+    // The frame, in hundredths of a millimetre, holds both its edges.
+    if (!SetSizes(std::abs(int64_t(int32_t(*right)) - int32_t(*left)),
+                  std::abs(int64_t(int32_t(*bottom)) - int32_t(*top)), format))
+        return std::nullopt;
+    return format;
+}
+
+QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format) {
+    generatorOptions options{};
+    options.nameSpace = const_cast<char*>("svg");
+    options.svgDelimiter = true;
+    options.imgWidth = format.pixelWidth;
+    options.imgHeight = format.pixelHeight;
+    char* text = nullptr;
+    size_t length = 0;
+    std::vector<char> contents(bytes.begin(), bytes.end());
+    const int converted = emf2svg(contents.data(), contents.size(), &text, &length, &options);
+    QByteArray svg = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
+    std::free(text);
+    return svg;
+}
+
+} // namespace
+
+bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes) {
+    if (ReadLE32(bytes, 0) == kPlaceableKey) return true;
+    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
+    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == 9 &&
+        (*version == 0x0100 || *version == 0x0300))
+        return true;
+    return false;
+}
+
+bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes) {
+    return ReadLE32(bytes, 0) == kEmfHeader && ReadLE32(bytes, 40) == kEmfSignature;
+}
+
+std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes) { return CheckEmf(bytes); }
+
+std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes) {
+    const auto format = CheckEmf(bytes);
+    if (!format) return nullptr;
+    QByteArray svg = EmfToSvg(bytes, *format);
+    if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) return nullptr;
+    return std::make_shared<MetafileDrawing>(*format, std::move(svg));
+}
+
+bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const {
+    DIBSECTION target;
+    const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (GetObjectA(bitmap, int(sizeof target), &target) != int(sizeof target) || !target.dsBm.bmBits ||
+        target.dsBm.bmBitsPixel != 32 || cx < 1 || cy < 1 || int64_t(cx) * cy * 4 > kMaxPixelBytes)
+        return false;
+    QImage drawing(cx, cy, QImage::Format_ARGB32_Premultiplied);
+    if (drawing.isNull()) return false;
+    drawing.fill(Qt::transparent);
+    {
+        QPainter painter(&drawing);
+        QSvgRenderer renderer(svg_);
+        renderer.render(&painter, QRectF(0, 0, cx, cy));
+    }
+    const int32_t width = target.dsBm.bmWidth;
+    const int32_t height = std::abs(target.dsBmih.biHeight);
+    const bool topDown = target.dsBmih.biHeight < 0;
+    auto* bits = static_cast<uint8_t*>(target.dsBm.bmBits);
+    for (int32_t row = std::max(0, -y); row < cy && int64_t(y) + row < height; ++row) {
+        const auto* from = reinterpret_cast<const uint8_t*>(drawing.constScanLine(row));
+        const int64_t targetRow = topDown ? y + row : height - 1 - (int64_t(y) + row);
+        uint8_t* to = bits + size_t(targetRow) * size_t(target.dsBm.bmWidthBytes);
+        for (int32_t column = std::max(0, -x); column < cx && int64_t(x) + column < width; ++column) {
+            const uint8_t* source = from + size_t(column) * 4;
+            const uint32_t a = source[3];
+            if (a == 0) continue;
+            uint8_t* pixel = to + (size_t(x) + size_t(column)) * 4;
+            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(source[c] + pixel[c] * (255 - a) / 255);
+            pixel[3] = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "tests/image/metafiles/MetafileWriter.h"
+
+#include <uemf.h>
+#include <uwmf.h>
+
+#include <cstdlib>
+
+namespace metafiles {
+
+bool WriteHalfFilledWmf(const std::string& path, bool placeable) {
+    WMFTRACK* track = nullptr;
+    WMFHANDLES* handles = nullptr;
+    if (wmf_start(path.c_str(), 4096, 4096, &track) || wmf_htable_create(16, 16, &handles)) return false;
+    // 1440 units an inch: 1440 x 720 units.
+    U_PAIRF* size = placeable ? U_PAIRF_set(1.0f, 0.5f) : nullptr;
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, 1440)), track, 1);
+    std::free(size);
+    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC)), track, 1);
+    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWORG_set(point16_set(0, 0))), track, 1);
+    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWEXT_set(point16_set(placeable ? 1440 : 96,
+                                                                                 placeable ? 720 : 48))),
+               track, 1);
+    uint32_t brush = 0;
+    wmf_append(reinterpret_cast<U_METARECORD*>(wcreatebrushindirect_set(
+                   &brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, colorref3_set(255, 0, 0), 0))),
+               track, 1);
+    wmf_append(reinterpret_cast<U_METARECORD*>(wselectobject_set(brush, handles)), track, 1);
+    const int16_t right = placeable ? 720 : 48, bottom = placeable ? 720 : 48;
+    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRRECTANGLE_set(U_RECT16_set(point16_set(0, 0),
+                                                                              point16_set(right, bottom)))),
+               track, 1);
+    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMREOF_set()), track, 1);
+    const bool written = wmf_finish(track) == 0;
+    wmf_free(&track);
+    wmf_htable_free(&handles);
+    return written;
+}
+
+bool WriteHalfFilledEmf(const std::string& path) {
+    EMFTRACK* track = nullptr;
+    EMFHANDLES* handles = nullptr;
+    if (emf_start(path.c_str(), 4096, 4096, &track) || htable_create(16, 16, &handles)) return false;
+    // A reference device of 96 pixels an inch: 3780 x 3780 pixels on 1000 x 1000 mm.
+    const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(95, 47));
+    const U_RECTL frame = rectl_set(pointl_set(0, 0), pointl_set(2540, 1270));
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr,
+                                                                  sizel_set(3780, 3780), sizel_set(1000, 1000), 0)),
+               track, 1);
+    uint32_t brush = 0;
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   createbrushindirect_set(&brush, handles, logbrush_set(U_BS_SOLID, colorref3_set(0, 0, 255), 0))),
+               track, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(brush, handles)), track, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(48, 48)))),
+               track, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, track)), track, 1);
+    const bool written = emf_finish(track, handles) == 0;
+    emf_free(&track);
+    htable_free(&handles);
+    return written;
+}
+
+} // namespace metafiles
+
+// Writes the fixtures kept beside this file: half.wmf, half-plain.wmf, half.emf.
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : ".";
+    const bool written = metafiles::WriteHalfFilledWmf(folder + "/half.wmf", true) &&
+                         metafiles::WriteHalfFilledWmf(folder + "/half-plain.wmf", false) &&
+                         metafiles::WriteHalfFilledEmf(folder + "/half.emf");
+    return written ? 0 : 1;
+}

@@ -1,0 +1,113 @@
+// Windows and enhanced metafiles through the picture loader.
+#include "tests/support/Fixtures.h"
+#include "tests/image/RenderTestSupport.h"
+
+#include "platform/ole/metafile.h"
+
+#include <gtest/gtest.h>
+
+using namespace rendertest;
+
+namespace {
+
+struct MetafileCase {
+    const char* name;
+    int kind; // 0 placeable WMF, 1 plain WMF, 2 EMF
+    int32_t imageType;
+    Bgra painted;
+};
+
+class MetafileLoading : public ::testing::TestWithParam<MetafileCase> {};
+
+// Fixtures written with libuemf's writer (metafiles/MetafileWriter.cpp).
+std::string Fixture(const std::string& name) { return std::string(QUILLEX_TEST_DATA) + "/metafiles/" + name; }
+
+TEST_P(MetafileLoading, PaintedHalfIsOpaqueAndTheRestTransparent) {
+    const MetafileCase& c = GetParam();
+    const std::string path = Fixture(c.kind == 0 ? "half.wmf" : c.kind == 1 ? "half-plain.wmf" : "half.emf");
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(path));
+    EXPECT_EQ(image.ImageType(), c.imageType);
+    EXPECT_EQ(image.Alpha(), 1);
+    ASSERT_EQ(image.Width(), 96);
+    ASSERT_EQ(image.Height(), 48);
+    // Inside the rectangle its fill, right of it nothing.
+    EXPECT_EQ(Get(image, 20, 24), c.painted);
+    EXPECT_EQ(Get(image, 80, 24), (Bgra{0, 0, 0, 0}));
+    int opaque = 0;
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 96; ++x) {
+            const Bgra p = Get(image, x, y);
+            EXPECT_TRUE(p[3] == 0 || p[3] == 255) << x << "," << y;
+            opaque += p[3] == 255;
+        }
+    // About the left half, outline included.
+    EXPECT_NEAR(opaque, 48 * 48, 48 * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MetafileLoading,
+                         ::testing::Values(MetafileCase{"emf", 2, 4, {255, 0, 0, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MetafileChecks, RefuseBrokenStructureBeforeTheLibrarySeesIt) {
+    {
+        const char* name = "half.emf";
+        const std::vector<uint8_t> good = fixtures::ReadFile(Fixture(name));
+        ASSERT_TRUE(platform::CheckEnhancedMetafile(good)) << name;
+        // Cut anywhere, the end record is missing or a record leaves the bytes.
+        for (size_t length : {size_t(30), good.size() / 2, good.size() - 2})
+            EXPECT_FALSE(platform::CheckEnhancedMetafile(std::span(good).first(length))) << name << " " << length;
+        // A record length of 0 would never advance.
+        std::vector<uint8_t> stuck = good;
+        const size_t firstRecord = 4;
+        std::fill_n(stuck.begin() + long(firstRecord), 4, 0);
+        EXPECT_FALSE(platform::CheckEnhancedMetafile(stuck)) << name;
+        cDib32 image;
+        EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(stuck))) << name;
+    }
+}
+
+TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
+    std::vector<uint8_t> huge = fixtures::ReadFile(Fixture("half.emf"));
+    // A frame of 100 x 100 metres.
+    for (size_t at : {32u, 36u}) {
+        const uint32_t value = 10'000'000;
+        for (int i = 0; i < 4; ++i) huge[at + size_t(i)] = uint8_t(value >> (8 * i));
+    }
+    EXPECT_FALSE(platform::CheckEnhancedMetafile(huge));
+}
+
+TEST(MetafileLoading, MatchesWhatTheLibrarysOwnConverterDraws) {
+    fixtures::TempDir dir;
+    const std::string svg = dir.file("half.svg"), png = dir.file("half.png");
+    ASSERT_TRUE(fixtures::RunCommand("emf2svg-conv -i " + fixtures::Quote(Fixture("half.emf")) + " -o " +
+                                     fixtures::Quote(svg)));
+    ASSERT_TRUE(fixtures::RunCommand("rsvg-convert -o " + fixtures::Quote(png) + " " + fixtures::Quote(svg)));
+    const fixtures::Decoded reference = fixtures::DecodeWithImageMagick(png);
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(Fixture("half.emf")));
+    // Compared where the reference is wholly painted or wholly empty; edges may be smoothed there.
+    int compared = 0, differing = 0;
+    for (int y = 0; y < std::min(reference.height, image.Height()); ++y)
+        for (int x = 0; x < std::min(reference.width, image.Width()); ++x) {
+            const uint8_t* ref = &reference.rgba[(size_t(y) * size_t(reference.width) + size_t(x)) * 4];
+            if (ref[3] != 0 && ref[3] != 255) continue;
+            const Bgra got = Get(image, x, y);
+            ++compared;
+            differing += got[3] != ref[3] || std::abs(got[0] - ref[2]) > 2 || std::abs(got[2] - ref[0]) > 2;
+        }
+    EXPECT_GT(compared, 95 * 47 * 3 / 4);
+    // Our picture is 96 x 48 (from the frame), the converter's 95 x 47 (from the bounds), and only
+    // ours is drawn without smoothing: the outline's rows and column may land a pixel apart.
+    EXPECT_LE(differing, 3 * 48) << "only outline pixels may fall on the other side";
+}
+
+TEST(MetafileLoading, WindowsMetafilesAreRecognisedAndRefused) {
+    for (const char* name : {"half.wmf", "half-plain.wmf"}) {
+        cDib32 image;
+        EXPECT_FALSE(image.LoadPicture_File(Fixture(name))) << name;
+        EXPECT_EQ(image.Handle(), nullptr) << name;
+    }
+}
+
+} // namespace
