@@ -48,15 +48,16 @@ bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_
     const double cY = cosine / ys, sY = sine / ys;
     const double cX = cosine / xs, sX = sine / xs;
 
-    // The square buffer's side is the destination's diagonal.
+    const int32_t sb = source.rows - srcheight - srcy;
+    const int32_t xEnd = srcx + srcwidth, yEnd = sb + srcheight;
+    if (srcx < 0 || sb < 0 || xEnd > source.width || yEnd > source.rows) return false;
+
+    // The square buffer's side is the destination's diagonal; MakePixelArray
+    // refuses a square beyond the image object's size limit.
     const int64_t squares = int64_t(DestWidth) * DestWidth + int64_t(DestHeight) * DestHeight;
     const auto side = int64_t(std::nearbyint(std::sqrt(double(squares))));
     PixelRows buffer;
     if (!drawing::MakePixelArray(buffer, side, side)) return false;
-
-    const int32_t sb = source.rows - srcheight - srcy;
-    const int32_t xEnd = srcx + srcwidth, yEnd = sb + srcheight;
-    if (srcx < 0 || sb < 0 || xEnd > source.width || yEnd > source.rows) return false;
     const int32_t cx = srcx + srcwidth / 2, cy = sb + srcheight / 2;
     const int64_t offX = (side - srcwidth) / 2 - srcx, offY = (side - srcheight) / 2 - sb;
 
