@@ -163,6 +163,9 @@ bool DeleteObject(HGDIOBJ object) {
         }
         return pen->selections == 0 && RemoveObject(object);
     }
+    if (std::holds_alternative<Font>(*found)) {
+        return RemoveObject(object);
+    }
     return false; // contexts go through DeleteDC
 }
 
@@ -180,10 +183,16 @@ uint32_t GetObjectType(HGDIOBJ object) {
     if (std::holds_alternative<Pen>(*found)) {
         return OBJ_PEN;
     }
+    if (std::holds_alternative<Font>(*found)) {
+        return OBJ_FONT;
+    }
     return std::get<DeviceContext>(*found).memory ? OBJ_MEMDC : OBJ_DC;
 }
 
 int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer) {
+    if (const Font* font = FindFont(object)) {
+        return DescribeFont(*font, bufferSize, buffer);
+    }
     const Bitmap* bitmap = FindBitmap(object);
     if (bitmap == nullptr || buffer == nullptr || bufferSize < int(sizeof(BITMAP))) {
         return 0;

@@ -17,6 +17,7 @@ namespace platform {
 constexpr uint32_t OBJ_PEN = 1;
 constexpr uint32_t OBJ_BRUSH = 2;
 constexpr uint32_t OBJ_DC = 3;
+constexpr uint32_t OBJ_FONT = 6;
 constexpr uint32_t OBJ_BITMAP = 7;
 constexpr uint32_t OBJ_METAFILE = 9;
 constexpr uint32_t OBJ_MEMDC = 10;
@@ -31,6 +32,28 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int BITSPIXEL = 12;
 
+struct HFONT__ { int unused; };
+using HFONT = HFONT__*;
+
+// A logical font as the ANSI calls describe it (60 bytes).
+struct LOGFONTA {
+    int32_t lfHeight = 0; // negative: character height in pixels; positive: cell height
+    int32_t lfWidth = 0;
+    int32_t lfEscapement = 0;  // tenths of a degree
+    int32_t lfOrientation = 0; // tenths of a degree
+    int32_t lfWeight = 0;
+    uint8_t lfItalic = 0;
+    uint8_t lfUnderline = 0;
+    uint8_t lfStrikeOut = 0;
+    uint8_t lfCharSet = 0;
+    uint8_t lfOutPrecision = 0;
+    uint8_t lfClipPrecision = 0;
+    uint8_t lfQuality = 0;
+    uint8_t lfPitchAndFamily = 0;
+    char lfFaceName[32] = {};
+};
+static_assert(sizeof(LOGFONTA) == 60);
+
 // Device contexts.
 HDC GetDC(HWND window); // null: the screen
 int ReleaseDC(HWND window, HDC dc);
@@ -43,7 +66,13 @@ int GetDeviceCaps(HDC dc, int index);
 // Objects.
 bool DeleteObject(HGDIOBJ object);
 uint32_t GetObjectType(HGDIOBJ object);
-int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer); // bytes written, 0 on failure
+// Bytes written, 0 on failure. A bitmap needs room for a BITMAP (or a
+// DIBSECTION for a section's details); a font fills up to a LOGFONTA.
+int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer);
+
+// Fonts (gdi_fonts.cpp): the description is kept as given; an empty or
+// unterminated face name is refused.
+HFONT CreateFontIndirectA(const LOGFONTA* description);
 
 // Bitmaps.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section,

@@ -96,6 +96,11 @@ DeviceContext* FindDC(HGDIOBJ handle) {
     return object ? std::get_if<DeviceContext>(object) : nullptr;
 }
 
+Font* FindFont(HGDIOBJ handle) {
+    GdiObject* object = FindObject(handle);
+    return object ? std::get_if<Font>(object) : nullptr;
+}
+
 Bitmap* SelectedBitmap(HDC dc) {
     const DeviceContext* context = FindDC(dc);
     return context && context->memory ? FindBitmap(context->bitmap) : nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/dib_format.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_rows.h"
 
 #include <cstdlib>
@@ -49,7 +50,11 @@ struct DeviceContext {
     int stretchMode = 1; // BLACKONWHITE, as a new context starts
 };
 
-using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen>;
+struct Font {
+    LOGFONTA description;
+};
+
+using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen, Font>;
 
 // Zeroed pixel memory for a format; null when it cannot be had.
 std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format);
@@ -61,6 +66,10 @@ Bitmap* FindBitmap(HGDIOBJ handle);
 Brush* FindBrush(HGDIOBJ handle);
 Pen* FindPen(HGDIOBJ handle);
 DeviceContext* FindDC(HGDIOBJ handle);
+Font* FindFont(HGDIOBJ handle);
+
+// GetObjectA for a font: the description, or as much of it as fits; its size without a buffer.
+int DescribeFont(const Font& font, int bufferSize, void* buffer);
 
 // The bitmap a memory context draws into; null for the screen or an unknown context.
 Bitmap* SelectedBitmap(HDC dc);
