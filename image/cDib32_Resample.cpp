@@ -71,6 +71,28 @@ BilinearTaps ColumnTaps(double fx, int32_t lastColumn) {
     return taps;
 }
 
+// The weighted sum of the chosen pixels of the given rows; each byte its integer part.
+void SumTaps(const uint8_t* const rowData[2], const BilinearTaps& rows, const BilinearTaps& columns, uint8_t* out) {
+    double sum[4] = {0, 0, 0, 0};
+    for (int r = 0; r < rows.count; ++r) {
+        for (int c = 0; c < columns.count; ++c) {
+            const uint8_t* pixel = rowData[r] + size_t(columns.index[c]) * 4;
+            const double w = columns.weight[c] * rows.weight[r];
+            for (int k = 0; k < 4; ++k) sum[k] += w * pixel[k];
+        }
+    }
+    for (int k = 0; k < 4; ++k) out[k] = uint8_t(std::min(255.0, std::floor(sum[k])));
+}
+
+// True when every pixel the taps name lies inside the source.
+bool TapsInside(const PixelSource& source, const BilinearTaps& rows, const BilinearTaps& columns) {
+    for (int r = 0; r < rows.count; ++r)
+        if (rows.index[r] < 0 || rows.index[r] >= source.rows) return false;
+    for (int c = 0; c < columns.count; ++c)
+        if (columns.index[c] < 0 || columns.index[c] >= source.width) return false;
+    return true;
+}
+
 } // namespace
 
 namespace drawing {
@@ -78,16 +100,9 @@ namespace drawing {
 bool SampleBilinear(const PixelSource& source, double fx, double fy, int32_t lastColumn, uint8_t* out) {
     const BilinearTaps rows = RowTaps(fy);
     const BilinearTaps columns = ColumnTaps(fx, lastColumn);
-    double sum[4] = {0, 0, 0, 0};
-    for (int r = 0; r < rows.count; ++r) {
-        for (int c = 0; c < columns.count; ++c) {
-            if (!source.Contains(columns.index[c], rows.index[r])) return false;
-            const uint8_t* pixel = source.Pixel(columns.index[c], rows.index[r]);
-            const double w = columns.weight[c] * rows.weight[r];
-            for (int k = 0; k < 4; ++k) sum[k] += w * pixel[k];
-        }
-    }
-    for (int k = 0; k < 4; ++k) out[k] = uint8_t(std::min(255.0, std::floor(sum[k])));
+    if (!TapsInside(source, rows, columns)) return false;
+    const uint8_t* rowData[2] = {source.Row(rows.index[0]), rows.count > 1 ? source.Row(rows.index[1]) : nullptr};
+    SumTaps(rowData, rows, columns, out);
     return true;
 }
 
@@ -191,13 +206,20 @@ bool cDib32::ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetD
             }
             return false;
         }
+        // The column taps are worked out once; each row then needs its two rows only.
         const int32_t lastColumn = srcx + srcwidth - 1;
+        std::vector<BilinearTaps> columns(static_cast<size_t>(outW));
+        for (int64_t i = 0; i < outW; ++i) columns[size_t(i)] = ColumnTaps(fx[size_t(i)], lastColumn);
+        const BilinearTaps noRows{};
+        for (const BilinearTaps& column : columns)
+            if (!TapsInside(source, noRows, column)) return true;
         for (int64_t j = outH - 1; j >= 0; --j) {
-            const double fy = double(j + dy) * yr + sb;
+            const BilinearTaps rows = RowTaps(double(j + dy) * yr + sb);
+            if (!TapsInside(source, rows, BilinearTaps{})) return true;
+            const uint8_t* rowData[2] = {source.Row(rows.index[0]),
+                                         rows.count > 1 ? source.Row(rows.index[1]) : nullptr};
             uint8_t* to = target.Pixel(0, int32_t(j));
-            for (int64_t i = 0; i < outW; ++i, to += 4) {
-                if (!drawing::SampleBilinear(source, fx[size_t(i)], fy, lastColumn, to)) return true;
-            }
+            for (int64_t i = 0; i < outW; ++i, to += 4) SumTaps(rowData, rows, columns[size_t(i)], to);
         }
         return false;
     }();
