@@ -1,6 +1,6 @@
 // Windows and enhanced metafiles through the picture loader.
 #include "tests/support/Fixtures.h"
-#include "tests/image/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 #include "platform/ole/metafile.h"
 

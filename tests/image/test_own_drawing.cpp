@@ -1,5 +1,5 @@
 // The image's own drawing routines: mirroring, resampling, lightness and blending.
-#include "tests/image/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 #include "image/DrawingSupport.h"
 

@@ -1,5 +1,5 @@
 // Render: argument normalisation, the choice of path, turned drawing and the GDI+ renderer.
-#include "tests/image/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 #include "image/cGDIPlus.h"
 

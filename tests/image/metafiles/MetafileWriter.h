@@ -1,7 +1,7 @@
 // Small metafiles written with libuemf's writer: a picture whose left half
 // is a filled rectangle and whose right half is left undrawn. The program
-// make_metafile_fixtures writes them once into this folder; libuemf and the
-// metafile player cannot share a process (both export wmf_free).
+// make_metafile_fixtures writes them once into this folder, so the tests and
+// the fuzz corpus read the very same bytes without linking a writer.
 #pragma once
 
 #include <string>
