@@ -71,7 +71,7 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
 
 QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format) {
     generatorOptions options{};
-    options.nameSpace = const_cast<char*>("svg");
+    options.nameSpace = nullptr; // a prefix would be allocated and never freed by the library
     options.svgDelimiter = true;
     options.imgWidth = format.pixelWidth;
     options.imgHeight = format.pixelHeight;
