@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the project-file reader: opens them as an archive,
+// lists every entry and unpacks them into a scratch folder. The corpus is
+// archives the writer made and damaged variants of them.
+#include "project/ArcError.h"
+#include "project/dFileArc.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path& ScratchFolder() {
+    // Never destroyed, so the clean-up at exit can still use it.
+    static const auto* folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillex-fuzz-arc-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
+        return new std::filesystem::path(pattern);
+    }();
+    return *folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto& folder = ScratchFolder();
+    const std::string archive = (folder / "input.QLXP").string();
+    if (std::FILE* file = std::fopen(archive.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    const auto out = folder / "out";
+    std::filesystem::create_directories(out);
+    dFileArc arc;
+    arc.Filename(archive);
+    try {
+        arc.OpenAchive();
+        const int32_t count = arc.FileCount() < 64 ? arc.FileCount() : 64;
+        for (int32_t i = 0; i < count; ++i) arc.GetFileInfo(i);
+        arc.ExtractAll(out.string() + "/");
+    } catch (const ArcError&) {
+    }
+    arc.CloseAchive();
+    // Nothing may land beside the scratch folder's own two entries.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path() != out && entry.path() != archive) std::abort();
+    std::filesystem::remove_all(out);
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "project/dFileArc.h"
+
+#include "image/SafeFileWrite.h"
+#include "platform/kernel/kernel.h"
+#include "platform/little_endian.h"
+#include "project/ArcError.h"
+#include "project/EntryName.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int64_t kLimit = std::numeric_limits<int32_t>::max(); // positions and lengths stay below 2^31
+
+void Append16(std::vector<uint8_t>& out, int16_t value) {
+    const auto bits = uint16_t(value);
+    out.push_back(uint8_t(bits));
+    out.push_back(uint8_t(bits >> 8));
+}
+
+void Append32(std::vector<uint8_t>& out, int32_t value) {
+    const auto bits = uint32_t(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(bits >> shift));
+}
+
+// The fields that stand before an entry's data.
+std::vector<uint8_t> EntryFieldBytes(const std::string& ansiName, int32_t length) {
+    std::vector<uint8_t> out;
+    out.reserve(ansiName.size() + 6);
+    Append16(out, int16_t(ansiName.size()));
+    out.insert(out.end(), ansiName.begin(), ansiName.end());
+    Append32(out, length);
+    return out;
+}
+
+// The stored form of a file name, or ArcError when the name cannot be stored.
+std::string StoredName(const std::string& name) {
+    if (!IsPlainEntryName(name)) throw ArcError("\"" + name + "\" is not a plain file name");
+    std::string ansi = platform::Utf8ToAnsi(name);
+    if (platform::AnsiToUtf8(ansi) != name)
+        throw ArcError("\"" + name + "\" holds characters a project file cannot store");
+    if (ansi.size() > size_t(std::numeric_limits<int16_t>::max()))
+        throw ArcError("the name \"" + name + "\" is too long for a project file");
+    return ansi;
+}
+
+} // namespace
+
+std::vector<uint8_t> dFileArc::HeaderBytes() const {
+    std::vector<uint8_t> out;
+    const std::string signature = platform::Utf8ToAnsi(signature_);
+    for (size_t i = 0; i < 3; ++i) out.push_back(i < signature.size() ? uint8_t(signature[i]) : uint8_t(' '));
+    out.push_back(version_);
+    Append32(out, fileCount_);
+    Append16(out, kFirstEntryPosition);
+    Append32(out, fileLength_);
+    return out;
+}
+
+void dFileArc::ClearHeader() {
+    fileLength_ = 0;
+    firstEntryPosition_ = 0;
+    signature_ = "   ";
+    fileCount_ = 0;
+    version_ = 0;
+}
+
+void dFileArc::CreateAchive() {
+    signature_ = "Arc";
+    version_ = 1;
+    fileCount_ = 0;
+    firstEntryPosition_ = kFirstEntryPosition;
+    fileLength_ = 0;
+    file_ = std::make_unique<ArcFile>(filename_, ArcFile::Mode::CreateAnew);
+    const std::vector<uint8_t> header = HeaderBytes();
+    file_->Write(header);
+    file_->Flush();
+    isOpen_ = true;
+}
+
+void dFileArc::OpenAchive() {
+    auto file = std::make_unique<ArcFile>(filename_, ArcFile::Mode::OpenExisting);
+    if (file->Size() < kHeaderSize) throw ArcError(filename_ + " is not a project file: it is shorter than its header");
+    uint8_t header[kHeaderSize];
+    file->Seek(0);
+    file->Read(header);
+    signature_ = platform::AnsiToUtf8(std::string(header, header + 3));
+    version_ = header[3];
+    fileCount_ = int32_t(*platform::ReadLE32(header, 4));
+    firstEntryPosition_ = int16_t(*platform::ReadLE16(header, 8));
+    fileLength_ = int32_t(*platform::ReadLE32(header, 10));
+    file_ = std::move(file);
+    isOpen_ = true;
+}
+
+void dFileArc::CloseAchive() {
+    if (!isOpen_) return;
+    file_.reset();
+    ClearHeader();
+    isOpen_ = false;
+}
+
+void dFileArc::UpDateHeader() {
+    if (!file_) throw ArcError("no project file is open");
+    std::vector<uint8_t> count;
+    Append32(count, fileCount_);
+    std::vector<uint8_t> total;
+    Append32(total, fileLength_);
+    file_->Seek(4);
+    file_->Write(count);
+    file_->Seek(10);
+    file_->Write(total);
+    file_->Flush();
+}
+
+void dFileArc::AddFile(const std::string& srcFile) {
+    if (!isOpen_ || !file_) return;
+    const std::string name = FileNameOf(srcFile);
+    const std::string ansiName = StoredName(name);
+    // The source is read whole before anything is written, so a file that
+    // cannot be read leaves no trace in the archive.
+    const std::vector<uint8_t> data = ReadFileBytes(srcFile);
+    const auto length = int64_t(data.size());
+    if (fileCount_ == std::numeric_limits<int32_t>::max() || fileLength_ + length > kLimit)
+        throw ArcError("a project file cannot hold more than 2 GB of pictures");
+
+    file_->SeekToEnd();
+    const int64_t start = file_->Position();
+    const std::vector<uint8_t> fields = EntryFieldBytes(ansiName, int32_t(length));
+    if (start + int64_t(fields.size()) + length > kLimit)
+        throw ArcError("a project file cannot grow beyond 2 GB");
+    try {
+        file_->Write(fields);
+        file_->Write(data);
+        file_->Flush();
+    } catch (const ArcError&) {
+        try {
+            file_->Truncate(start); // the count covers whole entries only
+        } catch (const ArcError&) {
+        }
+        throw;
+    }
+    currentName_ = name;
+    currentLength_ = int32_t(length);
+    ++fileCount_;
+    fileLength_ += int32_t(length);
+}
+
+void dFileArc::SeekFirstEntry() {
+    fileSize_ = file_->Size();
+    const int64_t offset = int64_t(firstEntryPosition_) - 1;
+    if (offset < 0 || offset > fileSize_) throw ArcError(filename_ + " is damaged: its first entry lies outside it");
+    file_->Seek(offset);
+}
+
+dFileArc::EntryFields dFileArc::ReadEntryFields() {
+    const auto needs = [&](int64_t bytes) {
+        if (fileSize_ - file_->Position() < bytes) throw ArcError(filename_ + " is damaged: an entry runs past its end");
+    };
+    uint8_t field[4];
+    needs(2);
+    file_->Read(std::span(field, 2));
+    const auto nameLength = int16_t(*platform::ReadLE16(field, 0));
+    if (nameLength < 0) throw ArcError(filename_ + " is damaged: an entry has a negative name length");
+    needs(int64_t(nameLength) + 4);
+    std::string ansiName(size_t(nameLength), '\0');
+    file_->Read(std::span(reinterpret_cast<uint8_t*>(ansiName.data()), ansiName.size()));
+    file_->Read(std::span(field, 4));
+    const auto length = int32_t(*platform::ReadLE32(field, 0));
+    if (length < 0) throw ArcError(filename_ + " is damaged: an entry has a negative length");
+    needs(length);
+    EntryFields entry{platform::AnsiToUtf8(ansiName), length, file_->Position()};
+    file_->Seek(entry.dataOffset + length);
+    currentName_ = entry.name;
+    currentLength_ = entry.length;
+    return entry;
+}
+
+dFileArc::EntryFields dFileArc::WalkTo(int32_t index) {
+    if (index < 0 || index >= fileCount_)
+        throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    SeekFirstEntry();
+    EntryFields entry;
+    for (int32_t i = 0; i <= index; ++i) entry = ReadEntryFields();
+    return entry;
+}
+
+std::vector<uint8_t> dFileArc::ReadData(const EntryFields& entry) {
+    std::vector<uint8_t> data(size_t(entry.length));
+    file_->Seek(entry.dataOffset);
+    file_->Read(data);
+    return data;
+}
+
+std::optional<cFileInfo> dFileArc::GetFileInfo(int32_t index) {
+    if (!isOpen_ || !file_) return std::nullopt;
+    const EntryFields entry = WalkTo(index);
+    cFileInfo info;
+    info.Length(entry.length);
+    info.Filename(entry.name);
+    return info;
+}
+
+void dFileArc::ExtractFile(int32_t index, const std::string& destination) {
+    if (!isOpen_ || !file_) return;
+    const EntryFields entry = WalkTo(index);
+    if (entry.length == 0) return;
+    if (!ReplaceFileContents(destination, ReadData(entry))) throw ArcError("cannot write " + destination);
+}
+
+std::vector<dFileArc::SkippedEntry> dFileArc::ExtractAll(const std::string& destination) {
+    std::vector<SkippedEntry> skipped;
+    if (!isOpen_ || !file_) return skipped;
+    SeekFirstEntry();
+    for (int32_t i = 0; i < fileCount_; ++i) {
+        const EntryFields entry = ReadEntryFields();
+        if (!IsPlainEntryName(entry.name)) {
+            skipped.push_back({i, entry.name, "not a plain file name"});
+            continue;
+        }
+        if (entry.length == 0) continue;
+        const int64_t next = file_->Position();
+        const std::string path = destination + entry.name;
+        if (!ReplaceFileContents(path, ReadData(entry))) skipped.push_back({i, entry.name, "cannot write " + path});
+        file_->Seek(next);
+    }
+    return skipped;
+}
+
+void dFileArc::DeleteFile(int32_t index) {
+    if (!isOpen_ || !file_) return;
+    try {
+        RebuildWithout(index);
+    } catch (const std::exception& failure) {
+        if (failureNotice_) failureNotice_(std::string("Error:DeleteFile()\r\n") + failure.what(), "Error");
+    }
+}
+
+void dFileArc::RebuildWithout(int32_t index) {
+    if (index < 0 || index >= fileCount_)
+        throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    const std::string temporary = filename_ + ".tmp";
+    int32_t removedLength = 0;
+    try {
+        ArcFile copy(temporary, ArcFile::Mode::CreateAnew);
+        copy.Write(HeaderBytes());
+        SeekFirstEntry();
+        for (int32_t i = 0; i < fileCount_; ++i) {
+            const EntryFields entry = ReadEntryFields();
+            if (i == index) {
+                removedLength = entry.length;
+                continue;
+            }
+            const int64_t next = file_->Position();
+            copy.Write(EntryFieldBytes(platform::Utf8ToAnsi(entry.name), entry.length));
+            copy.Write(ReadData(entry));
+            file_->Seek(next);
+        }
+        std::vector<uint8_t> count;
+        Append32(count, fileCount_ - 1);
+        std::vector<uint8_t> total;
+        Append32(total, fileLength_ - removedLength);
+        copy.Seek(4);
+        copy.Write(count);
+        copy.Seek(10);
+        copy.Write(total);
+        copy.Flush();
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    // The archive is replaced only by the whole copy, in one rename.
+    file_.reset();
+    if (std::rename(temporary.c_str(), filename_.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        OpenAchive();
+        throw ArcError("cannot replace " + filename_);
+    }
+    OpenAchive();
+}
