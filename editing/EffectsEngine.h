@@ -1,0 +1,92 @@
+// The effects engine: turns the picture of a source box into a processed
+// image drawn into a destination box and returns how long the pixel work
+// took in milliseconds. It keeps one set of pixel state between effects;
+// only one effect may run at a time.
+//
+// Channel arithmetic is that of 16-bit signed integers; real values become
+// integers rounded half to even. A result a channel cannot hold is an
+// overflow error (ImageError 6) raised to the caller, except in the
+// error-tolerant effects, where each effect handles the case in its own way.
+// A source box without a picture raises ImageError 9 from the plain effects;
+// the error-tolerant ones return 0 and draw nothing.
+#pragma once
+
+#include "editing/EngineServices.h"
+#include "editing/PictureBox.h"
+#include "editing/PixelImage.h"
+
+#include <cstdint>
+
+class EffectsEngine {
+public:
+    explicit EffectsEngine(EngineServices services = EngineServices::Defaults());
+
+    int32_t MillisecondCounter() const;
+    // A whole number 1..n, one draw from a freshly seeded generator.
+    double RandomInt(double n) const;
+    static void SplitRGB(int32_t colour, int16_t& red, int16_t& green, int16_t& blue);
+
+    // Point colour effects.
+    int32_t GrayScale(PictureBox& source, PictureBox& destination);
+    int32_t Negative(PictureBox& source, PictureBox& destination);
+    int32_t Incoherence(PictureBox& source, PictureBox& destination);
+    int32_t Lighten(PictureBox& source, PictureBox& destination, const int32_t& n);
+    int32_t Darken(PictureBox& source, PictureBox& destination, const int32_t& n);
+    int32_t Glow(PictureBox& source, PictureBox& destination, const float& f);
+    int32_t VividSilk(PictureBox& source, PictureBox& destination);
+    int32_t VividNegation(PictureBox& source, PictureBox& destination);
+    int32_t NeonNegation(PictureBox& source, PictureBox& destination, const int32_t& n);
+    int32_t RemoveRed(PictureBox& source, PictureBox& destination);
+    int32_t RemoveGreen(PictureBox& source, PictureBox& destination);
+    int32_t RemoveBlue(PictureBox& source, PictureBox& destination);
+    int32_t Warped(PictureBox& source, PictureBox& destination);
+    int32_t AdjustRed(PictureBox& source, PictureBox& destination, const int16_t& n);
+    int32_t AdjustGreen(PictureBox& source, PictureBox& destination, const int16_t& n);
+    int32_t AdjustBlue(PictureBox& source, PictureBox& destination, const int16_t& n);
+    int32_t AdjustRGB(PictureBox& source, PictureBox& destination, const int16_t& dR, const int16_t& dG,
+                      const int16_t& dB);
+
+    // Neighbourhood and drawing effects.
+    int32_t Blur(PictureBox& source, PictureBox& destination);
+    int32_t BlurPlus(PictureBox& source, PictureBox& destination);
+    int32_t Silk(PictureBox& source, PictureBox& destination);
+    int32_t Silhouette(PictureBox& source, PictureBox& destination);
+    int32_t Flatten(PictureBox& source, PictureBox& destination);
+    int32_t Flatten2(PictureBox& source, PictureBox& destination);
+    int32_t Emboss(PictureBox& source, PictureBox& destination, const int16_t& depth);
+    int32_t Pixelate(PictureBox& source, PictureBox& destination);
+    // Dots of radius r pixels every 2r pixels; `blank` is the small blank
+    // picture the destination shows under the dots. r must be 1 or more.
+    int32_t Pointillism(PictureBox& source, PictureBox& destination, const int16_t& r, const PixelImage& blank);
+
+    // The last effect's arrays and size (kept until the next effect).
+    const PixelImage& SourceArray() const { return source_; }
+    const PixelImage& OutputArray() const { return output_; }
+
+private:
+    // One channel's result for every channel value, or kRaise where the
+    // channel cannot hold it (an overflow error), or kKeep where an
+    // error-tolerant effect keeps the previous pixel's result.
+    struct ChannelTable;
+
+    void BeginEffect(PictureBox& source, PictureBox& destination);
+    // The error-tolerant set-up: false (and nothing to do) without a picture.
+    bool BeginTolerantEffect(PictureBox& source, PictureBox& destination);
+    int32_t EndEffect(PictureBox& destination);
+    void BeginTiming(PictureBox& destination);
+    int32_t EndTiming() const;
+
+    enum class Cadence { Never, EveryPixel, EveryRow };
+    void MapChannels(const ChannelTable& red, const ChannelTable& green, const ChannelTable& blue, Cadence cadence);
+    void MapChannelsKeepingOnSkip(const ChannelTable& red, const ChannelTable& green, const ChannelTable& blue,
+                                  int16_t first, Cadence cadence);
+    void DiagonalDifference(int16_t depth, bool emboss);
+
+    EngineServices services_;
+    PixelImage source_;
+    PixelImage output_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t startTime_ = 0;
+    double frequency_ = 0;
+};

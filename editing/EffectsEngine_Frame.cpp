@@ -1,0 +1,70 @@
+// The frame every effect shares: set-up, finish, timing and small helpers.
+#include "editing/EffectsEngine.h"
+
+#include "image/ImageError.h"
+
+#include <cmath>
+
+EffectsEngine::EffectsEngine(EngineServices services) : services_(std::move(services)) {}
+
+// Milliseconds since the counter's origin. The count wraps around in 32 bits
+// rather than overflowing, so differences of two readings stay right.
+int32_t EffectsEngine::MillisecondCounter() const {
+    if (!(frequency_ > 0)) return 0;
+    const double ms = std::nearbyint(double(services_.counter()) * 1000.0 / frequency_);
+    const double wrapped = std::fmod(ms, 4294967296.0);
+    return int32_t(uint32_t(int64_t(wrapped)));
+}
+
+double EffectsEngine::RandomInt(double n) const {
+    const float r = services_.uniform();
+    return std::floor(n * double(r) + 1.0);
+}
+
+void EffectsEngine::SplitRGB(int32_t colour, int16_t& red, int16_t& green, int16_t& blue) {
+    red = int16_t(colour % 256);
+    green = int16_t((colour / 256) % 256);
+    blue = int16_t(colour / 65536);
+}
+
+void EffectsEngine::BeginEffect(PictureBox& source, PictureBox& destination) {
+    frequency_ = double(services_.frequency());
+    source_ = source.Picture() ? *source.Picture() : PixelImage();
+    destination.Picture(std::nullopt);
+    if (source_.empty()) {
+        source_ = PixelImage();
+        throw ImageError(ImageError::SubscriptOutOfRange, "Subscript out of range");
+    }
+    width_ = source_.width;
+    height_ = source_.height;
+    destination.Width(double(int64_t(width_) * PictureBox::kTwipsPerPixel));
+    destination.Height(double(int64_t(height_) * PictureBox::kTwipsPerPixel));
+    output_ = PixelImage(width_, height_);
+    startTime_ = MillisecondCounter();
+}
+
+bool EffectsEngine::BeginTolerantEffect(PictureBox& source, PictureBox& destination) {
+    try {
+        BeginEffect(source, destination);
+        return true;
+    } catch (const ImageError& error) {
+        if (error.number() != ImageError::SubscriptOutOfRange) throw;
+        return false;
+    }
+}
+
+int32_t EffectsEngine::EndEffect(PictureBox& destination) {
+    const auto elapsed = int32_t(uint32_t(MillisecondCounter()) - uint32_t(startTime_));
+    DrawAt(destination.ImageForDrawing(), output_, 0, 0);
+    return elapsed;
+}
+
+void EffectsEngine::BeginTiming(PictureBox& destination) {
+    frequency_ = double(services_.frequency());
+    destination.Picture(std::nullopt);
+    startTime_ = MillisecondCounter();
+}
+
+int32_t EffectsEngine::EndTiming() const {
+    return int32_t(uint32_t(MillisecondCounter()) - uint32_t(startTime_));
+}

@@ -1,0 +1,48 @@
+#include "editing/PixelImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+PixelImage::PixelImage(int32_t w, int32_t h, uint8_t fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), bytes(size_t(width) * size_t(height) * 4, fill) {}
+
+PixelImage PixelImage::Filled(int32_t w, int32_t h, uint32_t colour) {
+    PixelImage image(w, h);
+    const uint8_t pixel[4] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0};
+    for (size_t i = 0; i < image.bytes.size(); i += 4) std::memcpy(&image.bytes[i], pixel, 4);
+    return image;
+}
+
+uint32_t PixelImage::ColourAt(int32_t x, int32_t y) const {
+    const uint8_t* p = At(x, y);
+    return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
+}
+
+void PixelImage::SetColour(int32_t x, int32_t y, uint32_t colour) {
+    uint8_t* p = At(x, y);
+    p[0] = uint8_t(colour >> 16);
+    p[1] = uint8_t(colour >> 8);
+    p[2] = uint8_t(colour);
+}
+
+void DrawAt(PixelImage& target, const PixelImage& source, int32_t x, int32_t y) {
+    const int32_t left = std::max(x, 0);
+    const int32_t right = std::min(x + source.width, target.width);
+    if (left >= right) return;
+    for (int32_t ty = std::max(y, 0); ty < std::min(y + source.height, target.height); ++ty)
+        std::memcpy(target.At(left, ty), source.At(left - x, ty - y), size_t(right - left) * 4);
+}
+
+PixelImage StretchNearest(const PixelImage& source, int32_t width, int32_t height) {
+    if (source.empty() || width <= 0 || height <= 0) return {};
+    PixelImage out(width, height);
+    std::vector<int32_t> columns(static_cast<size_t>(width));
+    for (int32_t x = 0; x < width; ++x)
+        columns[size_t(x)] = int32_t((int64_t(x) * 2 + 1) * source.width / (int64_t(width) * 2));
+    for (int32_t y = 0; y < height; ++y) {
+        const auto sy = int32_t((int64_t(y) * 2 + 1) * source.height / (int64_t(height) * 2));
+        uint8_t* row = out.At(0, y);
+        for (int32_t x = 0; x < width; ++x) std::memcpy(row + size_t(x) * 4, source.At(columns[size_t(x)], sy), 4);
+    }
+    return out;
+}
