@@ -29,17 +29,21 @@ void EffectsEngine::SplitRGB(int32_t colour, int16_t& red, int16_t& green, int16
 
 void EffectsEngine::BeginEffect(PictureBox& source, PictureBox& destination) {
     frequency_ = double(services_.frequency());
-    source_ = source.Picture() ? *source.Picture() : PixelImage();
+    if (source.Picture()) {
+        source_ = *source.Picture(); // copied into the memory the last effect used
+    } else {
+        source_.Reset(0, 0);
+    }
     destination.Picture(std::nullopt);
     if (source_.empty()) {
-        source_ = PixelImage();
+        source_.Reset(0, 0);
         throw ImageError(ImageError::SubscriptOutOfRange, "Subscript out of range");
     }
     width_ = source_.width;
     height_ = source_.height;
     destination.Width(double(int64_t(width_) * PictureBox::kTwipsPerPixel));
     destination.Height(double(int64_t(height_) * PictureBox::kTwipsPerPixel));
-    output_ = PixelImage(width_, height_);
+    output_.Reset(width_, height_);
     startTime_ = MillisecondCounter();
 }
 

@@ -23,7 +23,7 @@ void PictureBox::Picture(std::optional<PixelImage> picture) {
     if (autoSize_ && picture_ && !picture_->empty()) {
         widthTwips_ = double(picture_->width) * kTwipsPerPixel;
         heightTwips_ = double(picture_->height) * kTwipsPerPixel;
-        image_ = PixelImage(picture_->width, picture_->height);
+        image_.Reset(picture_->width, picture_->height);
     }
     Redraw();
 }
@@ -52,7 +52,7 @@ void PictureBox::Resize(int32_t widthPixels, int32_t heightPixels) {
 }
 
 void PictureBox::Redraw() {
-    image_ = PixelImage::Filled(image_.width, image_.height, backColour_);
+    image_.Fill(backColour_);
     if (picture_) DrawAt(image_, *picture_, 0, 0);
 }
 

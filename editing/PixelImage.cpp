@@ -8,9 +8,19 @@ PixelImage::PixelImage(int32_t w, int32_t h, uint8_t fill)
 
 PixelImage PixelImage::Filled(int32_t w, int32_t h, uint32_t colour) {
     PixelImage image(w, h);
-    const uint8_t pixel[4] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0};
-    for (size_t i = 0; i < image.bytes.size(); i += 4) std::memcpy(&image.bytes[i], pixel, 4);
+    image.Fill(colour);
     return image;
+}
+
+void PixelImage::Reset(int32_t w, int32_t h, uint8_t fill) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    bytes.assign(size_t(width) * size_t(height) * 4, fill);
+}
+
+void PixelImage::Fill(uint32_t colour) {
+    const uint8_t pixel[4] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0};
+    for (size_t i = 0; i < bytes.size(); i += 4) std::memcpy(&bytes[i], pixel, 4);
 }
 
 uint32_t PixelImage::ColourAt(int32_t x, int32_t y) const {

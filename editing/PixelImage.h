@@ -18,6 +18,11 @@ struct PixelImage {
     PixelImage(int32_t w, int32_t h, uint8_t fill = 0);
     // A picture of the given size filled with a colour &HBBGGRR.
     static PixelImage Filled(int32_t w, int32_t h, uint32_t colour);
+    // Gives the picture this size with every byte `fill`, reusing its memory:
+    // fresh memory for a large picture costs more than filling it.
+    void Reset(int32_t w, int32_t h, uint8_t fill = 0);
+    // Paints every pixel in a colour &HBBGGRR.
+    void Fill(uint32_t colour);
 
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* At(int32_t x, int32_t y) { return bytes.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
