@@ -13,13 +13,14 @@ double CatmullRom(double t) {
     return 0;
 }
 
-// The source pixels and weights that make one target pixel along one axis.
+// The source pixels (already held inside the picture) and weights that make
+// one target pixel along one axis.
 struct Taps {
-    int32_t first = 0;
-    std::vector<float> weights; // for first, first + 1, ... (indexes clamped when read)
+    std::vector<int32_t> index;
+    std::vector<float> weight;
 };
 
-std::vector<Taps> TapsFor(int32_t fromStart, int32_t fromLength, int32_t toLength) {
+std::vector<Taps> TapsFor(int32_t fromStart, int32_t fromLength, int32_t toLength, int32_t sourceSize) {
     const double scale = double(fromLength) / toLength;
     const double widen = std::max(1.0, scale);
     const double support = 2 * widen;
@@ -29,14 +30,17 @@ std::vector<Taps> TapsFor(int32_t fromStart, int32_t fromLength, int32_t toLengt
         const auto first = int32_t(std::floor(centre - support));
         const auto last = int32_t(std::ceil(centre + support));
         Taps& taps = out[size_t(i)];
-        taps.first = first;
         double total = 0;
+        std::vector<double> weights;
         for (int32_t s = first; s <= last; ++s) {
+            // Zero weights stay, so a target pixel's source rows are always
+            // consecutive and the row cache's slots never collide.
             const double w = CatmullRom((s + 0.5 - centre) / widen);
-            taps.weights.push_back(float(w));
+            taps.index.push_back(std::clamp(s, 0, sourceSize - 1));
+            weights.push_back(w);
             total += w;
         }
-        for (float& w : taps.weights) w = float(w / total);
+        for (const double w : weights) taps.weight.push_back(float(w / total));
     }
     return out;
 }
@@ -45,50 +49,70 @@ uint8_t ToByte(float value) {
     return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
 }
 
+// Source rows filtered along the row, kept for as long as the target rows
+// below still need them.
+class RowCache {
+public:
+    RowCache(const PixelImage& source, const std::vector<Taps>& columns, size_t rows)
+        : source_(source), columns_(columns), holds_(rows, -1), rows_(rows * columns.size() * 4) {}
+
+    const float* Row(int32_t y) {
+        const size_t slot = size_t(y) % holds_.size();
+        float* out = &rows_[slot * columns_.size() * 4];
+        if (holds_[slot] == y) return out;
+        holds_[slot] = y;
+        const uint8_t* line = source_.At(0, y);
+        for (size_t x = 0; x < columns_.size(); ++x) {
+            const Taps& taps = columns_[x];
+            float sum[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < taps.index.size(); ++k) {
+                const uint8_t* p = line + size_t(taps.index[k]) * 4;
+                const float w = taps.weight[k];
+                for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
+            }
+            for (int c = 0; c < 4; ++c) out[x * 4 + size_t(c)] = sum[c];
+        }
+        return out;
+    }
+
+private:
+    const PixelImage& source_;
+    const std::vector<Taps>& columns_;
+    std::vector<int32_t> holds_;
+    std::vector<float> rows_;
+};
+
 } // namespace
 
 void DrawBicubic(const PixelImage& source, const ResampleRect& from, PixelImage& target, const ResampleRect& to) {
     if (source.empty() || from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
     const int32_t left = std::max(to.x, 0);
-    const int32_t right = std::min<int64_t>(int64_t(to.x) + to.width, target.width);
+    const auto right = int32_t(std::min<int64_t>(int64_t(to.x) + to.width, target.width));
     const int32_t top = std::max(to.y, 0);
-    const int32_t bottom = std::min<int64_t>(int64_t(to.y) + to.height, target.height);
+    const auto bottom = int32_t(std::min<int64_t>(int64_t(to.y) + to.height, target.height));
     if (left >= right || top >= bottom) return;
 
-    const std::vector<Taps> columns = TapsFor(from.x, from.width, to.width);
-    const std::vector<Taps> rows = TapsFor(from.y, from.height, to.height);
-    const auto clampX = [&](int32_t x) { return std::clamp(x, 0, source.width - 1); };
-    const auto clampY = [&](int32_t y) { return std::clamp(y, 0, source.height - 1); };
+    std::vector<Taps> columns = TapsFor(from.x, from.width, to.width, source.width);
+    columns.erase(columns.begin() + (right - to.x), columns.end());
+    columns.erase(columns.begin(), columns.begin() + (left - to.x));
+    const std::vector<Taps> rows = TapsFor(from.y, from.height, to.height, source.height);
+    size_t mostTaps = 1;
+    for (const Taps& taps : rows) mostTaps = std::max(mostTaps, taps.index.size());
+    RowCache across(source, columns, mostTaps);
 
-    // First along the rows: every source row the target needs, at the
-    // target's columns.
-    const int32_t firstRow = clampY(rows[size_t(top - to.y)].first);
-    const Taps& lastTaps = rows[size_t(bottom - 1 - to.y)];
-    const int32_t lastRow = clampY(lastTaps.first + int32_t(lastTaps.weights.size()) - 1);
-    const int32_t outWidth = right - left;
-    std::vector<float> across(size_t(lastRow - firstRow + 1) * size_t(outWidth) * 4);
-    for (int32_t y = firstRow; y <= lastRow; ++y) {
-        float* out = &across[size_t(y - firstRow) * size_t(outWidth) * 4];
-        for (int32_t x = left; x < right; ++x, out += 4) {
-            const Taps& taps = columns[size_t(x - to.x)];
-            float sum[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < taps.weights.size(); ++k) {
-                const uint8_t* p = source.At(clampX(taps.first + int32_t(k)), y);
-                const float w = taps.weights[k];
-                for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
-            }
-            for (int c = 0; c < 4; ++c) out[c] = sum[c];
-        }
-    }
-    // Then down the columns, laid over the target.
+    // Down the columns from the rows filtered along, laid over the target.
+    const size_t outWidth = columns.size();
+    std::vector<const float*> lines;
     for (int32_t y = top; y < bottom; ++y) {
         const Taps& taps = rows[size_t(y - to.y)];
+        lines.clear();
+        for (const int32_t sourceRow : taps.index) lines.push_back(across.Row(sourceRow));
         uint8_t* out = target.At(left, y);
-        for (int32_t x = 0; x < outWidth; ++x, out += 4) {
+        for (size_t x = 0; x < outWidth; ++x, out += 4) {
             float sum[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < taps.weights.size(); ++k) {
-                const float* p = &across[(size_t(clampY(taps.first + int32_t(k)) - firstRow) * size_t(outWidth) + size_t(x)) * 4];
-                const float w = taps.weights[k];
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const float* p = lines[k] + x * 4;
+                const float w = taps.weight[k];
                 for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
             }
             const float alpha = std::clamp(sum[3], 0.0f, 255.0f);
