@@ -1,6 +1,7 @@
 #include "editing/EngineServices.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -9,10 +10,15 @@ int64_t SteadyNanoseconds() {
         .count();
 }
 
-// A draw from a generator seeded with the clock's current reading.
+// A draw from a generator seeded with the clock's current reading. The
+// coarse clock is read because the draw happens for every pixel; the step
+// added each time keeps draws within one clock tick apart.
 float ClockSeededUniform() {
     static uint64_t previous = 0;
-    uint64_t z = uint64_t(SteadyNanoseconds()) + (previous += 0x9E3779B97F4A7C15ull);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const uint64_t seed = uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    uint64_t z = seed + (previous += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;

@@ -5,6 +5,7 @@
 #include "editing/PictureBox.h"
 #include "editing/PixelImage.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
