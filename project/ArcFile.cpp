@@ -49,6 +49,7 @@ void ArcFile::SeekToEnd() {
 }
 
 void ArcFile::Read(std::span<uint8_t> bytes) {
+    if (bytes.empty()) return;
     errno = 0;
     if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         if (std::feof(file_)) {
@@ -60,6 +61,7 @@ void ArcFile::Read(std::span<uint8_t> bytes) {
 }
 
 void ArcFile::Write(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("cannot write");
 }
