@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +36,8 @@ double BestMs(const std::function<void()>& run, int runs = 3) {
 
 double CommandMs(const std::string& command) {
     return BestMs([&] {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
     });
 }
 
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const std::string raw = (folder / "in.bgra").string();
     const std::string cache = (folder / "in.mpc").string();
-    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(picture.bytes.data()),
-                                               std::streamsize(picture.bytes.size()));
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.bytes.data()), std::streamsize(picture.bytes.size()));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (std::system(("convert -size " + size + " -depth 8 bgra:" + raw + " -alpha off " + cache).c_str()) != 0) {
         std::fprintf(stderr, "ImageMagick's convert is needed\n");
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
     };
     const int32_t previewW = 1000;
     const int32_t previewH = 750;
-    const double oursResample = time([&] { resizeimge::ResizePixels(picture, previewW, previewH, 0xFFFFFF, true, false); });
+    const double oursResample =
+        time([&] { resizeimge::ResizePixels(picture, previewW, previewH, 0xFFFFFF, true, false); });
     const double magickResample =
         MagickMs(cache, "-filter Catrom -resize " + std::to_string(previewW) + "x" + std::to_string(previewH));
 

@@ -45,9 +45,7 @@ std::vector<Taps> TapsFor(int32_t fromStart, int32_t fromLength, int32_t toLengt
     return out;
 }
 
-uint8_t ToByte(float value) {
-    return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
-}
+uint8_t ToByte(float value) { return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f)); }
 
 // Source rows filtered along the row, kept for as long as the target rows
 // below still need them.

@@ -24,9 +24,7 @@ inline std::optional<int16_t> Fit16(int64_t value) {
     return int16_t(value);
 }
 
-inline int16_t Clamp(int16_t value) {
-    return value < 0 ? int16_t(0) : value > 255 ? int16_t(255) : value;
-}
+inline int16_t Clamp(int16_t value) { return value < 0 ? int16_t(0) : value > 255 ? int16_t(255) : value; }
 
 // Table entries that are not channel values.
 constexpr int16_t kRaise = -32768; // the channel cannot hold the result: overflow error

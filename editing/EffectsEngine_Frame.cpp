@@ -69,6 +69,4 @@ void EffectsEngine::BeginTiming(PictureBox& destination) {
     startTime_ = MillisecondCounter();
 }
 
-int32_t EffectsEngine::EndTiming() const {
-    return int32_t(uint32_t(MillisecondCounter()) - uint32_t(startTime_));
-}
+int32_t EffectsEngine::EndTiming() const { return int32_t(uint32_t(MillisecondCounter()) - uint32_t(startTime_)); }

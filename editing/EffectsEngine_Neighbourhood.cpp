@@ -1,8 +1,8 @@
 // Effects whose output pixel depends on more than the source pixel at the
 // same place, and the dot drawing that paints straight into the box.
-#include "editing/ChannelMath.h"
 #include "editing/EffectsEngine.h"
 
+#include "editing/ChannelMath.h"
 #include "image/ImageError.h"
 
 #include <array>

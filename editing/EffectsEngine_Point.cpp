@@ -1,7 +1,7 @@
 // Effects whose output pixel depends on the source pixel at the same place.
-#include "editing/ChannelMath.h"
 #include "editing/EffectsEngine.h"
 
+#include "editing/ChannelMath.h"
 #include "image/ImageError.h"
 
 #include <algorithm>
@@ -23,9 +23,7 @@ struct EffectsEngine::ChannelTable : Table {
 
 namespace {
 
-[[noreturn]] void RaiseOverflow() {
-    throw ImageError(ImageError::Overflow, "Overflow");
-}
+[[noreturn]] void RaiseOverflow() { throw ImageError(ImageError::Overflow, "Overflow"); }
 
 } // namespace
 
@@ -171,7 +169,8 @@ int32_t EffectsEngine::VividSilk(PictureBox& source, PictureBox& destination) {
 int32_t EffectsEngine::VividNegation(PictureBox& source, PictureBox& destination) {
     if (!BeginTolerantEffect(source, destination)) return 0;
     // No step can fail on channel values, so nothing is ever skipped here.
-    const Table vivid = MakeTable([](int16_t c) { return Result(int16_t(255 - Clamp(*Round16(std::abs(3 * c / 1.2))))); });
+    const Table vivid =
+        MakeTable([](int16_t c) { return Result(int16_t(255 - Clamp(*Round16(std::abs(3 * c / 1.2))))); });
     MapChannels(vivid, vivid, vivid, Cadence::Never);
     return EndEffect(destination);
 }

@@ -56,9 +56,7 @@ void PictureBox::Redraw() {
     if (picture_) DrawAt(image_, *picture_, 0, 0);
 }
 
-void PictureBox::Cls() {
-    Redraw();
-}
+void PictureBox::Cls() { Redraw(); }
 
 int32_t PictureBox::Point(double xTwips, double yTwips) const {
     const double x = std::floor(xTwips / kTwipsPerPixel);

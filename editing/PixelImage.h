@@ -26,9 +26,7 @@ struct PixelImage {
 
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* At(int32_t x, int32_t y) { return bytes.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
-    const uint8_t* At(int32_t x, int32_t y) const {
-        return bytes.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
-    }
+    const uint8_t* At(int32_t x, int32_t y) const { return bytes.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
     // The colour &HBBGGRR of a pixel inside the picture.
     uint32_t ColourAt(int32_t x, int32_t y) const;
     void SetColour(int32_t x, int32_t y, uint32_t colour);

@@ -15,16 +15,12 @@ namespace {
 bool HandleIsOfKind(platform::HGDIOBJ handle, int32_t kind) {
     const uint32_t type = platform::GetObjectType(handle);
     switch (kind) {
-    case kBitmap:
-        return type == platform::OBJ_BITMAP;
-    case kMetafile:
-        return type == platform::OBJ_METAFILE;
+    case kBitmap: return type == platform::OBJ_BITMAP;
+    case kMetafile: return type == platform::OBJ_METAFILE;
     case kIcon:
         return type != platform::OBJ_BITMAP && type != platform::OBJ_METAFILE && type != platform::OBJ_ENHMETAFILE;
-    case kEnhancedMetafile:
-        return type == platform::OBJ_ENHMETAFILE;
-    default:
-        return false;
+    case kEnhancedMetafile: return type == platform::OBJ_ENHMETAFILE;
+    default: return false;
     }
 }
 
@@ -46,9 +42,7 @@ platform::GdiplusToken StartGdiPlus() {
     return token;
 }
 
-void StopGdiPlus(platform::GdiplusToken token) {
-    platform::GdiplusShutdown(token);
-}
+void StopGdiPlus(platform::GdiplusToken token) { platform::GdiplusShutdown(token); }
 
 std::optional<PixelImage> ResizePixels(const PixelImage& source, int32_t width, int32_t height, uint32_t backColour,
                                        bool keepAspect, bool fill) {

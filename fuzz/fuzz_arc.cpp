@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t count = arc.FileCount() < 64 ? arc.FileCount() : 64;
         for (int32_t i = 0; i < count; ++i) arc.GetFileInfo(i);
         arc.ExtractAll(out.string() + "/");
-    } catch (const ArcError&) {
-    }
+    } catch (const ArcError&) {}
     arc.CloseAchive();
     // Nothing may land beside the scratch folder's own two entries.
     for (const auto& entry : std::filesystem::directory_iterator(folder))

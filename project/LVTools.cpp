@@ -16,9 +16,7 @@ std::string FormatFileSize(int32_t size, const std::string& thousandsSeparator) 
     return out;
 }
 
-std::string UserThousandsSeparator() {
-    return QLocale::system().groupSeparator().toStdString();
-}
+std::string UserThousandsSeparator() { return QLocale::system().groupSeparator().toStdString(); }
 
 void AddFileItem(FileListView& listView, const std::string& name, int32_t size) {
     listView.AddRow(name, 1, 1);
@@ -27,6 +25,4 @@ void AddFileItem(FileListView& listView, const std::string& name, int32_t size) 
     listView.SetSubItem(row, 2, FormatFileSize(size, UserThousandsSeparator()));
 }
 
-void AutosizeColumn(FileListView& listView, int32_t column) {
-    listView.AutosizeColumnToHeader(column);
-}
+void AutosizeColumn(FileListView& listView, int32_t column) { listView.AutosizeColumnToHeader(column); }

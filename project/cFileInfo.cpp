@@ -4,9 +4,7 @@
 
 #include <charconv>
 
-std::string cFileInfo::FileLength() const {
-    return std::to_string(length_);
-}
+std::string cFileInfo::FileLength() const { return std::to_string(length_); }
 
 void cFileInfo::FileLength(const std::string& text) {
     // Blanks around the number are allowed, as a typed number would have them.

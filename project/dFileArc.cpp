@@ -128,8 +128,7 @@ void dFileArc::AddFile(const std::string& srcFile) {
     file_->SeekToEnd();
     const int64_t start = file_->Position();
     const std::vector<uint8_t> fields = EntryFieldBytes(ansiName, int32_t(length));
-    if (start + int64_t(fields.size()) + length > kLimit)
-        throw ArcError("a project file cannot grow beyond 2 GB");
+    if (start + int64_t(fields.size()) + length > kLimit) throw ArcError("a project file cannot grow beyond 2 GB");
     try {
         file_->Write(fields);
         file_->Write(data);
@@ -137,8 +136,7 @@ void dFileArc::AddFile(const std::string& srcFile) {
     } catch (const ArcError&) {
         try {
             file_->Truncate(start); // the count covers whole entries only
-        } catch (const ArcError&) {
-        }
+        } catch (const ArcError&) {}
         throw;
     }
     currentName_ = name;
@@ -156,7 +154,8 @@ void dFileArc::SeekFirstEntry() {
 
 dFileArc::EntryFields dFileArc::ReadEntryFields() {
     const auto needs = [&](int64_t bytes) {
-        if (fileSize_ - file_->Position() < bytes) throw ArcError(filename_ + " is damaged: an entry runs past its end");
+        if (fileSize_ - file_->Position() < bytes)
+            throw ArcError(filename_ + " is damaged: an entry runs past its end");
     };
     uint8_t field[4];
     needs(2);
@@ -178,8 +177,7 @@ dFileArc::EntryFields dFileArc::ReadEntryFields() {
 }
 
 dFileArc::EntryFields dFileArc::WalkTo(int32_t index) {
-    if (index < 0 || index >= fileCount_)
-        throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    if (index < 0 || index >= fileCount_) throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
     SeekFirstEntry();
     EntryFields entry;
     for (int32_t i = 0; i <= index; ++i) entry = ReadEntryFields();
@@ -238,8 +236,7 @@ void dFileArc::DeleteFile(int32_t index) {
 }
 
 void dFileArc::RebuildWithout(int32_t index) {
-    if (index < 0 || index >= fileCount_)
-        throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    if (index < 0 || index >= fileCount_) throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
     const std::string temporary = filename_ + ".tmp";
     int32_t removedLength = 0;
     try {

@@ -7,8 +7,7 @@ std::string QueryClassesRootString(const std::string& key, const std::string& va
     if (!valueName.empty() || key.empty()) return {};
     const QMimeDatabase database;
     if (key.front() == '.') {
-        const QList<QMimeType> types =
-            database.mimeTypesForFileName(QStringLiteral("x") + QString::fromStdString(key));
+        const QList<QMimeType> types = database.mimeTypesForFileName(QStringLiteral("x") + QString::fromStdString(key));
         return types.isEmpty() ? std::string() : types.front().name().toStdString();
     }
     const QMimeType type = database.mimeTypeForName(QString::fromStdString(key));

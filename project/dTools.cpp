@@ -39,17 +39,11 @@ std::string PathPart(const std::string& path, int32_t mode) {
     case 0:
         if (root != none) return path.substr(0, 3);
         return !path.empty() && path.front() == '/' ? "/" : "";
-    case 1:
-        return slash == none ? "" : path.substr(0, slash + 1);
-    case 2:
-        return slash == none ? "" : path.substr(slash + 1);
-    case 3:
-        return slash == none || dot == none || dot < slash ? "" : path.substr(slash + 1, dot - slash - 1);
-    case 4:
-        return dot == none ? "" : QString::fromStdString(path.substr(dot)).toLower().toStdString();
-    case 5:
-        return dot == none ? "" : path.substr(0, dot);
-    default:
-        return "";
+    case 1: return slash == none ? "" : path.substr(0, slash + 1);
+    case 2: return slash == none ? "" : path.substr(slash + 1);
+    case 3: return slash == none || dot == none || dot < slash ? "" : path.substr(slash + 1, dot - slash - 1);
+    case 4: return dot == none ? "" : QString::fromStdString(path.substr(dot)).toLower().toStdString();
+    case 5: return dot == none ? "" : path.substr(0, dot);
+    default: return "";
     }
 }

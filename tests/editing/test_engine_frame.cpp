@@ -1,7 +1,7 @@
 // The frame every effect shares: destination size, empty sources, timing,
 // yielding, the fourth byte and the small helpers.
-#include "EffectTestSupport.h"
 #include "image/ImageError.h"
+#include "tests/support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@ TEST(PictureBox, ShowsBackgroundPictureAndDrawings) {
     EXPECT_EQ(box.Width(), 60);
     EXPECT_EQ(box.Height(), 45);
     box.Picture(Numbered(2, 2));
-    const std::tuple<double, double, int32_t> points[] = {
-        {0, 0, 0x00}, {15, 15, 0x11}, {29, 29, 0x11}, {30, 0, 0x00FF00}, {59, 44, 0x00FF00},
-        {60, 0, -1}, {0, 45, -1}, {-1, 0, -1}};
+    const std::tuple<double, double, int32_t> points[] = {{0, 0, 0x00},      {15, 15, 0x11},     {29, 29, 0x11},
+                                                          {30, 0, 0x00FF00}, {59, 44, 0x00FF00}, {60, 0, -1},
+                                                          {0, 45, -1},       {-1, 0, -1}};
     for (const auto& [x, y, colour] : points) EXPECT_EQ(box.Point(x, y), colour) << x << "," << y;
 
     box.FillStyleSolid(true);

@@ -1,6 +1,6 @@
 // Point colour effects against values worked out by hand from their rules.
-#include "EffectTestSupport.h"
 #include "image/ImageError.h"
+#include "tests/support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,18 @@ TEST(PointEffects, PerChannelGoldens) {
     ExpectPerChannel("VividNegation", {{0, 255}, {1, 253}, {3, 247}, {5, 243}, {101, 3}, {102, 0}, {255, 0}},
                      [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.VividNegation(s, d); });
     ExpectPerChannel("NeonNegation 255",
-                     {{85, 255}, {84, 251}, {86, 251}, {80, 237}, {70, 201}, {100, 201}, {43, 104}, {15, 3},
-                      {14, 0}, {0, 0}, {156, 0}, {255, 0}},
+                     {{85, 255},
+                      {84, 251},
+                      {86, 251},
+                      {80, 237},
+                      {70, 201},
+                      {100, 201},
+                      {43, 104},
+                      {15, 3},
+                      {14, 0},
+                      {0, 0},
+                      {156, 0},
+                      {255, 0}},
                      [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, neon); });
     ExpectPerChannel("Lighten 50", {{250, 255}, {100, 150}, {0, 50}, {205, 255}, {204, 254}},
                      [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Lighten(s, d, fifty); });
@@ -50,7 +60,8 @@ TEST(PointEffects, PerChannelGoldens) {
 
 TEST(PointEffects, GrayScaleAveragesTheThreeChannels) {
     const PixelImage picture = Colours({{10, 20, 30}, {0, 0, 1}, {0, 1, 1}, {255, 255, 254}, {1, 0, 0}, {2, 2, 3}}, 6);
-    const PixelImage out = RunEffect(picture, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.GrayScale(s, d); });
+    const PixelImage out =
+        RunEffect(picture, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.GrayScale(s, d); });
     const Grid expected = {{20, 0, 1, 255, 0, 2}};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Channel(out, i), expected) << "channel " << i;
 }
@@ -59,7 +70,8 @@ TEST(PointEffects, GlowCarriesAZeroChannelFromThePreviousPixel) {
     // (red, green, blue); f = 1: 6 -> 128, 10 -> 76, 255 -> 3.
     const PixelImage picture = Colours({{0, 10, 255}, {6, 0, 0}, {0, 0, 0}, {255, 0, 10}}, 2);
     const float f = 1.0f;
-    const PixelImage out = RunEffect(picture, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, f); });
+    const PixelImage out =
+        RunEffect(picture, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, f); });
     EXPECT_EQ(Channel(out, 2), (Grid{{0, 128}, {128, 3}})) << "red";
     EXPECT_EQ(Channel(out, 1), (Grid{{76, 76}, {76, 76}})) << "green";
     EXPECT_EQ(Channel(out, 0), (Grid{{3, 3}, {3, 76}})) << "blue";
@@ -67,8 +79,9 @@ TEST(PointEffects, GlowCarriesAZeroChannelFromThePreviousPixel) {
     // A factor too large for 16 bits skips like a zero channel; a negative
     // one clamps to 0; not-a-number skips everywhere.
     const float huge = 100.0f;
-    EXPECT_EQ(RunGrey({{100, 1, 100}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, huge); }),
-              (Grid{{255, 255, 255}}));
+    EXPECT_EQ(
+        RunGrey({{100, 1, 100}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, huge); }),
+        (Grid{{255, 255, 255}}));
     const float negative = -1.0f;
     EXPECT_EQ(RunGrey({{6, 1}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, negative); }),
               (Grid{{0, 0}}));
@@ -79,11 +92,13 @@ TEST(PointEffects, GlowCarriesAZeroChannelFromThePreviousPixel) {
 
 TEST(PointEffects, NeonNegationBeyondTheSafeRangeKeepsThePreviousResult) {
     const int32_t n = 27307; // at c = 0 the rounding overflows; from c = 1 it fits
-    EXPECT_EQ(RunGrey({{0, 1, 0}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, n); }),
-              (Grid{{255, 0, 0}}));
+    EXPECT_EQ(
+        RunGrey({{0, 1, 0}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, n); }),
+        (Grid{{255, 0, 0}}));
     const int32_t far = INT32_MIN;
-    EXPECT_EQ(RunGrey({{5, 9}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, far); }),
-              (Grid{{255, 255}}));
+    EXPECT_EQ(
+        RunGrey({{5, 9}}, [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, far); }),
+        (Grid{{255, 255}}));
 }
 
 TEST(PointEffects, ChannelChangesTouchOnlyTheirChannel) {
@@ -93,24 +108,66 @@ TEST(PointEffects, ChannelChangesTouchOnlyTheirChannel) {
         Effect effect;
         Grid red, green, blue;
     } cases[] = {
-        {"AdjustRed -250", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t n = -250; return e.AdjustRed(s, d, n); },
-         {{0, 0, 0, 0, 5}}, {{1, 100, 250, 7, 254}}, {{2, 200, 251, 8, 253}}},
-        {"AdjustRed 250", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t n = 250; return e.AdjustRed(s, d, n); },
-         {{250, 255, 255, 255, 255}}, {{1, 100, 250, 7, 254}}, {{2, 200, 251, 8, 253}}},
-        {"AdjustGreen 10", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t n = 10; return e.AdjustGreen(s, d, n); },
-         {{0, 5, 6, 250, 255}}, {{11, 110, 255, 17, 255}}, {{2, 200, 251, 8, 253}}},
-        {"AdjustBlue -8", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t n = -8; return e.AdjustBlue(s, d, n); },
-         {{0, 5, 6, 250, 255}}, {{1, 100, 250, 7, 254}}, {{0, 192, 243, 0, 245}}},
-        {"AdjustRGB", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t r = 1, g = -1, b = 3; return e.AdjustRGB(s, d, r, g, b); },
-         {{1, 6, 7, 251, 255}}, {{0, 99, 249, 6, 253}}, {{5, 203, 254, 11, 255}}},
-        {"RemoveRed", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveRed(s, d); },
-         {{0, 0, 0, 0, 0}}, {{1, 100, 250, 7, 254}}, {{2, 200, 251, 8, 253}}},
-        {"RemoveGreen", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveGreen(s, d); },
-         {{0, 5, 6, 250, 255}}, {{0, 0, 0, 0, 0}}, {{2, 200, 251, 8, 253}}},
-        {"RemoveBlue", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveBlue(s, d); },
-         {{0, 5, 6, 250, 255}}, {{1, 100, 250, 7, 254}}, {{0, 0, 0, 0, 0}}},
-        {"Incoherence", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Incoherence(s, d); },
-         {{2, 200, 251, 8, 253}}, {{1, 100, 250, 7, 254}}, {{0, 5, 6, 250, 255}}},
+        {"AdjustRed -250",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t n = -250;
+             return e.AdjustRed(s, d, n);
+         },
+         {{0, 0, 0, 0, 5}},
+         {{1, 100, 250, 7, 254}},
+         {{2, 200, 251, 8, 253}}},
+        {"AdjustRed 250",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t n = 250;
+             return e.AdjustRed(s, d, n);
+         },
+         {{250, 255, 255, 255, 255}},
+         {{1, 100, 250, 7, 254}},
+         {{2, 200, 251, 8, 253}}},
+        {"AdjustGreen 10",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t n = 10;
+             return e.AdjustGreen(s, d, n);
+         },
+         {{0, 5, 6, 250, 255}},
+         {{11, 110, 255, 17, 255}},
+         {{2, 200, 251, 8, 253}}},
+        {"AdjustBlue -8",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t n = -8;
+             return e.AdjustBlue(s, d, n);
+         },
+         {{0, 5, 6, 250, 255}},
+         {{1, 100, 250, 7, 254}},
+         {{0, 192, 243, 0, 245}}},
+        {"AdjustRGB",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t r = 1, g = -1, b = 3;
+             return e.AdjustRGB(s, d, r, g, b);
+         },
+         {{1, 6, 7, 251, 255}},
+         {{0, 99, 249, 6, 253}},
+         {{5, 203, 254, 11, 255}}},
+        {"RemoveRed",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveRed(s, d); },
+         {{0, 0, 0, 0, 0}},
+         {{1, 100, 250, 7, 254}},
+         {{2, 200, 251, 8, 253}}},
+        {"RemoveGreen",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveGreen(s, d); },
+         {{0, 5, 6, 250, 255}},
+         {{0, 0, 0, 0, 0}},
+         {{2, 200, 251, 8, 253}}},
+        {"RemoveBlue",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.RemoveBlue(s, d); },
+         {{0, 5, 6, 250, 255}},
+         {{1, 100, 250, 7, 254}},
+         {{0, 0, 0, 0, 0}}},
+        {"Incoherence",
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Incoherence(s, d); },
+         {{2, 200, 251, 8, 253}},
+         {{1, 100, 250, 7, 254}},
+         {{0, 5, 6, 250, 255}}},
     };
     for (const auto& c : cases) {
         const PixelImage out = RunEffect(picture, c.effect);
@@ -125,7 +182,8 @@ TEST(PointEffects, TwiceGivesThePictureBack) {
     for (size_t i = 0; i < picture.bytes.size(); ++i) picture.bytes[i] = i % 4 == 3 ? 0 : uint8_t(i * 53 % 256);
     const Effect negative = [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Negative(s, d); };
     const Effect incoherence = [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Incoherence(s, d); };
-    for (const Effect& effect : {negative, incoherence}) EXPECT_EQ(RunEffect(RunEffect(picture, effect), effect).bytes, picture.bytes);
+    for (const Effect& effect : {negative, incoherence})
+        EXPECT_EQ(RunEffect(RunEffect(picture, effect), effect).bytes, picture.bytes);
 }
 
 TEST(PointEffects, WarpedDrawsOneFactorPerPixel) {
@@ -144,10 +202,30 @@ TEST(PointEffects, ResultsAChannelCannotHoldRaiseOverflow) {
         Grid picture;
         Effect effect;
     } cases[] = {
-        {"Lighten -10 on 5", {{20, 5}}, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int32_t n = -10; return e.Lighten(s, d, n); }},
-        {"Lighten beyond 16 bits", {{0}}, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int32_t n = 40000; return e.Lighten(s, d, n); }},
-        {"Darken -10 on 250", {{250}}, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int32_t n = -10; return e.Darken(s, d, n); }},
-        {"AdjustRed past 16 bits", {{1}}, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int16_t n = 32767; return e.AdjustRed(s, d, n); }},
+        {"Lighten -10 on 5",
+         {{20, 5}},
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int32_t n = -10;
+             return e.Lighten(s, d, n);
+         }},
+        {"Lighten beyond 16 bits",
+         {{0}},
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int32_t n = 40000;
+             return e.Lighten(s, d, n);
+         }},
+        {"Darken -10 on 250",
+         {{250}},
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int32_t n = -10;
+             return e.Darken(s, d, n);
+         }},
+        {"AdjustRed past 16 bits",
+         {{1}},
+         [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+             const int16_t n = 32767;
+             return e.AdjustRed(s, d, n);
+         }},
     };
     for (const auto& c : cases) {
         EffectsEngine engine(QuietServices());
@@ -163,7 +241,11 @@ TEST(PointEffects, ResultsAChannelCannotHoldRaiseOverflow) {
         }
         EXPECT_EQ(destination.Point(0, 0), 0x123456) << c.name << " drew nothing";
     }
-    EXPECT_EQ(RunGrey({{10, 200}}, [](EffectsEngine& e, PictureBox& s, PictureBox& d) { const int32_t n = -10; return e.Lighten(s, d, n); }),
+    EXPECT_EQ(RunGrey({{10, 200}},
+                      [](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+                          const int32_t n = -10;
+                          return e.Lighten(s, d, n);
+                      }),
               (Grid{{0, 190}}));
 }
 

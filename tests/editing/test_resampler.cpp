@@ -1,10 +1,10 @@
 // The resampler's geometry exactly, and its pixels against a second bicubic
 // (ImageMagick's Catmull-Rom resize).
-#include "tests/support/Fixtures.h"
 #include "editing/ResampleLayout.h"
 #include "editing/resizeimge.h"
 #include "image/ImageError.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,8 @@ TEST(Resampler, AgreesWithASecondBicubic) {
     PixelImage source(w, h);
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
-            const uint8_t r = uint8_t(x * 5), g = uint8_t(y * 7), b = uint8_t(x * y / 6); // smooth: no clamping between passes
+            const uint8_t r = uint8_t(x * 5), g = uint8_t(y * 7),
+                          b = uint8_t(x * y / 6); // smooth: no clamping between passes
             rgba.insert(rgba.end(), {r, g, b, 255});
             uint8_t* p = source.At(x, y);
             p[0] = b;
@@ -106,7 +107,8 @@ TEST(Resampler, AgreesWithASecondBicubic) {
     for (const auto& [tw, th] : {std::pair{12, 8}, std::pair{96, 64}, std::pair{30, 50}}) {
         const std::string size = std::to_string(tw) + "x" + std::to_string(th);
         ASSERT_TRUE(fixtures::RunCommand("convert -size 48x32 -depth 8 rgba:" + dir.file("in.rgba") +
-                                         " -filter Catrom -resize " + size + "! -depth 8 rgba:" + dir.file("out.rgba")));
+                                         " -filter Catrom -resize " + size +
+                                         "! -depth 8 rgba:" + dir.file("out.rgba")));
         const std::vector<uint8_t> reference = fixtures::ReadFile(dir.file("out.rgba"));
         ASSERT_EQ(reference.size(), size_t(tw * th * 4));
         const auto ours = resizeimge::ResizePixels(source, tw, th, 0, false, false);

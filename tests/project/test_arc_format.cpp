@@ -1,9 +1,9 @@
 // The archive as bytes: what the writer stores, exactly, and what the reader
 // gives back.
-#include "ArcTestSupport.h"
-#include "tests/support/Fixtures.h"
 #include "project/ArcError.h"
 #include "project/dFileArc.h"
+#include "tests/support/ArcTestSupport.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Archives that this program did not write: damaged headers and lengths end
 // with an error, stored names that would reach outside the folder are never
 // written, and a source that cannot be stored leaves no partial entry.
-#include "ArcTestSupport.h"
-#include "tests/support/Fixtures.h"
 #include "project/ArcError.h"
 #include "project/dFileArc.h"
+#include "tests/support/ArcTestSupport.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -106,8 +106,8 @@ TEST(ArcHostile, IndexesOutsideTheCountFail) {
 }
 
 TEST(ArcHostile, NamesThatLeaveTheFolderAreSkippedAndReported) {
-    const std::string unsafe[] = {"..\\x.jpg", "/x.jpg", "a/b.jpg", "..", ".", "", "c:x.jpg",
-                                  "a\x01.jpg", "*.jpg", "what?.jpg", "../up.jpg"};
+    const std::string unsafe[] = {"..\\x.jpg", "/x.jpg",    "a/b.jpg", "..",        ".",        "",
+                                  "c:x.jpg",   "a\x01.jpg", "*.jpg",   "what?.jpg", "../up.jpg"};
     Bytes bytes = Header(int32_t(std::size(unsafe)) + 1, 0);
     for (const std::string& name : unsafe) AppendEntry(bytes, name, {0x66});
     AppendEntry(bytes, "good.jpg", {0x77});
@@ -129,7 +129,8 @@ TEST(ArcHostile, NamesThatLeaveTheFolderAreSkippedAndReported) {
     }
     EXPECT_EQ(ReadFile((target / "good.jpg").string()), (Bytes{0x77}));
     size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 2u) << "only the archive and the good entry exist";
 }
 
@@ -143,8 +144,8 @@ TEST(ArcHostile, ASourceThatCannotBeStoredLeavesNoTrace) {
     arc.CreateAchive();
     arc.AddFile(dir.file("a.jpg"));
     const Bytes before = ReadFile(dir.file("p.QLXP"));
-    for (const std::string& source : {dir.file("missing.jpg"), dir.file("folder.jpg"), dir.file("\xE6\x97\xA5.jpg"),
-                                      dir.path().string() + "/"}) {
+    for (const std::string& source :
+         {dir.file("missing.jpg"), dir.file("folder.jpg"), dir.file("\xE6\x97\xA5.jpg"), dir.path().string() + "/"}) {
         EXPECT_THROW(arc.AddFile(source), ArcError) << source;
         EXPECT_EQ(arc.FileCount(), 1);
         EXPECT_EQ(arc.FileLength(), 3);

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(FileInfo, LengthIsReadAndWrittenAsDecimalText) {
-    const std::pair<const char*, int32_t> good[] = {
-        {"0", 0}, {"123", 123}, {" 42 ", 42}, {"+7", 7}, {"-5", -5}, {"2147483647", 2147483647}};
+    const std::pair<const char*, int32_t> good[] = {{"0", 0},  {"123", 123}, {" 42 ", 42},
+                                                    {"+7", 7}, {"-5", -5},   {"2147483647", 2147483647}};
     for (const auto& [text, value] : good) {
         cFileInfo info;
         info.FileLength(text);
@@ -24,9 +24,12 @@ TEST(FileInfo, LengthIsReadAndWrittenAsDecimalText) {
 }
 
 TEST(EntryNames, FileNameIsCutAtEitherSlash) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Work\\Photo.JPG", "Photo.JPG"}, {"/home/u/p.jpg", "p.jpg"}, {"a\\b/c.jpg", "c.jpg"},
-        {"bare.jpg", "bare.jpg"}, {"folder/", ""}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"C:\\Work\\Photo.JPG", "Photo.JPG"},
+                                                         {"/home/u/p.jpg", "p.jpg"},
+                                                         {"a\\b/c.jpg", "c.jpg"},
+                                                         {"bare.jpg", "bare.jpg"},
+                                                         {"folder/", ""},
+                                                         {"", ""}};
     for (const auto& [path, name] : cases) EXPECT_EQ(FileNameOf(path), name) << path;
 }
 

@@ -1,7 +1,7 @@
-#include "tests/support/Fixtures.h"
 #include "project/LVTools.h"
 #include "project/dReg.h"
 #include "project/dTools.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST(PathPart, CutsAtEitherSeparator) {
         {"", {"", "", "", "", "", ""}},
     };
     for (const auto& c : cases) {
-        for (int32_t mode = 0; mode < 6; ++mode) EXPECT_EQ(PathPart(c.path, mode), c.parts[mode]) << c.path << " mode " << mode;
+        for (int32_t mode = 0; mode < 6; ++mode)
+            EXPECT_EQ(PathPart(c.path, mode), c.parts[mode]) << c.path << " mode " << mode;
         EXPECT_EQ(PathPart(c.path, 6), "");
         EXPECT_EQ(PathPart(c.path, -1), "");
     }
@@ -63,9 +64,13 @@ TEST(FileTypeName, UnknownExtensionsAreNamedByThemselves) {
 }
 
 TEST(FileSize, DigitsAreGroupedInThrees) {
-    const std::pair<int32_t, const char*> cases[] = {
-        {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"},
-        {2147483647, "2,147,483,647"}, {-1234, "-1,234"}};
+    const std::pair<int32_t, const char*> cases[] = {{0, "0"},
+                                                     {7, "7"},
+                                                     {999, "999"},
+                                                     {1000, "1,000"},
+                                                     {1234567, "1,234,567"},
+                                                     {2147483647, "2,147,483,647"},
+                                                     {-1234, "-1,234"}};
     for (const auto& [size, text] : cases) EXPECT_EQ(FormatFileSize(size, ","), text) << size;
     EXPECT_EQ(FormatFileSize(1234567, "."), "1.234.567");
 }
@@ -78,7 +83,9 @@ public:
         int32_t smallIcon = 0;
         std::vector<std::string> subItems = std::vector<std::string>(3);
     };
-    void AddRow(const std::string& text, int32_t large, int32_t small) override { rows.push_back({text, large, small}); }
+    void AddRow(const std::string& text, int32_t large, int32_t small) override {
+        rows.push_back({text, large, small});
+    }
     int32_t RowCount() const override { return int32_t(rows.size()); }
     void SetSubItem(int32_t row, int32_t subItem, const std::string& text) override {
         rows.at(size_t(row - 1)).subItems.at(size_t(subItem)) = text;

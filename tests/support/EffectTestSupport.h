@@ -57,7 +57,8 @@ inline EngineServices QuietServices(std::vector<float> draws = {0.5f}) {
 using Effect = std::function<int32_t(EffectsEngine&, PictureBox&, PictureBox&)>;
 
 // The destination's image after the effect ran on `picture`.
-inline PixelImage RunEffect(const PixelImage& picture, const Effect& effect, EngineServices services = QuietServices()) {
+inline PixelImage RunEffect(const PixelImage& picture, const Effect& effect,
+                            EngineServices services = QuietServices()) {
     EffectsEngine engine(std::move(services));
     PictureBox source(1, 1);
     source.AutoSize(true);
