@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test run bench fuzz test-debug clean
+.PHONY: deps configure build test run bench fuzz test-debug clean screens
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +23,12 @@ test-debug: deps
 
 run: build
 	build/bin/quillex
+
+# Every screen and option page of the main window, the about box and the
+# folder dialog as pictures in build/screens/.
+screens: build
+	rm -rf build/screens
+	build/tools/quillex_screens build/bin build/screens
 
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)

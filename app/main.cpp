@@ -1,5 +1,6 @@
 // The quillex program: start-up, then the main window's events until it closes.
 #include "app/basMAIN.h"
+#include "app/frmTEST.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/services/services.h"
 #include "platform/ui/desktop_services.h"
@@ -11,36 +12,38 @@
 
 namespace {
 
-constexpr const char* kNotBuiltYet =
-    "Quillex started and read its language file, but its main window is not built yet, so there is "
-    "nothing to show. The program ends now.";
-
 bool DisplayAvailable() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
            qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
-// Stands in for the main window until it exists: says so plainly and ends.
-void LoadMainWindow() {
-    std::puts(kNotBuiltYet);
-    std::fflush(stdout);
-    const QString platformName = QGuiApplication::platformName();
-    if (!platformName.isEmpty() && platformName != "offscreen" && platformName != "minimal") {
-        platform::services().messageBoxes->Show(kNotBuiltYet, platform::MB_OK | platform::MB_ICONINFORMATION, "");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // Without a display there are no windows: start-up still runs and reports on standard output.
-    std::unique_ptr<QCoreApplication> application;
-    if (DisplayAvailable()) {
-        application = std::make_unique<QApplication>(argc, argv);
-        platform::InstallDesktopServices();
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    if (!DisplayAvailable()) {
+        std::fputs("Quillex needs a display to show its window.\n", stderr);
+        return 1;
     }
-    Main({platform::SettingsStore::User(), platform::ProgramFolder(), LoadMainWindow});
-    return 0;
+    QApplication application(argc, argv);
+    platform::InstallDesktopServices();
+
+    std::unique_ptr<quillex::frmTEST> mainWindow;
+    bool loaded = false;
+    auto loadMainWindow = [&] {
+        mainWindow = std::make_unique<quillex::frmTEST>(platform::SettingsStore::User(), platform::ProgramFolder());
+        loaded = mainWindow->load();
+        if (!loaded) {
+            std::fprintf(stderr, "%s\n", mainWindow->loadProblem().toStdString().c_str());
+            platform::services().messageBoxes->Show(mainWindow->loadProblem().toStdString(),
+                                                    platform::MB_OK | platform::MB_ICONSTOP, "");
+        }
+    };
+    if (!Main({platform::SettingsStore::User(), platform::ProgramFolder(), loadMainWindow})) {
+        return 0; // another instance runs already
+    }
+    if (!loaded) {
+        return 1;
+    }
+    // The program ends when the main window closes.
+    return application.exec();
 }

@@ -1,0 +1,74 @@
+#include "app/OptionStore.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/AdvancedRegistryCM.h"
+
+namespace quillex {
+
+bool OptionStore::createKey() { return registry_.CreateKey(std::string(kOptionKey)); }
+
+void OptionStore::write(std::string_view name, std::string_view text) {
+    registry_.SetStringValue(std::string(kOptionKey), std::string(name), std::string(text));
+}
+
+std::string OptionStore::read(std::string_view name) {
+    return registry_.GetStringValue(std::string(kOptionKey), std::string(name));
+}
+
+namespace {
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    text = trimBlanks(text);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string formatNumber(double value) {
+    if (value == 0) value = 0; // no "-0"
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (error != std::errc()) return {};
+    std::string text(buffer, end);
+    // The general format writes large and small numbers with an exponent; the
+    // boxes show plain decimals the way the user types them.
+    if (text.find('e') != std::string::npos) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        text.assign(buffer, end);
+    }
+    return text;
+}
+
+std::optional<std::string> pointsFromInches(std::string_view inches) {
+    auto value = parseNumber(inches);
+    if (!value) return std::nullopt;
+    return formatNumber(*value * kPointsPerInch);
+}
+
+std::optional<std::string> inchesFromPoints(std::string_view points) {
+    auto value = parseNumber(points);
+    if (!value) return std::nullopt;
+    return formatNumber(*value / kPointsPerInch);
+}
+
+std::optional<int> parseWholeNumber(std::string_view text) {
+    text = trimBlanks(text);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+} // namespace quillex

@@ -1,0 +1,112 @@
+// The main window: the start screen, the image-list screen and the settings
+// screen with its seven option pages, the progress and border panels, the
+// menus, the picture buttons and the option controls with their stored copy.
+// One class in several files by area:
+//   frmTEST_LayoutTable.cpp  the controls and menus as data
+//   frmTEST_Layout.cpp       building them, the translation rule, the menus
+//   frmTEST_Load.cpp         load and unload steps, pointer effects, own menu commands
+//   frmTEST_Options.cpp      the option handlers and getstng
+//   frmTEST_Commands.cpp     the command entry point of the buttons and menus
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPoint>
+
+#include "app/AdvancedRegistryCM.h"
+#include "app/OptionStore.h"
+#include "app/WindowLayout.h"
+#include "platform/registry/settings_store.h"
+
+class QAction;
+class QMenu;
+
+namespace quillex {
+
+struct MenuSpec {
+    const char* name;
+    const char* parent; // "" for the menu bar
+    const char* caption;
+    int entry;          // UI text entry of the caption, -1 for none
+    int command;        // command index, -1 for none (own handler), -2 for a menu of the bar
+};
+
+class frmTEST : public QMainWindow {
+    Q_OBJECT
+public:
+    // `store` keeps the options and the language choice; `programFolder` holds Resource, Lang and the guide.
+    frmTEST(platform::SettingsStore& store, std::string programFolder, QWidget* parent = nullptr);
+    ~frmTEST() override;
+
+    static const WindowSpec& windowSpec();
+    static const std::vector<ControlSpec>& controlTable();
+    static const std::vector<MenuSpec>& menus();
+
+    // The load step: folders, pictures, language list, translation, lists and menus.
+    // False when a picture or the settings key could not be had; the window then stays hidden.
+    bool load();
+    const QString& loadProblem() const { return loadProblem_; }
+
+    void getstng();
+    void setrest();
+    // The one entry point of every picture button's and menu's command.
+    void a_Click(int index);
+
+    WindowControls& controls() { return controls_; }
+    QAction* menuItem(const QString& name) const;
+
+    // Loads the folder's images into the list (the image list is not built yet).
+    void loadfolder(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void wireOptions();
+    void wirePictureButtons();
+    void translate();
+    void fillViewerLists();
+    void setMenuCaptions();
+    void centreOnScreen();
+    void emptyWorkFolder();
+    void listLanguages();
+
+    // Pointer and press effects.
+    void backgroundMouseMove();
+    void setLabelBold(const QString& name, bool bold);
+
+    // Own commands.
+    void menuClick(const MenuSpec& menu);
+    void openHelp();
+    void openWebsite();
+    void saveLanguage();
+    void message(const QString& text, int style);
+    void startLanguageEditor();
+    void showScreen(const QString& name, bool inView);
+    void showPage(const QString& frame);
+    void notAvailableYet();
+
+    // Option handlers.
+    OptionStore& options();
+    void writeOption(std::string_view name, const QString& text);
+    void qualityMoved();
+    bool customSizeKeyFilter(QObject* watched, QEvent* event);
+    void setText(const QString& box, const QString& text);
+    QString text(const QString& box) const;
+
+    platform::SettingsStore& store_;
+    const std::string programFolder_;
+    std::unique_ptr<AdvancedRegistryCM> registry_;
+    std::unique_ptr<OptionStore> options_;
+    WindowControls controls_;
+    QWidget* surface_ = nullptr;
+    std::vector<std::pair<const MenuSpec*, QAction*>> menuItems_;
+    QString loadProblem_;
+};
+
+} // namespace quillex

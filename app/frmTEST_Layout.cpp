@@ -1,0 +1,127 @@
+// Building the main window from its tables, the design state of the option
+// controls, the menus and the translation of the window.
+#include "app/frmTEST.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include "app/HostedControls.h"
+#include "app/TranslationRule.h"
+#include "app/UiText.h"
+
+namespace quillex {
+
+namespace {
+
+// Option items and boxes that are chosen in the design.
+struct DesignChoice {
+    const char* name;
+    int index;
+};
+constexpr DesignChoice kDesignChosen[] = {
+    {"XPOption7", 0}, {"XPOption70", -1}, {"XPOption1", 0}, {"XPOption2", 0}, {"XPOption3", 0},
+    {"XPOption4", 0}, {"XPOption5", 3}, {"XPOption6", 0}, {"XPCheck1", -1}, {"XPCheck2", -1},
+    {"XPCheck5", -1},
+};
+
+constexpr const char* kPageSizes[] = {"Image size", "A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "B0",
+                                      "B1", "B2", "B3", "B4", "LETTER", "LEGAL", "Folio", "Custom"};
+
+} // namespace
+
+frmTEST::frmTEST(platform::SettingsStore& store, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), store_(store), programFolder_(std::move(programFolder)) {
+    setWindowTitle("Quillex");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    buildControls();
+    buildMenus();
+    wireOptions();
+    wirePictureButtons();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+frmTEST::~frmTEST() = default;
+
+void frmTEST::buildControls() {
+    surface_ = new QWidget(this);
+    surface_->setObjectName("frmTEST");
+    surface_->setMouseTracking(true);
+    surface_->installEventFilter(this);
+    setCentralWidget(surface_);
+    controls_.build(surface_, windowSpec(), controlTable(), programFolder_);
+
+    for (const DesignChoice& choice : kDesignChosen)
+        static_cast<QAbstractButton*>(controls_.widget(choice.name, choice.index))->setChecked(true);
+    auto* pageSizes = controls_.get<QComboBox>("Combo1");
+    for (const char* size : kPageSizes) pageSizes->addItem(size);
+    pageSizes->setCurrentIndex(-1);
+    auto* layoutList = controls_.get<QComboBox>("Combo3");
+    layoutList->addItems({"CONTINOUS  (Enable scrolling)", "DEFAULT ", "SINGLE ", "TWO"});
+    auto* zoomList = controls_.get<QComboBox>("Combo2");
+    zoomList->addItems({"Default", "Full Page", "Fit Width", "Actual Size"});
+    // The background and the labels over it feed the status line's pointer effects.
+    for (const char* name : {"lblSIMPLE", "lblADVANCE", "lblCLOSE"}) {
+        QWidget* label = controls_.widget(name);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+}
+
+void frmTEST::buildMenus() {
+    std::map<QString, QMenu*> bar;
+    for (const MenuSpec& spec : menus()) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        if (spec.command == -2) {
+            QMenu* menu = menuBar()->addMenu(caption);
+            menu->setObjectName(spec.name);
+            bar[spec.name] = menu;
+            menuItems_.push_back({&spec, menu->menuAction()});
+            continue;
+        }
+        QMenu* menu = bar.at(spec.parent);
+        QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(spec.name);
+        menuItems_.push_back({&spec, action});
+        if (caption != "-") connect(action, &QAction::triggered, this, [this, &spec] { menuClick(spec); });
+    }
+}
+
+QAction* frmTEST::menuItem(const QString& name) const {
+    for (const auto& [spec, action] : menuItems_)
+        if (name == spec->name) return action;
+    return nullptr;
+}
+
+void frmTEST::translate() {
+    ApplyTranslationRule(*surface_, LangText(), TranslationVariant::A);
+    showLineBreaks(*surface_);
+}
+
+void frmTEST::fillViewerLists() {
+    auto fill = [this](const char* name, std::initializer_list<int> entries, QStringList numbers) {
+        auto* combo = controls_.get<QComboBox>(name);
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (int entry : entries) combo->addItem(uiText(entry));
+        combo->addItems(numbers);
+        // Setting the edit text chooses no entry.
+        combo->setCurrentIndex(-1);
+        combo->setEditText(uiText(*entries.begin()));
+    };
+    fill("Combo3", {52, 53, 54, 55}, {});
+    fill("Combo2", {56, 57, 58, 59},
+         {"10", "25", "50", "100", "200", "400", "800", "1600", "2400", "3200", "6400"});
+}
+
+void frmTEST::setMenuCaptions() {
+    for (const auto& [spec, action] : menuItems_)
+        if (spec->entry >= 0) action->setText(uiText(spec->entry));
+}
+
+} // namespace quillex

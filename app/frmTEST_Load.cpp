@@ -1,0 +1,222 @@
+// The main window's load and unload steps, the pointer and press effects,
+// window dragging, and the commands the window runs itself: Exit, Help,
+// Product Website and the language page.
+#include "app/frmTEST.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/DragForm.h"
+#include "app/HostedControls.h"
+#include "app/ProductInfo.h"
+#include "app/ProgramFiles.h"
+#include "app/UiText.h"
+#include "app/multilang.h"
+#include "platform/kernel/program_folder.h"
+#include "platform/services/services.h"
+
+namespace quillex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString removeAll(QString text, const QString& part) { return text.remove(part, Qt::CaseSensitive); }
+
+// A file or folder beside the program, whatever the case of its name.
+std::string beside(const std::string& programFolder, const std::string& name) {
+    return platform::FindIgnoringCase(programFolder + "/" + name);
+}
+
+QString cannotStart(const std::string& picture) {
+    return QStringLiteral("Quillex cannot start: the picture \"%1\" is missing or damaged.")
+        .arg(QString::fromStdString(picture));
+}
+
+} // namespace
+
+bool frmTEST::load() {
+    // 1. The settings key of the options.
+    if (!options().createKey()) {
+        loadProblem_ = "The settings of Quillex cannot be stored: the settings key could not be created.";
+        return false;
+    }
+    // 2. The start screen comes into view.
+    showScreen("Picture4", true);
+    // 3, 4. The pictures of the buttons and the toolbar banner.
+    for (Control& control : controls_.all()) {
+        if (control.spec->kind != ControlKind::PictureButton) continue;
+        const std::string file = beside(programFolder_, std::string("Resource/") + control.spec->picture);
+        if (!static_cast<PictureButton*>(control.widget)->LoadPicture(QString::fromStdString(file))) {
+            loadProblem_ = cannotStart(file);
+            return false;
+        }
+    }
+    const std::string bannerFile = beside(programFolder_, "Resource/b.png");
+    QPixmap banner;
+    if (!banner.load(QString::fromStdString(bannerFile), "PNG")) {
+        loadProblem_ = cannotStart(bannerFile);
+        return false;
+    }
+    auto* b = controls_.get<QLabel>("b");
+    b->setPixmap(banner);
+    b->move(b->x(), pixelsFromTwips(15));
+    // 5. The page size list starts at "Image size".
+    controls_.get<QComboBox>("Combo1")->setCurrentIndex(0);
+
+    // From here on a failing step is skipped.
+    // 6, 7, 8. The program's folders under the documents folder; the work folder.
+    const std::string documents = platform::services().environment->DocumentsFolder();
+    const fs::path home = fs::path(documents.empty() ? "/" : documents) / "Velmarind Brevant";
+    const fs::path work = home / "Projects" / "Temp";
+    for (const fs::path& folder : {home, home / "Projects", work}) {
+        std::error_code error;
+        fs::create_directory(folder, error);
+    }
+    controls_.get<QLabel>("n")->setText(QString::fromStdString(work.string()));
+    // 9. The window shows itself, centred, with its design texts.
+    centreOnScreen();
+    show();
+    // 10. The work folder is emptied of what the last run left.
+    emptyWorkFolder();
+    // 11, 12. The language page.
+    listLanguages();
+    QString chosen = QString::fromStdString(store_.GetSetting("Velmarind", "PDF", "Lang"));
+    if (chosen.isEmpty()) chosen = "English";
+    controls_.get<QLabel>("Label40")->setText(removeAll(chosen, ".lng"));
+    // 13. english.txt beside the program overrides the chosen language's entries.
+    LoadLanguageFile(beside(programFolder_, "english.txt"));
+    // 14 to 17. Texts, lists and menu captions.
+    translate();
+    fillViewerLists();
+    setMenuCaptions();
+    return true;
+}
+
+void frmTEST::centreOnScreen() {
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmTEST::emptyWorkFolder() {
+    const fs::path work = controls_.get<QLabel>("n")->text().toStdString();
+    for (const fs::path& file : listFolderFiles(work)) deleteUnlessReadOnly(file);
+}
+
+void frmTEST::listLanguages() {
+    auto* languages = controls_.get<QComboBox>("Combo4");
+    languages->clear();
+    for (const std::string& file : listFiles(beside(programFolder_, "Lang"), ".lng"))
+        languages->addItem(removeAll(QString::fromStdString(file), ".lng"));
+    if (languages->count() > 0) languages->setCurrentIndex(0);
+}
+
+// Unload: nothing of the window outlives it; the program ends with it.
+void frmTEST::closeEvent(QCloseEvent* event) { event->accept(); }
+
+bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
+    if (customSizeKeyFilter(watched, event)) return true;
+    if (watched == surface_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* press = static_cast<QMouseEvent*>(event);
+            // Only the background itself moves the window; a control takes its own presses.
+            if (press->button() == Qt::LeftButton && !surface_->childAt(press->position().toPoint())) DragForm(*this);
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!surface_->childAt(move->position().toPoint())) backgroundMouseMove();
+        }
+        return false;
+    }
+    const QString name = watched->objectName();
+    if (event->type() == QEvent::MouseMove && (name == "lblSIMPLE" || name == "lblADVANCE" || name == "lblCLOSE"))
+        setLabelBold(name, true);
+    if (event->type() == QEvent::MouseButtonRelease && name == "lblCLOSE" &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        close();
+    return false;
+}
+
+void frmTEST::backgroundMouseMove() {
+    controls_.get<QLabel>("Label18")->clear();
+    for (const char* name : {"lblSIMPLE", "lblADVANCE", "lblCLOSE"}) setLabelBold(name, false);
+}
+
+void frmTEST::setLabelBold(const QString& name, bool bold) {
+    QWidget* label = controls_.widget(name);
+    QFont font = label->font();
+    if (font.bold() == bold) return;
+    font.setBold(bold);
+    label->setFont(font);
+    label->adjustSize();
+}
+
+void frmTEST::wirePictureButtons() {
+    for (Control& control : controls_.all()) {
+        if (control.spec->kind != ControlKind::PictureButton) continue;
+        auto* button = static_cast<PictureButton*>(control.widget);
+        const int index = control.spec->index;
+        connect(button, &PictureButton::Entered, this, [button] { button->SetHoverLevel(10); });
+        connect(button, &PictureButton::Left, this, [button] { button->SetHoverLevel(0); });
+        connect(button, &PictureButton::Pressed, this, [button](Qt::MouseButton which) {
+            if (which == Qt::LeftButton) button->SetOffset(1, 1, true);
+        });
+        connect(button, &PictureButton::Released, this, [button](Qt::MouseButton which) {
+            if (which != Qt::LeftButton) return;
+            button->SetOffset(0, 0, true);
+            if (!button->IsPointerInside()) button->SetHoverLevel(0);
+        });
+        connect(button, &PictureButton::Moved, this, [this, button] {
+            auto* status = controls_.get<QLabel>("Label18");
+            status->clear();
+            if (!button->toolTip().isEmpty()) status->setText(button->toolTip());
+        });
+        connect(button, &PictureButton::Clicked, this, [this, index] { a_Click(index); });
+    }
+    connect(controls_.get<KorButton>("korbutton1"), &KorButton::Click, this, [this] { saveLanguage(); });
+    connect(controls_.get<KorButton>("korbutton2"), &KorButton::Click, this, [this] { startLanguageEditor(); });
+}
+
+void frmTEST::menuClick(const MenuSpec& menu) {
+    const QString name = QString::fromUtf8(menu.name);
+    if (name == "extend") close();
+    else if (name == "hlp") openHelp();
+    else if (name == "websit") openWebsite();
+    else if (menu.command >= 0) a_Click(menu.command);
+}
+
+void frmTEST::openHelp() {
+    platform::services().shell->Open(beside(programFolder_, kHelpFileName));
+}
+
+void frmTEST::openWebsite() { platform::services().shell->Open(kProductWebsite); }
+
+void frmTEST::message(const QString& text, int style) {
+    platform::services().messageBoxes->Show(text.toStdString(), style, platform::kProgramTitle);
+}
+
+void frmTEST::saveLanguage() {
+    auto* languages = controls_.get<QComboBox>("Combo4");
+    // With no language file listed there is nothing to choose: storing ".lng"
+    // alone would leave the next start without any text.
+    if (languages->count() == 0 || languages->currentText().isEmpty()) return;
+    if (!store_.SaveSetting("Velmarind", "PDF", "Lang", (languages->currentText() + ".lng").toStdString())) {
+        message("The language choice could not be saved.", platform::MB_OK | platform::MB_ICONSTOP);
+        return;
+    }
+    message(uiText(171), platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void frmTEST::startLanguageEditor() {
+    // The editor works on the language files of its own folder; a missing editor shows nothing.
+    const std::string lang = beside(programFolder_, "Lang");
+    platform::services().shell->StartProgram(beside(lang, kLanguageEditorName), lang);
+}
+
+} // namespace quillex
