@@ -99,7 +99,10 @@ QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
         return button;
     }
     case ControlKind::Button: {
+        // The look, colours and font of every hosted button of these windows.
         auto* button = new KorButton(parent);
+        button->SetButtonStyle(3);
+        button->SetUseMaskColor(true);
         button->SetCaption(caption);
         return button;
     }
@@ -133,13 +136,17 @@ void applyLook(const ControlSpec& spec, QWidget* widget) {
         button->SetCaptionFont(font);
         if (spec.foreColor != kNoColor) button->SetCaptionColor(colorFromDesign(spec.foreColor));
     }
+    if (auto* button = qobject_cast<KorButton*>(widget)) {
+        button->SetFont(font);
+        if (spec.backColor != kNoColor) button->SetBackColor(static_cast<int32_t>(spec.backColor));
+    }
 
     QPalette palette = widget->palette();
     if (spec.foreColor != kNoColor) {
         palette.setColor(QPalette::WindowText, colorFromDesign(spec.foreColor));
         palette.setColor(QPalette::ButtonText, colorFromDesign(spec.foreColor));
     }
-    if (spec.backColor != kNoColor && !(spec.flags & kTransparent)) {
+    if (spec.backColor != kNoColor && !(spec.flags & kTransparent) && spec.kind != ControlKind::Button) {
         palette.setColor(QPalette::Window, colorFromDesign(spec.backColor));
         palette.setColor(QPalette::Button, colorFromDesign(spec.backColor));
         widget->setAutoFillBackground(true);
