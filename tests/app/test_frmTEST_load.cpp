@@ -196,6 +196,7 @@ TEST_F(LoadStep, ACharacterSetThatIsNoNumberStopsEveryTranslationButKeepsTheFont
     load();
     EXPECT_EQ(get<QLabel>("Label60")->text(), "Add Images");
     EXPECT_EQ(get<QLabel>("Label60")->font().family(), "DejaVu Serif");
+    EXPECT_EQ(get<KorButton>("korbutton1")->Font().family(), "DejaVu Serif");
     EXPECT_EQ(get<QLabel>("Label18")->font().family(), window->centralWidget()->font().family());
 }
 
