@@ -35,8 +35,8 @@ const std::vector<ControlSpec>& Form15::controlTable() {
         {"Text1", -1, TextBox, "", 240, 1320, 5175, 405, "", "", "", "Tahoma", 9.75, kNone, 0x00F5F5F5, kReadOnly, ""},
         {"bt_fldr", -1, Button, "", 5400, 1320, 1335, 405, "169", "Select...", "", "Tahoma", 8.25, kNone, kButtonGrey,
          0, ""},
-        {"chameleonButton1", -1, Button, "", 5400, 2160, 1335, 405, "25", "OK", "", "Tahoma", 8.25, kNone,
-         kButtonGrey, 0, ""},
+        {"chameleonButton1", -1, Button, "", 5400, 2160, 1335, 405, "25", "OK", "", "Tahoma", 8.25, kNone, kButtonGrey,
+         0, ""},
         {"korbutton2", -1, Button, "", 4080, 2160, 1335, 405, "132", "Cancel", "", "Tahoma", 8.25, kNone, kButtonGrey,
          0, ""},
     };

@@ -15,12 +15,33 @@ namespace quillex {
 inline constexpr std::string_view kOptionKey = "HKEY_CURRENT_USER\\Software\\Velmarind\\Brevant";
 
 // The 27 values in the order New PDF applies them.
-inline constexpr std::array<std::string_view, 27> kOptionValueNames = {
-    "Outputtype", "PageSize", "Quality", "ImagePosition", "ImagesCountPerPage", "Bookmark",
-    "BookmakerStyle", "BookmakerText", "PageNumber", "PageNumberStyle", "PageNumberText",
-    "PageNumberPosition", "Subject", "Author", "Keywords", "Producer", "Creator", "CustomHD",
-    "CustomWD", "HideMenu", "HideToolBar", "HideWindowsControls", "LayoutMode", "ZoomType",
-    "HyperLink", "WaterMarkHyperLink", "Orientation"};
+inline constexpr std::array<std::string_view, 27> kOptionValueNames = {"Outputtype",
+                                                                       "PageSize",
+                                                                       "Quality",
+                                                                       "ImagePosition",
+                                                                       "ImagesCountPerPage",
+                                                                       "Bookmark",
+                                                                       "BookmakerStyle",
+                                                                       "BookmakerText",
+                                                                       "PageNumber",
+                                                                       "PageNumberStyle",
+                                                                       "PageNumberText",
+                                                                       "PageNumberPosition",
+                                                                       "Subject",
+                                                                       "Author",
+                                                                       "Keywords",
+                                                                       "Producer",
+                                                                       "Creator",
+                                                                       "CustomHD",
+                                                                       "CustomWD",
+                                                                       "HideMenu",
+                                                                       "HideToolBar",
+                                                                       "HideWindowsControls",
+                                                                       "LayoutMode",
+                                                                       "ZoomType",
+                                                                       "HyperLink",
+                                                                       "WaterMarkHyperLink",
+                                                                       "Orientation"};
 
 class OptionStore {
 public:

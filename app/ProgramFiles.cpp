@@ -37,8 +37,7 @@ std::vector<std::string> listFiles(const fs::path& folder, const std::string& ex
     std::vector<std::string> names;
     for (const fs::path& file : listFolderFiles(folder)) {
         const std::string name = file.filename().string();
-        if (name.size() >= extension.size() &&
-            sameIgnoringCase(name.substr(name.size() - extension.size()), extension))
+        if (name.size() >= extension.size() && sameIgnoringCase(name.substr(name.size() - extension.size()), extension))
             names.push_back(name);
     }
     return names;

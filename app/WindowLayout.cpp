@@ -21,9 +21,7 @@
 
 namespace quillex {
 
-int pixelsFromTwips(int twips) {
-    return static_cast<int>(std::nearbyint(twips / static_cast<double>(kTwipsPerPixel)));
-}
+int pixelsFromTwips(int twips) { return static_cast<int>(std::nearbyint(twips / static_cast<double>(kTwipsPerPixel))); }
 
 QString controlKey(const QString& name, int index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -36,9 +34,7 @@ void showLineBreaks(QWidget& window) {
 
 namespace {
 
-QColor colorFromDesign(uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+QColor colorFromDesign(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
     const QString caption = QString::fromUtf8(spec.caption);
@@ -69,21 +65,16 @@ QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
         text->setReadOnly(spec.flags & kReadOnly);
         return text;
     }
-    case ControlKind::MultiLineText:
-        return new QPlainTextEdit(caption, parent);
-    case ControlKind::CheckBox:
-        return new QCheckBox(caption, parent);
-    case ControlKind::OptionButton:
-        return new QRadioButton(caption, parent);
-    case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+    case ControlKind::MultiLineText: return new QPlainTextEdit(caption, parent);
+    case ControlKind::CheckBox: return new QCheckBox(caption, parent);
+    case ControlKind::OptionButton: return new QRadioButton(caption, parent);
+    case ControlKind::Frame: return new QGroupBox(caption, parent);
     case ControlKind::DropDownCombo: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         return combo;
     }
-    case ControlKind::DropDownList:
-        return new QComboBox(parent);
+    case ControlKind::DropDownList: return new QComboBox(parent);
     case ControlKind::ListView: {
         auto* view = new QTreeWidget(parent);
         view->setColumnCount(2);
@@ -91,8 +82,7 @@ QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
         view->setRootIsDecorated(false);
         return view;
     }
-    case ControlKind::ListBox:
-        return new QListWidget(parent);
+    case ControlKind::ListBox: return new QListWidget(parent);
     case ControlKind::PictureButton: {
         auto* button = new PictureButton(parent);
         button->SetCaption(caption);

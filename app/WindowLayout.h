@@ -20,9 +20,9 @@ inline constexpr int kTwipsPerPixel = 15;
 int pixelsFromTwips(int twips);
 
 enum class ControlKind {
-    PictureBox,    // a container with a background: screens, pages, panels
+    PictureBox, // a container with a background: screens, pages, panels
     Label,
-    Image,         // a picture, stretched to its place
+    Image, // a picture, stretched to its place
     TextBox,
     MultiLineText,
     CheckBox,
@@ -33,7 +33,7 @@ enum class ControlKind {
     ListView,
     ListBox,
     PictureButton,
-    Button,        // the owner-drawn button control
+    Button, // the owner-drawn button control
     Slider,
     Line,
     ProgressBar,
@@ -50,7 +50,7 @@ enum : uint32_t {
     kReadOnly = 1u << 6,
     kBold = 1u << 7,
     kItalic = 1u << 8,
-    kAutoSize = 1u << 9,   // sized to its text: the place's width and height are ignored
+    kAutoSize = 1u << 9, // sized to its text: the place's width and height are ignored
     kBorder = 1u << 10,
 };
 
@@ -59,19 +59,19 @@ inline constexpr uint32_t kNoColor = 0xFFFFFFFFu;
 
 struct ControlSpec {
     const char* name;
-    int index;             // item of an indexed set, -1 for a single control
+    int index; // item of an indexed set, -1 for a single control
     ControlKind kind;
-    const char* container; // "" for the window itself
+    const char* container;        // "" for the window itself
     int left, top, width, height; // twips within the container
-    const char* tag;       // the UI text entry, "" for none
+    const char* tag;              // the UI text entry, "" for none
     const char* caption;
     const char* toolTip;
-    const char* fontFace;  // "" for the window's font
-    double fontPoints;     // 0 for the window's font size
+    const char* fontFace; // "" for the window's font
+    double fontPoints;    // 0 for the window's font size
     uint32_t foreColor;
     uint32_t backColor;
     uint32_t flags;
-    const char* picture;   // for pictures and picture buttons: a file name of the Resource folder
+    const char* picture; // for pictures and picture buttons: a file name of the Resource folder
 };
 
 struct WindowSpec {
@@ -101,7 +101,8 @@ public:
                const std::string& programFolder);
 
     QWidget* widget(const QString& name, int index = -1) const;
-    template <class W> W* get(const QString& name, int index = -1) const {
+    template <class W>
+    W* get(const QString& name, int index = -1) const {
         return static_cast<W*>(widget(name, index));
     }
     Control* find(const QString& name, int index = -1);

@@ -29,8 +29,8 @@ struct MenuSpec {
     const char* name;
     const char* parent; // "" for the menu bar
     const char* caption;
-    int entry;          // UI text entry of the caption, -1 for none
-    int command;        // command index, -1 for none (own handler), -2 for a menu of the bar
+    int entry;   // UI text entry of the caption, -1 for none
+    int command; // command index, -1 for none (own handler), -2 for a menu of the bar
 };
 
 class frmTEST : public QMainWindow {

@@ -45,7 +45,8 @@ void frmTEST::notAvailableYet() {
 void frmTEST::a_Click(int index) {
     switch (index) {
     case 1: {
-        Form15 dialog(programFolder_, [this](const QString& path) { loadfolder(path); }, this);
+        Form15 dialog(
+            programFolder_, [this](const QString& path) { loadfolder(path); }, this);
         dialog.exec();
         break;
     }
@@ -78,10 +79,26 @@ void frmTEST::a_Click(int index) {
         about.exec();
         break;
     }
-    case 0: case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 18: case 20: case 21: case 22:
-    case 23: case 24: case 25: case 30: case 31: case 36: case 37: case 38:
-        notAvailableYet();
-        break;
+    case 0:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 18:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 30:
+    case 31:
+    case 36:
+    case 37:
+    case 38: notAvailableYet(); break;
     default: break;
     }
 }

@@ -24,13 +24,12 @@ struct DesignChoice {
     int index;
 };
 constexpr DesignChoice kDesignChosen[] = {
-    {"XPOption7", 0}, {"XPOption70", -1}, {"XPOption1", 0}, {"XPOption2", 0}, {"XPOption3", 0},
-    {"XPOption4", 0}, {"XPOption5", 3}, {"XPOption6", 0}, {"XPCheck1", -1}, {"XPCheck2", -1},
-    {"XPCheck5", -1},
+    {"XPOption7", 0}, {"XPOption70", -1}, {"XPOption1", 0}, {"XPOption2", 0}, {"XPOption3", 0}, {"XPOption4", 0},
+    {"XPOption5", 3}, {"XPOption6", 0},   {"XPCheck1", -1}, {"XPCheck2", -1}, {"XPCheck5", -1},
 };
 
-constexpr const char* kPageSizes[] = {"Image size", "A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "B0",
-                                      "B1", "B2", "B3", "B4", "LETTER", "LEGAL", "Folio", "Custom"};
+constexpr const char* kPageSizes[] = {"Image size", "A0", "A1", "A2", "A3", "A4",     "A5",    "A6",    "A7",    "A8",
+                                      "B0",         "B1", "B2", "B3", "B4", "LETTER", "LEGAL", "Folio", "Custom"};
 
 } // namespace
 
@@ -115,8 +114,7 @@ void frmTEST::fillViewerLists() {
         combo->setEditText(uiText(*entries.begin()));
     };
     fill("Combo3", {52, 53, 54, 55}, {});
-    fill("Combo2", {56, 57, 58, 59},
-         {"10", "25", "50", "100", "200", "400", "800", "1600", "2400", "3200", "6400"});
+    fill("Combo2", {56, 57, 58, 59}, {"10", "25", "50", "100", "200", "400", "800", "1600", "2400", "3200", "6400"});
 }
 
 void frmTEST::setMenuCaptions() {

@@ -19,21 +19,21 @@ constexpr uint32_t kButtonGrey = 0x00E3E3E3;
 constexpr uint32_t kNone = kNoColor;
 
 // Picture buttons: name "a", the index, the container, the place, Tag, caption or tool tip, picture.
-ControlSpec pictureButton(int index, const char* container, int left, int top, int width, int height,
-                          const char* tag, const char* caption, const char* toolTip, const char* picture,
-                          uint32_t flags = 0) {
-    return {"a", index, PictureButton, container, left, top, width, height, tag, caption, toolTip,
-            "Tahoma", 8.25, kWhite, kNone, flags | kBold, picture};
+ControlSpec pictureButton(int index, const char* container, int left, int top, int width, int height, const char* tag,
+                          const char* caption, const char* toolTip, const char* picture, uint32_t flags = 0) {
+    return {"a",     index,   PictureButton, container, left,   top,   width,         height, tag,
+            caption, toolTip, "Tahoma",      8.25,      kWhite, kNone, flags | kBold, picture};
 }
 
-ControlSpec label(const char* name, const char* container, int left, int top, int width, int height,
-                  const char* tag, const char* caption, uint32_t flags = kTransparent,
-                  uint32_t fore = kBlack, const char* face = "", double points = 0) {
-    return {name, -1, Label, container, left, top, width, height, tag, caption, "", face, points, fore, kNone, flags, ""};
+ControlSpec label(const char* name, const char* container, int left, int top, int width, int height, const char* tag,
+                  const char* caption, uint32_t flags = kTransparent, uint32_t fore = kBlack, const char* face = "",
+                  double points = 0) {
+    return {name,    -1, Label, container, left, top,   width, height, tag,
+            caption, "", face,  points,    fore, kNone, flags, ""};
 }
 
-ControlSpec control(const char* name, int index, ControlKind kind, const char* container, int left, int top,
-                    int width, int height, const char* tag, const char* caption, uint32_t flags = 0) {
+ControlSpec control(const char* name, int index, ControlKind kind, const char* container, int left, int top, int width,
+                    int height, const char* tag, const char* caption, uint32_t flags = 0) {
     return {name, index, kind, container, left, top, width, height, tag, caption, "", "", 0, kNone, kNone, flags, ""};
 }
 
@@ -42,8 +42,8 @@ ControlSpec picture(const char* name, const char* container, int left, int top, 
     return {name, -1, Image, container, left, top, width, height, "", "", "", "", 0, kNone, kNone, flags, embedded};
 }
 
-ControlSpec box(const char* name, const char* container, int left, int top, int width, int height,
-                uint32_t back, uint32_t flags = 0) {
+ControlSpec box(const char* name, const char* container, int left, int top, int width, int height, uint32_t back,
+                uint32_t flags = 0) {
     return {name, -1, PictureBox, container, left, top, width, height, "", "", "", "", 0, kNone, back, flags, ""};
 }
 
@@ -51,7 +51,8 @@ std::vector<ControlSpec> startScreen() {
     return {
         box("Picture4", "", 0, 10000, 17655, 15065, kWhite),
         picture("Image9", "Picture4", 0, 0, 6000, 1155, "start_banner.png"),
-        label("Label53", "Picture4", 360, 1440, 2295, 375, "104", "Welcome", kTransparent | kBold, kBlack, "Verdana", 9.75),
+        label("Label53", "Picture4", 360, 1440, 2295, 375, "104", "Welcome", kTransparent | kBold, kBlack, "Verdana",
+              9.75),
         label("Label52", "Picture4", 360, 1800, 11655, 3495, "103",
               "Quillex turns your pictures into PDF documents. Press New PDF, give the document a title, "
               "choose the quality of the images and whether every image goes into one PDF file or into a file "
@@ -63,7 +64,8 @@ std::vector<ControlSpec> startScreen() {
         picture("Picture5", "Picture4", 0, 9240, 12735, 735, "footer.png"),
 
         {"Picture7", -1, PictureBox, "Picture4", 0, 1440, 12825, 7725, "", "", "", "", 0, kNone, kWhite, kHidden, ""},
-        label("Label47", "Picture7", 360, 120, 3600, 375, "95", "Main Setting", kTransparent | kBold, kBlack, "Verdana", 9.75),
+        label("Label47", "Picture7", 360, 120, 3600, 375, "95", "Main Setting", kTransparent | kBold, kBlack, "Verdana",
+              9.75),
         pictureButton(29, "Picture7", 9480, 50, 540, 420, "96", "", "More Setting...", "more.png"),
         label("Label48", "Picture7", 10080, 120, 2400, 255, "96", "More Setting..."),
         label("Label13", "Picture7", 360, 840, 2400, 255, "98", "PDF Title"),
@@ -162,7 +164,8 @@ std::vector<ControlSpec> imageListScreen() {
          kTransparent | kAutoSize, ""},
 
         // Progress panel.
-        {"Picture3", -1, PictureBox, "", -570, 3480, 7500, 2085, "", "", "", "", 0, kNone, kWhite, kHidden | kBorder, ""},
+        {"Picture3", -1, PictureBox, "", -570, 3480, 7500, 2085, "", "", "", "", 0, kNone, kWhite, kHidden | kBorder,
+         ""},
         {"Label8", -1, Label, "Picture3", 690, 240, 1020, 1020, "", "", "", "", 0, kBlack, kGrey, 0, ""},
         {"Label9", -1, Label, "Picture3", 705, 255, 990, 990, "", "", "", "", 0, kBlack, kWhite, 0, ""},
         picture("avAlphaView1", "Picture3", 735, 285, 930, 930, ""),
@@ -172,7 +175,8 @@ std::vector<ControlSpec> imageListScreen() {
         control("ProgBarXP2", -1, ProgressBar, "Picture3", 1920, 1320, 5280, 300, "", ""),
 
         // Border panel.
-        {"Picture2", -1, PictureBox, "", 6960, 6210, 5685, 495, "", "", "", "", 0, kNone, kWhite, kHidden | kBorder, ""},
+        {"Picture2", -1, PictureBox, "", 6960, 6210, 5685, 495, "", "", "", "", 0, kNone, kWhite, kHidden | kBorder,
+         ""},
         control("Slider1", -1, Slider, "Picture2", 120, 60, 3000, 375, "", "50"),
         control("Text3", -1, TextBox, "Picture2", 3240, 60, 1335, 375, "", "50", kReadOnly),
         pictureButton(9, "Picture2", 4680, 15, 1020, 435, "25", "OK", "", "ok.png"),
@@ -309,8 +313,8 @@ std::vector<ControlSpec> settingsScreen() {
 
         // Language.
         control("XPFrame14", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "170", "Language", kHidden),
-        label("Label65", "XPFrame14", 240, 480, 3600, 300, "170", "Language", kTransparent | kBold, kBlack,
-              "Tahoma", 9.75),
+        label("Label65", "XPFrame14", 240, 480, 3600, 300, "170", "Language", kTransparent | kBold, kBlack, "Tahoma",
+              9.75),
         label("Label41", "XPFrame14", 240, 960, 2400, 255, "172", "Current Language:"),
         label("Label40", "XPFrame14", 2640, 960, 3600, 255, "", "", kTransparent | kBold),
         {"Combo4", -1, DropDownList, "XPFrame14", 240, 1440, 3600, 375, "", "", "", "Arial", 9.75, kNone, kNone, 0, ""},
@@ -318,7 +322,8 @@ std::vector<ControlSpec> settingsScreen() {
          kButtonGrey, 0, ""},
         label("Label66", "XPFrame14", 240, 2160, 7500, 720, "",
               "If you not found here file with your native language you can become first who will translate "
-              "the Quillex interface to your language.", kTransparent | kWordWrap),
+              "the Quillex interface to your language.",
+              kTransparent | kWordWrap),
         {"korbutton2", -1, Button, "XPFrame14", 240, 3000, 5400, 480, "", "Start create your native language now!", "",
          "Tahoma", 8.25, kBlack, kButtonGrey, kBold, ""},
     };
@@ -329,7 +334,10 @@ std::vector<ControlSpec> hiddenControls() {
     std::vector<ControlSpec> rows;
     for (const char* name : {"n", "cr", "Outputfn"})
         rows.push_back(label(name, "", 0, 0, 0, 0, "", "", kTransparent | kHidden));
-    struct Box { const char* name; const char* text; };
+    struct Box {
+        const char* name;
+        const char* text;
+    };
     for (Box b : {Box{"Qlty", "70"}, Box{"titl", "MY PDF"}, Box{"imgn", "0"}, Box{"hd", ""}, Box{"wd", ""},
                   Box{"ori", "0"}, Box{"postxt", "0"}, Box{"pos", "3"}, Box{"pge", "0"}, Box{"book", "0"}})
         rows.push_back(control(b.name, -1, TextBox, "", 0, 0, 0, 0, "", b.text, kHidden));

@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -191,9 +191,7 @@ void frmTEST::menuClick(const MenuSpec& menu) {
     else if (menu.command >= 0) a_Click(menu.command);
 }
 
-void frmTEST::openHelp() {
-    platform::services().shell->Open(beside(programFolder_, kHelpFileName));
-}
+void frmTEST::openHelp() { platform::services().shell->Open(beside(programFolder_, kHelpFileName)); }
 
 void frmTEST::openWebsite() { platform::services().shell->Open(kProductWebsite); }
 

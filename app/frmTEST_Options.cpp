@@ -27,9 +27,12 @@ struct OptionSetValue {
     int items;
 };
 constexpr OptionSetValue kOptionSets[] = {
-    {"XPOption7", "Outputtype", "", 2},        {"XPOption1", "ImagePosition", "postxt", 2},
-    {"XPOption2", "ImagesCountPerPage", "imgn", 4}, {"XPOption3", "BookmakerStyle", "book", 4},
-    {"XPOption4", "PageNumberStyle", "pge", 4}, {"XPOption5", "PageNumberPosition", "pos", 4},
+    {"XPOption7", "Outputtype", "", 2},
+    {"XPOption1", "ImagePosition", "postxt", 2},
+    {"XPOption2", "ImagesCountPerPage", "imgn", 4},
+    {"XPOption3", "BookmakerStyle", "book", 4},
+    {"XPOption4", "PageNumberStyle", "pge", 4},
+    {"XPOption5", "PageNumberPosition", "pos", 4},
     {"XPOption6", "Orientation", "ori", 2},
 };
 
@@ -39,9 +42,8 @@ struct CheckValue {
     const char* frame; // enabled exactly when the box is on, "" for none
 };
 constexpr CheckValue kChecks[] = {
-    {"XPCheck1", "Bookmark", "XPFrame6"}, {"XPCheck2", "PageNumber", "XPFrame7"},
-    {"XPCheck3", "HideMenu", ""},         {"XPCheck4", "HideToolBar", ""},
-    {"XPCheck5", "HideWindowsControls", ""},
+    {"XPCheck1", "Bookmark", "XPFrame6"}, {"XPCheck2", "PageNumber", "XPFrame7"},  {"XPCheck3", "HideMenu", ""},
+    {"XPCheck4", "HideToolBar", ""},      {"XPCheck5", "HideWindowsControls", ""},
 };
 
 struct TextValue {
@@ -49,9 +51,11 @@ struct TextValue {
     const char* value;
 };
 constexpr TextValue kTexts[] = {
-    {"XPText1", "BookmakerText"}, {"XPText2", "PageNumberText"}, {"XPText4", "Subject"},
-    {"XPText5", "Author"},        {"XPText6", "Keywords"},       {"XPText7", "Producer"},
-    {"XPText8", "Creator"},       {"XPText12", "WaterMarkHyperLink"}, {"XPText11", "HyperLink"},
+    {"XPText1", "BookmakerText"}, {"XPText2", "PageNumberText"},
+    {"XPText4", "Subject"},       {"XPText5", "Author"},
+    {"XPText6", "Keywords"},      {"XPText7", "Producer"},
+    {"XPText8", "Creator"},       {"XPText12", "WaterMarkHyperLink"},
+    {"XPText11", "HyperLink"},
 };
 
 struct ListValue {
@@ -123,7 +127,8 @@ void frmTEST::wireOptions() {
     for (const TextValue& entry : kTexts) {
         QWidget* box = controls_.widget(entry.box);
         auto changed = [this, entry] { writeOption(entry.value, text(entry.box)); };
-        if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) connect(multi, &QPlainTextEdit::textChanged, this, changed);
+        if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+            connect(multi, &QPlainTextEdit::textChanged, this, changed);
         else connect(static_cast<QLineEdit*>(box), &QLineEdit::textChanged, this, changed);
     }
     auto onText = [this](const char* box, auto handler) {
@@ -144,10 +149,12 @@ void frmTEST::wireOptions() {
     }
     for (const CustomSize& size : kCustomSizes) {
         onText(size.inches, [this, size](const QString& inches) {
-            if (auto points = pointsFromInches(inches.toStdString())) setText(size.points, QString::fromStdString(*points));
+            if (auto points = pointsFromInches(inches.toStdString()))
+                setText(size.points, QString::fromStdString(*points));
         });
         onText(size.points, [this, size](const QString& points) {
-            if (auto inches = inchesFromPoints(points.toStdString())) setText(size.inches, QString::fromStdString(*inches));
+            if (auto inches = inchesFromPoints(points.toStdString()))
+                setText(size.inches, QString::fromStdString(*inches));
             writeOption(size.value, points);
         });
         controls_.widget(size.inches)->installEventFilter(this);
@@ -182,9 +189,7 @@ void frmTEST::getstng() {
         if (!value || *value < 0 || *value >= count) return std::nullopt;
         return value;
     };
-    auto selectItem = [this](const char* set, int index) {
-        controls_.optionSet(set)->button(index)->setChecked(true);
-    };
+    auto selectItem = [this](const char* set, int index) { controls_.optionSet(set)->button(index)->setChecked(true); };
     auto optionRow = [&](const OptionSetValue& option) {
         apply(option.value, [&](const QString& stored) {
             auto index = inRange(stored, option.items);

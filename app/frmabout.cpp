@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/ProductInfo.h"
 #include "app/HostedControls.h"
+#include "app/ProductInfo.h"
 #include "app/TranslationRule.h"
 #include "app/multilang.h"
 #include "platform/services/services.h"
@@ -30,10 +30,10 @@ const std::vector<ControlSpec>& frmabout::controlTable() {
         {"Image9", -1, Image, "", 0, 0, 6000, 1155, "", "", "", "", 0, kNone, kNone, 0, "about_banner.png"},
         {"Label5", -1, Label, "", 2160, 1440, 1215, 255, "159", "Version :", "", "Arial", 8.25, 0x00000000, kNone,
          kTransparent | kBold, ""},
-        {"Label11", -1, Label, "", 3480, 1440, 2895, 255, "", "2.0,   Build 24062012D", "", "Tahoma", 8.25,
-         0x00000080, kNone, kTransparent | kBold, ""},
-        {"Label14", -1, Label, "", 2160, 1800, 3255, 255, "", "Made by Velmarind.", "", "Tahoma", 8.25,
-         0x00000000, kNone, kTransparent | kBold, ""},
+        {"Label11", -1, Label, "", 3480, 1440, 2895, 255, "", "2.0,   Build 24062012D", "", "Tahoma", 8.25, 0x00000080,
+         kNone, kTransparent | kBold, ""},
+        {"Label14", -1, Label, "", 2160, 1800, 3255, 255, "", "Made by Velmarind.", "", "Tahoma", 8.25, 0x00000000,
+         kNone, kTransparent | kBold, ""},
         {"Line1", -1, Line, "", 2160, 2160, 4080, 15, "", "", "", "", 0, kNone, kNone, 0, ""},
         {"Label12", -1, Label, "", 2160, 2280, 615, 255, "", "WWW :", "", "Arial", 8.25, 0x00000000, kNone,
          kTransparent | kBold, ""},
@@ -45,10 +45,10 @@ const std::vector<ControlSpec>& frmabout::controlTable() {
          kTransparent | kAutoSize, ""},
         {"Line2", -1, Line, "", 2160, 2760, 4080, 15, "", "", "", "", 0, kNone, kNone, 0, ""},
         {"Label15", -1, Label, "", 120, 4080, 7725, 500, "157",
-         "This program is provided as is, without warranty of any kind. Use it at your own risk.", "", "Tahoma",
-         8.25, 0x00404040, kNone, kTransparent | kWordWrap, ""},
-        {"korbutton1", -1, Button, "", 6840, 4680, 975, 375, "25", "OK", "", "Tahoma", 8.25, 0x00000000,
-         0x00E3E3E3, 0, ""},
+         "This program is provided as is, without warranty of any kind. Use it at your own risk.", "", "Tahoma", 8.25,
+         0x00404040, kNone, kTransparent | kWordWrap, ""},
+        {"korbutton1", -1, Button, "", 6840, 4680, 975, 375, "25", "OK", "", "Tahoma", 8.25, 0x00000000, 0x00E3E3E3, 0,
+         ""},
     };
     return rows;
 }
@@ -71,11 +71,11 @@ frmabout::frmabout(const std::string& programFolder, QWidget* parent)
 }
 
 bool frmabout::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+    if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;
     if (watched == controls_.widget("Label3")) platform::services().shell->Open(kProductWebsite);
-    else if (watched == controls_.widget("Label1")) platform::services().shell->Open(std::string("mailto:") + kProductMail);
+    else if (watched == controls_.widget("Label1"))
+        platform::services().shell->Open(std::string("mailto:") + kProductMail);
     return false;
 }
 

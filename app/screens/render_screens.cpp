@@ -83,9 +83,8 @@ int main(int argc, char** argv) {
     ok &= save(window, output, "03-image-list");
     window.a_Click(2);
     const std::pair<int, const char*> pages[] = {
-        {28, "04-page-general"},    {15, "05-page-page-size"},   {16, "06-page-bookmark"},
-        {26, "07-page-properties"}, {17, "08-page-watermark"},   {27, "09-page-viewer-options"},
-        {39, "10-page-language"},
+        {28, "04-page-general"},   {15, "05-page-page-size"},      {16, "06-page-bookmark"}, {26, "07-page-properties"},
+        {17, "08-page-watermark"}, {27, "09-page-viewer-options"}, {39, "10-page-language"},
     };
     for (auto [command, name] : pages) {
         window.a_Click(command);

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/FakeServices.h"
-#include "tests/support/Fixtures.h"
 #include "app/frmTEST.h"
 #include "platform/registry/settings_store.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/Fixtures.h"
 
 namespace quillex::testing {
 
@@ -43,7 +43,10 @@ public:
     void TearDown() override;
     void load();
 
-    template <class W> W* get(const char* name, int index = -1) { return window->controls().get<W>(name, index); }
+    template <class W>
+    W* get(const char* name, int index = -1) {
+        return window->controls().get<W>(name, index);
+    }
     QWidget* widget(const char* name, int index = -1) { return window->controls().widget(name, index); }
 
     WindowEnvironment env;

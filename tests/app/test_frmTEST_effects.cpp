@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
     QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
@@ -75,7 +76,8 @@ TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
     for (Page page : {Page{15, "XPFrame1"}, Page{16, "XPFrame5"}, Page{17, "XPFrame2"}, Page{26, "XPFrame8"},
                       Page{27, "XPFrame11"}, Page{39, "XPFrame14"}, Page{28, "XPFrame13"}}) {
         window->a_Click(page.command);
-        for (const char* frame : {"XPFrame1", "XPFrame5", "XPFrame2", "XPFrame8", "XPFrame11", "XPFrame13", "XPFrame14"})
+        for (const char* frame :
+             {"XPFrame1", "XPFrame5", "XPFrame2", "XPFrame8", "XPFrame11", "XPFrame13", "XPFrame14"})
             EXPECT_EQ(widget(frame)->isVisible(), QString(frame) == page.frame) << page.command << " " << frame;
     }
     window->a_Click(19);

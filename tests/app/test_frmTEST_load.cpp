@@ -128,10 +128,9 @@ TEST_F(LoadStep, TranslatesCaptionsAndToolTipsByTag) {
     };
     for (Case c : {Case{"Label60", -1, "[1]", ""}, Case{"Label42", -1, "[3]", ""}, Case{"Label53", -1, "[104]", ""},
                    Case{"XPFrame13", -1, "[38]", ""}, Case{"XPOption7", 1, "[41]", ""},
-                   Case{"XPCheck5", -1, "[51]", ""}, Case{"korbutton1", -1, "[28]", ""},
-                   Case{"a", 0, "", "[7]"}, Case{"a", 11, "[102]", ""}, Case{"a", 35, "", "[6]"},
-                   Case{"XPOption2", 2, "4", ""}, Case{"Label40", -1, "English", ""},
-                   Case{"XPFrame1", -1, "Page Size", ""}}) {
+                   Case{"XPCheck5", -1, "[51]", ""}, Case{"korbutton1", -1, "[28]", ""}, Case{"a", 0, "", "[7]"},
+                   Case{"a", 11, "[102]", ""}, Case{"a", 35, "", "[6]"}, Case{"XPOption2", 2, "4", ""},
+                   Case{"Label40", -1, "English", ""}, Case{"XPFrame1", -1, "Page Size", ""}}) {
         SCOPED_TRACE(controlKey(c.name, c.index).toStdString());
         Control* control = window->controls().find(c.name, c.index);
         ASSERT_NE(control, nullptr);

@@ -45,7 +45,11 @@ TEST_F(Options, EveryOptionControlWritesItsValueWhenItChanges) {
     };
     const Case cases[] = {
         {"output type", click("XPOption7", 1), "Outputtype", "1"},
-        {"page size OK", [](Options& t) { t.get<QComboBox>("Combo1")->setCurrentIndex(5); t.window->a_Click(13); },
+        {"page size OK",
+         [](Options& t) {
+             t.get<QComboBox>("Combo1")->setCurrentIndex(5);
+             t.window->a_Click(13);
+         },
          "PageSize", "5"},
         {"quality", [](Options& t) { dragQuality(t, 85); }, "Quality", "85"},
         {"image position", click("XPOption1", 1), "ImagePosition", "1"},
@@ -91,8 +95,8 @@ TEST_F(Options, HiddenCopiesAndTwinsFollowTheirControls) {
     get<QRadioButton>("XPOption4", 1)->click();
     get<QRadioButton>("XPOption5", 2)->click();
     get<QRadioButton>("XPOption6", 1)->click();
-    for (auto [box, text] : {std::pair{"postxt", "1"}, {"imgn", "2"}, {"book", "3"}, {"pge", "1"}, {"pos", "2"},
-                             {"ori", "1"}})
+    for (auto [box, text] :
+         {std::pair{"postxt", "1"}, {"imgn", "2"}, {"book", "3"}, {"pge", "1"}, {"pos", "2"}, {"ori", "1"}})
         EXPECT_EQ(get<QLineEdit>(box)->text(), text) << box;
 
     // Title: titl keeps "MY PDF" until a title box is edited.
@@ -161,13 +165,33 @@ TEST_F(Options, CustomSizeKeyFilterDiscardsLettersBlanksMinusAndComma) {
 
 TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
     const std::pair<const char*, const char*> stored[] = {
-        {"Outputtype", "1"}, {"PageSize", "18"}, {"Quality", "45"}, {"ImagePosition", "1"},
-        {"ImagesCountPerPage", "2"}, {"Bookmark", "0"}, {"BookmakerStyle", "3"}, {"BookmakerText", "Trip"},
-        {"PageNumber", "0"}, {"PageNumberStyle", "2"}, {"PageNumberText", "p."}, {"PageNumberPosition", "1"},
-        {"Subject", "Sea"}, {"Author", "Ann"}, {"Keywords", "a\nb"}, {"Producer", "Me"}, {"Creator", "C"},
-        {"CustomHD", "792"}, {"CustomWD", "612"}, {"HideMenu", "1"}, {"HideToolBar", "1"},
-        {"HideWindowsControls", "0"}, {"LayoutMode", "3"}, {"ZoomType", "9"}, {"HyperLink", "https://l.example"},
-        {"WaterMarkHyperLink", "https://w.example"}, {"Orientation", "1"},
+        {"Outputtype", "1"},
+        {"PageSize", "18"},
+        {"Quality", "45"},
+        {"ImagePosition", "1"},
+        {"ImagesCountPerPage", "2"},
+        {"Bookmark", "0"},
+        {"BookmakerStyle", "3"},
+        {"BookmakerText", "Trip"},
+        {"PageNumber", "0"},
+        {"PageNumberStyle", "2"},
+        {"PageNumberText", "p."},
+        {"PageNumberPosition", "1"},
+        {"Subject", "Sea"},
+        {"Author", "Ann"},
+        {"Keywords", "a\nb"},
+        {"Producer", "Me"},
+        {"Creator", "C"},
+        {"CustomHD", "792"},
+        {"CustomWD", "612"},
+        {"HideMenu", "1"},
+        {"HideToolBar", "1"},
+        {"HideWindowsControls", "0"},
+        {"LayoutMode", "3"},
+        {"ZoomType", "9"},
+        {"HyperLink", "https://l.example"},
+        {"WaterMarkHyperLink", "https://w.example"},
+        {"Orientation", "1"},
     };
     ASSERT_EQ(std::size(stored), kOptionValueNames.size());
     for (auto [name, value] : stored) env.storeOption(name, value);

@@ -3,10 +3,10 @@
 #include <clocale>
 #include <set>
 
-#include "tests/support/Fixtures.h"
 #include "app/AdvancedRegistryCM.h"
 #include "app/OptionStore.h"
 #include "platform/registry/settings_store.h"
+#include "tests/support/Fixtures.h"
 
 namespace quillex {
 namespace {
