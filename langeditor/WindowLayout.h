@@ -1,0 +1,24 @@
+// Placing the editor's controls where its windows' designs put them, in twips
+// (15 a pixel), and the buttons all its windows share.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tolvane {
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A font of `points` on a 96 dpi screen, bold when asked.
+QFont PointFont(const QString& family, double points, bool bold = false);
+
+// A push button of the editor's look with `caption`, at the place given in
+// twips. `onMouseDown` runs when the button is pressed, `onClick` when it is clicked.
+QWidget* MakeEditorButton(QWidget* parent, const QString& caption, double points, int left, int top, int width,
+                          int height, std::function<void()> onClick, std::function<void()> onMouseDown = {});
+
+} // namespace tolvane

@@ -1,0 +1,72 @@
+// The owner-drawn progress bar of the editor window. It keeps its range and
+// percentage and draws into an off-screen buffer that its widget copies to
+// the screen. The editor uses look 9: a grey two-band background with a
+// coloured two-band fill inside a rounded frame.
+#pragma once
+
+#include "platform/types.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace tolvane {
+
+class XPProgressBar {
+public:
+    static constexpr int32_t kHighlightColour = int32_t(0x8000000D);
+
+    XPProgressBar();
+    ~XPProgressBar();
+    XPProgressBar(const XPProgressBar&) = delete;
+    XPProgressBar& operator=(const XPProgressBar&) = delete;
+
+    int32_t Max() const { return max_; }
+    void SetMax(int32_t max) { max_ = max; }
+    int32_t Min() const { return min_; }
+    void SetMin(int32_t min) { min_ = min; }
+    // The percentage of `Max`, rounded; 0 while `Max` is 0. Redraws.
+    int32_t Value() const;
+    void SetValue(int32_t value);
+    int32_t Percent() const { return percent_; }
+    int32_t Color() const { return color_; }
+    void SetColor(int32_t colour);
+    int32_t Scrolling() const { return scrolling_; }
+    void SetScrolling(int32_t look);
+
+    // The control's client size in pixels; the buffer grows with it, never shrinks.
+    void Resize(int32_t width, int32_t height);
+    void DrawProgressBar();
+    // The drawn client area.
+    QImage Image() const;
+
+private:
+    bool EnsureBuffer(int32_t width, int32_t height);
+    bool CreateBuffer(int32_t width, int32_t height);
+    void FreeBuffer();
+
+    void FillRectColor(const platform::RECT& rect, int32_t colour);
+    void FrameRectColor(const platform::RECT& rect, int32_t colour);
+    // A 1-pixel line along a row or a column, its end pixel excluded.
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    void SetPixelColor(int32_t x, int32_t y, int32_t colour);
+    void DrawGradient(int32_t colour1, int32_t colour2, int32_t x, int32_t y, int32_t a, int32_t b, bool vertical);
+    void PaintLook9();
+    void DrawXPFrame();
+
+    int32_t max_ = 100;
+    int32_t min_ = 0;
+    int32_t percent_ = 0;
+    int32_t scrolling_ = 0;
+    int32_t color_;
+    platform::RECT client_{};
+
+    platform::HDC bufferDC_ = nullptr;
+    platform::HBITMAP bufferBitmap_ = nullptr;
+    platform::HGDIOBJ previousBitmap_ = nullptr;
+    void* bufferBits_ = nullptr;
+    int32_t bufferWidth_ = 0;
+    int32_t bufferHeight_ = 0;
+};
+
+} // namespace tolvane
