@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kListLeft = 120;
 constexpr int kListTop = 480;
-constexpr int kFirstColumnWidth = 900; // a 24-pixel icon and a three-character label
+constexpr int kFirstColumnWidth = 1275; // a 24-pixel icon and a three-character label
 constexpr int kBoxHeight = 975;
 constexpr int kLoadDelayMs = 50;
 constexpr int32_t kProgressColour = 0x00FF00;
@@ -55,9 +55,8 @@ EditorWindow::EditorWindow(const std::string& folder, FontChooser chooser, QWidg
 void EditorWindow::BuildControls() {
     topPanel_ = new QWidget(this);
     topPanel_->setGeometry(0, 0, width(), TwipsToPixels(1575));
-    auto* nameCaption = new QLabel(QStringLiteral("Native Language"), topPanel_);
-    nameCaption->setFont(PointFont(QStringLiteral("Tahoma"), 8.25));
-    PlaceTwips(nameCaption, 240, 120, 1455, 255);
+    MakeLabel(topPanel_, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 8.25), 240, 120, 1455,
+              255);
     languageLabel_ = new QLabel(topPanel_);
     languageLabel_->setObjectName(QStringLiteral("Label1"));
     languageLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -100,10 +99,8 @@ void EditorWindow::BuildControls() {
     PlaceTwips(bottomStrip_, kListLeft, 8520, 9690, 915);
     MakeEditorButton(bottomStrip_, QStringLiteral("Native Font"), 8.25, 240, 240, 1455, 495, [this] { ChooseNativeFont(); })
         ->setObjectName(QStringLiteral("korbutton2"));
-    statusLabel_ = new QLabel(bottomStrip_);
+    statusLabel_ = MakeLabel(bottomStrip_, {}, PointFont(QStringLiteral("Tahoma"), 9.75), 1920, 360, 1935, 255);
     statusLabel_->setObjectName(QStringLiteral("Label3"));
-    statusLabel_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
-    PlaceTwips(statusLabel_, 1920, 360, 1935, 255);
     progressBar_ = new ProgressBarWidget(bottomStrip_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
     PlaceTwips(progressBar_, 3960, 360, 2295, 300);

@@ -55,9 +55,8 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     auto* picture = new QLabel(this);
     picture->setPixmap(HeaderPicture());
     PlaceTwips(picture, 120, 120, 720, 720);
-    auto* title = new QLabel(QStringLiteral("Native Language"), this);
-    title->setFont(PointFont(QStringLiteral("Tahoma"), 9.75, true));
-    PlaceTwips(title, 960, 360, 2175, 375);
+    MakeLabel(this, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 9.75, true), 960, 360, 2175,
+              375);
 
     MakeEditorButton(this, QStringLiteral("Create New"), 9.75, 360, 2760, 2415, 495, [this] { CreateNew(); })
         ->setObjectName(QStringLiteral("korbutton2"));
@@ -66,9 +65,8 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
 
     namePanel_ = new QWidget(this);
     PlaceTwips(namePanel_, 360, 3600, 5895, 1815);
-    auto* nameCaption = new QLabel(QStringLiteral("Native Language"), namePanel_);
-    nameCaption->setFont(PointFont(QStringLiteral("Tahoma"), 8.25));
-    PlaceTwips(nameCaption, 240, 120, 2775, 375);
+    MakeLabel(namePanel_, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 8.25), 240, 120, 2775,
+              375);
     nameBox_ = new QLineEdit(namePanel_);
     nameBox_->setObjectName(QStringLiteral("Text1"));
     nameBox_->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
@@ -80,9 +78,8 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
 
     filePanel_ = new QWidget(this);
     PlaceTwips(filePanel_, 360, 3600, 5895, 1815);
-    auto* filesCaption = new QLabel(QStringLiteral(" Language Files"), filePanel_);
-    filesCaption->setFont(PointFont(QStringLiteral("Tahoma"), 8.25, true));
-    PlaceTwips(filesCaption, 120, 120, 1695, 375);
+    MakeLabel(filePanel_, QStringLiteral(" Language Files"), PointFont(QStringLiteral("Tahoma"), 8.25, true), 120, 120,
+              1695, 375);
     fileList_ = new QListWidget(filePanel_);
     fileList_->setObjectName(QStringLiteral("File1"));
     fileList_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));

@@ -2,6 +2,7 @@
 
 #include "langeditor/Twips.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -16,6 +17,14 @@ QFont PointFont(const QString& family, double points, bool bold) {
     font.setPixelSize(PointsToPixels(points));
     font.setBold(bold);
     return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(label, left, top, width, height);
+    return label;
 }
 
 QWidget* MakeEditorButton(QWidget* parent, const QString& caption, double points, int left, int top, int width,

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace tolvane {
@@ -15,6 +16,9 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
 // A font of `points` on a 96 dpi screen, bold when asked.
 QFont PointFont(const QString& family, double points, bool bold = false);
+
+// A label with its text at the top left, as the designs' labels draw it.
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top, int width, int height);
 
 // A push button of the editor's look with `caption`, at the place given in
 // twips. `onMouseDown` runs when the button is pressed, `onClick` when it is clicked.

@@ -2,12 +2,14 @@
 // editing, the font choice, saving and leaving.
 #include "langeditor/CellEditor.h"
 #include "langeditor/EditorWindow.h"
+#include "langeditor/StartupDialog.h"
 
 #include "LanguageFolder.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -211,6 +213,26 @@ TEST_F(EditorWindowTest, OutputFolderOpensTheProgramFolder) {
     auto window = Open(QStringLiteral("Dansk"));
     QTest::mouseClick(Child<QPushButton>(*window, "korbutton4"), Qt::LeftButton);
     EXPECT_EQ(services.shell.opened, (std::vector<std::string>{folder.folder()}));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of both windows as a translator sees them, for looking at.
+TEST_F(EditorWindowTest, RendersBothWindowsForScreens) {
+    fixtures::WriteText(folder / "Dansk.lng", "000  sig\r\n001  \xC5\x62n\r\n002  Gem_som\r\n");
+    auto window = Open(QStringLiteral("Dansk"), true);
+    ClickCell(*window, 2, 1);
+    const std::filesystem::path screens(QUILLEX_SCREENS_DIR);
+    std::filesystem::create_directories(screens);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((screens / "tolvane_editor.png").string())));
+
+    StartupDialog dialog(folder.folder(), {});
+    dialog.show();
+    dialog.Open();
+    dialog.FileList()->setCurrentRow(0);
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString((screens / "tolvane_startup.png").string())));
 }
 
 } // namespace
