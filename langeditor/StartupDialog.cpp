@@ -140,10 +140,11 @@ void StartupDialog::Load() {
 }
 
 void StartupDialog::Finish(const QString& languageName, bool openExisting) {
-    hide();
+    // The editor shows before the dialog goes, so the program never runs without a window.
     if (handOver_) {
         handOver_(languageName, openExisting);
     }
+    hide();
     deleteLater();
 }
 

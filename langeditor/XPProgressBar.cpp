@@ -40,6 +40,11 @@ void XPProgressBar::SetScrolling(int32_t look) {
     DrawProgressBar();
 }
 
+void XPProgressBar::SetOrientation(int32_t orientation) {
+    orientation_ = orientation;
+    DrawProgressBar();
+}
+
 void XPProgressBar::Resize(int32_t width, int32_t height) {
     client_ = RECT{0, 0, width, height};
     EnsureBuffer(width, height);
@@ -62,17 +67,130 @@ void XPProgressBar::DrawProgressBar() {
         percent_ = 100;
     }
     client_ = RECT{0, 0, client_.right, client_.bottom};
-    FillRectColor(client_, kWhite);
-    if (scrolling_ == 9) {
+    FillRectColor(client_, scrolling_ == 6 ? kBlack : kWhite);
+    switch (scrolling_) {
+    case 3:
+        PaintLook3();
+        break;
+    case 5:
+        PaintLook5();
+        break;
+    case 6:
+        PaintLook6();
+        break;
+    case 9:
         PaintLook9();
+        break;
+    case 4:
+    case 7:
+    case 8:
+        break; // the edged looks are not drawn yet
+    default:
+        ComputeBlockExtent();
+        FillBlocks();
+        if (scrolling_ == 0) {
+            DrawBlockGaps();
+        }
+        DrawXPFrame();
+        break;
     }
 }
 
+int32_t XPProgressBar::FillEdge(double hundred, int32_t inset) const {
+    return CLng(percent_ / hundred * (client_.right - client_.left - inset) + client_.left);
+}
+
+void XPProgressBar::ComputeBlockExtent() {
+    blockWidth_ = scrolling_ == 0 ? 6 : 0;
+    gap_ = 2;
+    const int32_t step = blockWidth_ + gap_;
+    client_.left += 3;
+    fill_ = client_;
+    // 98, not 100: a full bar stops short of the frame.
+    const double fraction = std::max(percent_ / 98.0, 0.0);
+    if (Horizontal()) {
+        int32_t right = CLng((client_.right - client_.left) * fraction + client_.left);
+        right -= (right - fill_.left) % step; // a whole number of blocks
+        fill_.right = std::max(right, client_.left);
+    } else {
+        int32_t top = CLng((client_.bottom - client_.top) * (1.0 - fraction) + client_.top);
+        top -= (top - fill_.bottom) % step;
+        fill_.top = std::min(top, client_.bottom);
+    }
+}
+
+void XPProgressBar::FillBlocks() {
+    const int32_t light = LightenColor(color_, 150);
+    if (Horizontal()) {
+        if (fill_.right <= 14) {
+            fill_.right = 12; // an empty bar still shows a short stub
+        }
+        const int32_t rightEnd = fill_.right + 4 > client_.right ? fill_.right - 4 : fill_.right;
+        const RECT band{4, 8, rightEnd, client_.bottom - 8};
+        if (scrolling_ == 2) {
+            for (int32_t i = 0; i < 3; ++i) {
+                const int32_t left = CLng(fill_.right + (gap_ + 10) * i - (100 - percent_) / 100.0 * 45);
+                DrawGradient(LightenColor(color_, 220 - 40 * i), LightenColor(color_, 200 - 40 * i), left, 3, 9,
+                             client_.bottom - 2, true);
+            }
+        } else {
+            DrawGradient(light, color_, 4, 3, band.right, 6, false);
+            FillRectColor(band, color_);
+            DrawGradient(color_, light, 4, band.bottom - 2, band.right, 6, false);
+        }
+    } else {
+        const RECT band{9, fill_.top, client_.right - 8, client_.bottom};
+        if (scrolling_ == 2) {
+            for (int32_t i = 0; i < 3; ++i) {
+                const int32_t top = fill_.top + (gap_ + 10) * i;
+                DrawGradient(LightenColor(color_, 220 - 40 * i), LightenColor(color_, 200 - 40 * i), client_.right - 2,
+                             top, 2, 9, false);
+            }
+        } else {
+            DrawGradient(light, color_, 4, fill_.top, 4, client_.bottom, true);
+            FillRectColor(band, color_);
+            DrawGradient(color_, light, client_.right - 8, fill_.top, 4, client_.bottom, true);
+        }
+    }
+}
+
+void XPProgressBar::DrawBlockGaps() {
+    const int32_t step = blockWidth_ + gap_;
+    if (Horizontal()) {
+        for (int32_t x = fill_.left + blockWidth_; x <= fill_.right; x += step) {
+            FillRectColor(RECT{x + 1, client_.top, x + 1 + gap_, client_.bottom}, kWhite);
+        }
+    } else {
+        for (int32_t y = fill_.bottom; y >= fill_.top + blockWidth_; y -= step) {
+            FillRectColor(RECT{client_.left, y - 2, client_.right, y - 2 + gap_}, kWhite);
+        }
+    }
+}
+
+void XPProgressBar::PaintLook3() {
+    FrameRectColor(client_, LightenColor(color_, 100));
+    FillRectColor(RECT{1, 1, FillEdge(100.0, 0), client_.bottom - 1}, LightenColor(color_, 180));
+}
+
+void XPProgressBar::PaintLook5() {
+    const int32_t bottom = client_.bottom;
+    FrameRectColor(client_, LightenColor(color_, 10));
+    const int32_t fillRight = FillEdge(101.0, 0);
+    DrawGradient(color_, LightenColor(color_, 100), 2, 2, client_.right - 2, bottom - 5, false);
+    DrawGradient(LightenColor(color_, 250), color_, 3, 3, fillRight, bottom - 6, false);
+    DrawLine(fillRight, 2, fillRight, bottom - 2, LightenColor(color_, 25));
+}
+
+void XPProgressBar::PaintLook6() {
+    FrameRectColor(client_, BlendColors(color_, kBlack, 200));
+    DrawGradient(kBlack, LightenColor(BlendColors(color_, kBlack, 100), 10), 2, 2, FillEdge(100.0, 5),
+                 client_.bottom - 2, true);
+}
+
 void XPProgressBar::PaintLook9() {
-    const int32_t left = client_.left;
     const int32_t right = client_.right;
     const int32_t bottom = client_.bottom;
-    const int32_t fillRight = CLng(percent_ / 100.0 * (right - left - 4) + left);
+    const int32_t fillRight = FillEdge(100.0, 4);
     const int32_t half = CLng((bottom - 3) / 2.0);
     DrawGradient(kWhite, kSilver, 2, 2, right - 3, half, false);
     DrawGradient(kSilver, kSilver, 2, half, right - 3, half, false);
@@ -82,6 +200,7 @@ void XPProgressBar::PaintLook9() {
 }
 
 void XPProgressBar::DrawXPFrame() {
+    client_.left = 0; // the block looks drew inside a 3-pixel inset
     const int32_t r = client_.right;
     const int32_t b = client_.bottom;
     DrawLine(2, 1, r - 2, 1, 0xBEBEBE);

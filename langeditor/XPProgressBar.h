@@ -1,7 +1,9 @@
 // The owner-drawn progress bar of the editor window. It keeps its range and
-// percentage and draws into an off-screen buffer that its widget copies to
-// the screen. The editor uses look 9: a grey two-band background with a
-// coloured two-band fill inside a rounded frame.
+// percentage and draws one of its looks, chosen by `Scrolling`, into an
+// off-screen buffer that its widget copies to the screen. The editor uses
+// look 9: a grey two-band background with a coloured two-band fill inside a
+// rounded frame. Looks 0 to 2 fill in blocks (2 as a marquee), 3, 5 and 6 are
+// flat, framed and dark bars.
 #pragma once
 
 #include "platform/types.h"
@@ -33,6 +35,9 @@ public:
     void SetColor(int32_t colour);
     int32_t Scrolling() const { return scrolling_; }
     void SetScrolling(int32_t look);
+    // 0 horizontal, any other value vertical.
+    int32_t Orientation() const { return orientation_; }
+    void SetOrientation(int32_t orientation);
 
     // The control's client size in pixels; the buffer grows with it, never shrinks.
     void Resize(int32_t width, int32_t height);
@@ -51,6 +56,15 @@ private:
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     void SetPixelColor(int32_t x, int32_t y, int32_t colour);
     void DrawGradient(int32_t colour1, int32_t colour2, int32_t x, int32_t y, int32_t a, int32_t b, bool vertical);
+    bool Horizontal() const { return orientation_ == 0; }
+    // The filled right edge, percent / 100 of the width less `inset`, rounded.
+    int32_t FillEdge(double hundred, int32_t inset) const;
+    void ComputeBlockExtent();
+    void FillBlocks();
+    void DrawBlockGaps();
+    void PaintLook3();
+    void PaintLook5();
+    void PaintLook6();
     void PaintLook9();
     void DrawXPFrame();
 
@@ -58,8 +72,12 @@ private:
     int32_t min_ = 0;
     int32_t percent_ = 0;
     int32_t scrolling_ = 0;
+    int32_t orientation_ = 0;
     int32_t color_;
     platform::RECT client_{};
+    platform::RECT fill_{};
+    int32_t blockWidth_ = 0;
+    int32_t gap_ = 2;
 
     platform::HDC bufferDC_ = nullptr;
     platform::HBITMAP bufferBitmap_ = nullptr;

@@ -2,6 +2,8 @@
 // editor's size and colour and compared with reference pictures.
 #include "langeditor/XPProgressBar.h"
 
+#include "langeditor/ColorHelpers.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,59 @@ TEST(ProgressBar, BufferGrowsWithTheControlAndNeverShrinks) {
     bar.Resize(0, 0);
     bar.DrawProgressBar();
     EXPECT_TRUE(bar.Image().isNull());
+}
+
+} // namespace
+
+namespace {
+
+QImage DrawLook(int32_t look, int32_t percent, int32_t orientation = 0, int width = 153, int height = 20) {
+    XPProgressBar bar;
+    bar.Resize(width, height);
+    bar.SetColor(0xC06020);
+    bar.SetOrientation(orientation);
+    bar.SetScrolling(look);
+    bar.SetValue(percent);
+    return bar.Image();
+}
+
+TEST(ProgressBar, BlockLooksShowAStubWhenEmptyAndWholeBlocksWhenFull) {
+    for (const int32_t look : {0, 1}) {
+        const QImage empty = DrawLook(look, 0);
+        // The stub: the fill band from x 4 to 12 at mid height, nothing to its right.
+        EXPECT_EQ(PixelAt(empty, 5, 10), 0xC06020) << look;
+        EXPECT_EQ(PixelAt(empty, 11, 10), look == 0 ? 0xFFFFFF : 0xC06020) << look; // look 0: the gap after a block
+        EXPECT_EQ(PixelAt(empty, 13, 10), 0xFFFFFF) << look;
+    }
+    const QImage full = DrawLook(0, 100);
+    // 100 / 98 of the inner width (156), cut back to whole 8-pixel steps from x 3 (155), less 4 past the edge.
+    int lastFilled = 0;
+    for (int x = 3; x < 153; ++x) {
+        if (PixelAt(full, x, 10) == 0xC06020) {
+            lastFilled = x;
+        }
+    }
+    EXPECT_EQ(lastFilled, 150);
+    for (int gapX = 10; gapX < 140; gapX += 8) { // white gaps of 2 pixels every 8
+        EXPECT_EQ(PixelAt(full, gapX, 10), 0xFFFFFF) << gapX;
+        EXPECT_EQ(PixelAt(full, gapX + 1, 10), 0xFFFFFF) << gapX;
+        EXPECT_EQ(PixelAt(full, gapX + 2, 10), 0xC06020) << gapX;
+    }
+}
+
+TEST(ProgressBar, FlatLooksFillTheirShareOfTheWidth) {
+    const QImage look3 = DrawLook(3, 50);
+    EXPECT_EQ(PixelAt(look3, 0, 0), tolvane::LightenColor(0xC06020, 100));
+    EXPECT_EQ(PixelAt(look3, 75, 10), tolvane::LightenColor(0xC06020, 180)); // up to 50 % of 153 = 76.5 -> 76
+    EXPECT_EQ(PixelAt(look3, 76, 10), 0xFFFFFF);
+
+    const QImage look6 = DrawLook(6, 50);
+    EXPECT_EQ(PixelAt(look6, 140, 10), 0x000000); // a dark bar
+    EXPECT_EQ(PixelAt(look6, 0, 0), tolvane::BlendColors(0xC06020, 0, 200));
+
+    const QImage vertical = DrawLook(1, 50, 1, 20, 100);
+    EXPECT_EQ(PixelAt(vertical, 10, 95), 0xC06020); // filled from the bottom
+    EXPECT_EQ(PixelAt(vertical, 10, 20), 0xFFFFFF);
 }
 
 } // namespace
