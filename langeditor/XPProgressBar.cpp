@@ -3,6 +3,8 @@
 #include "langeditor/ColorHelpers.h"
 #include "platform/gdi/gdi.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <utility>
 
@@ -42,6 +44,11 @@ void XPProgressBar::SetScrolling(int32_t look) {
 
 void XPProgressBar::SetOrientation(int32_t orientation) {
     orientation_ = orientation;
+    DrawProgressBar();
+}
+
+void XPProgressBar::SetShowText(bool show) {
+    showText_ = show;
     DrawProgressBar();
 }
 
@@ -93,6 +100,34 @@ void XPProgressBar::DrawProgressBar() {
         }
         DrawXPFrame();
         break;
+    }
+    DrawPercentText();
+}
+
+void XPProgressBar::DrawPercentText() {
+    if (!showText_) {
+        return;
+    }
+    const QString text = scrolling_ == 2 ? QStringLiteral("Searching..") : QString::number(percent_) + QStringLiteral(" %");
+    QImage canvas(static_cast<uchar*>(bufferBits_), bufferWidth_, bufferHeight_, bufferWidth_ * 4, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    painter.setFont(font_);
+    const QSize size = painter.fontMetrics().size(Qt::TextSingleLine, text);
+    const int32_t left = CLng(client_.right / 2.0 - size.width() / 2.0);
+    const int32_t top = CLng(client_.bottom / 2.0 - size.height() / 2.0);
+    const QRect textRect(left, top, size.width(), size.height());
+    const double filledTo = percent_ / 100.0 * client_.right;
+    const bool overFillLook = scrolling_ == 6 || scrolling_ == 9;
+    // Over the fill, looks 6 and 9 draw the text in a light colour clipped to the filled part.
+    if (!overFillLook || filledTo <= textRect.right() + 1) {
+        painter.setPen(QColor::fromRgb(scrolling_ == 6 ? 0xC0C0C0 : 0x000000));
+        painter.drawText(textRect, Qt::TextSingleLine, text);
+    }
+    if (overFillLook && filledTo >= left) {
+        const int32_t light = scrolling_ == 6 ? LightenColor(color_, 80) : kWhite;
+        painter.setPen(QColor(light & 0xFF, (light >> 8) & 0xFF, (light >> 16) & 0xFF));
+        painter.setClipRect(QRect(left, top, CLng(filledTo) - left, size.height()));
+        painter.drawText(textRect, Qt::TextSingleLine, text);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/types.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <cstdint>
@@ -39,6 +40,12 @@ public:
     int32_t Orientation() const { return orientation_; }
     void SetOrientation(int32_t orientation);
 
+    // Draws the percentage (look 2: "Searching..") over the bar.
+    bool ShowText() const { return showText_; }
+    void SetShowText(bool show);
+    const QFont& Font() const { return font_; }
+    void SetFont(const QFont& font) { font_ = font; }
+
     // The control's client size in pixels; the buffer grows with it, never shrinks.
     void Resize(int32_t width, int32_t height);
     void DrawProgressBar();
@@ -67,12 +74,15 @@ private:
     void PaintLook6();
     void PaintLook9();
     void DrawXPFrame();
+    void DrawPercentText();
 
     int32_t max_ = 100;
     int32_t min_ = 0;
     int32_t percent_ = 0;
     int32_t scrolling_ = 0;
     int32_t orientation_ = 0;
+    bool showText_ = false;
+    QFont font_;
     int32_t color_;
     platform::RECT client_{};
     platform::RECT fill_{};

@@ -4,6 +4,8 @@
 
 #include "langeditor/ColorHelpers.h"
 
+#include "tests/support/WidgetApplication.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,40 @@ TEST(ProgressBar, FlatLooksFillTheirShareOfTheWidth) {
     const QImage vertical = DrawLook(1, 50, 1, 20, 100);
     EXPECT_EQ(PixelAt(vertical, 10, 95), 0xC06020); // filled from the bottom
     EXPECT_EQ(PixelAt(vertical, 10, 20), 0xFFFFFF);
+}
+
+} // namespace
+
+namespace {
+
+// The first and last columns of `image` that hold a pixel darker than `limit` in every channel.
+std::pair<int, int> DarkColumns(const QImage& image, int limit) {
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            if (qRed(rgb) < limit && qGreen(rgb) < limit && qBlue(rgb) < limit) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(ProgressBar, PercentTextIsCentredAndShowsOnlyWhenAsked) {
+    fixtures::WidgetApplication(); // text needs the fonts of an application
+    XPProgressBar bar;
+    bar.Resize(200, 30);
+    bar.SetScrolling(3);
+    bar.SetColor(0xFFFFFF); // a white bar: only the text is dark
+    bar.SetValue(40);
+    EXPECT_EQ(DarkColumns(bar.Image(), 100).second, -1);
+    bar.SetShowText(true);
+    const auto [first, last] = DarkColumns(bar.Image(), 100);
+    ASSERT_GE(last, first);
+    EXPECT_NEAR((first + last) / 2.0, 100.0, 3.0);
 }
 
 } // namespace
