@@ -1,19 +1,12 @@
 #include "langeditor/ColorHelpers.h"
 
+#include "platform/gdi/system_colors.h"
+
 #include <algorithm>
-#include <array>
 
 namespace tolvane {
 
 namespace {
-
-// The classic desktop scheme, by system colour index.
-constexpr std::array<int32_t, 31> kSystemColours = {
-    0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000,
-    0x000000, 0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4,
-    0x808080, 0x808080, 0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000,
-    0xE1FFFF, 0xB5B5B5, 0x800000, 0xF0CAA6, 0xC0C0C0, 0xC56A31, 0xC8D0D4,
-};
 
 int32_t Channel(int32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
@@ -25,8 +18,7 @@ int32_t ResolveColor(int32_t colour) {
     if (colour >= 0) {
         return colour;
     }
-    const auto index = uint32_t(colour) & 0x7FFFFFFFu;
-    return index < kSystemColours.size() ? kSystemColours[index] : 0;
+    return int32_t(platform::GetSysColor(int(uint32_t(colour) & 0x7FFFFFFFu)));
 }
 
 int32_t LightenColor(int32_t colour, int32_t amount) {

@@ -1,12 +1,20 @@
 #include "langeditor/WindowLayout.h"
 
 #include "langeditor/Twips.h"
+#include "controls/korbutton.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 
 namespace tolvane {
+
+namespace {
+
+// Every button of the editor stores look 4, which its copy of the control draws as look 3.
+constexpr int32_t kEditorButtonStyle = 4;
+constexpr int32_t kEditorButtonColour = 0xE3E3E3;
+
+} // namespace
 
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
@@ -29,19 +37,22 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int l
 
 QWidget* MakeEditorButton(QWidget* parent, const QString& caption, double points, int left, int top, int width,
                           int height, std::function<void()> onClick, std::function<void()> onMouseDown) {
-    auto* button = new QPushButton(caption, parent);
-    button->setFont(PointFont(QStringLiteral("Tahoma"), points));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #e3e3e3; border: 1px solid #8c8c8c; "
-                                         "border-radius: 3px; text-align: left; padding-left: 6px; }"
-                                         "QPushButton:pressed { background: #d0d0d0; }"));
-    PlaceTwips(button, left, top, width, height);
-    QObject::connect(button, &QPushButton::clicked, button, [onClick] {
+    auto* button = new controls::korbutton(parent, nullptr, controls::ButtonVariant::LanguageEditor);
+    button->InitProperties();
+    button->SetButtonStyle(kEditorButtonStyle);
+    button->SetBackColor(kEditorButtonColour);
+    button->SetFont(PointFont(QStringLiteral("Tahoma"), points));
+    button->SetCaption(caption);
+    button->move(TwipsToPixels(left), TwipsToPixels(top));
+    button->SetSizeTwips(width, height);
+    QObject::connect(button, &controls::korbutton::Click, button, [onClick] {
         if (onClick) {
             onClick();
         }
     });
     if (onMouseDown) {
-        QObject::connect(button, &QPushButton::pressed, button, onMouseDown);
+        QObject::connect(button, &controls::korbutton::MouseDown, button,
+                         [onMouseDown](int16_t&, int16_t&, float&, float&) { onMouseDown(); });
     }
     return button;
 }

@@ -20,7 +20,7 @@ QFont PointFont(const QString& family, double points, bool bold = false);
 // A label with its text at the top left, as the designs' labels draw it.
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top, int width, int height);
 
-// A push button of the editor's look with `caption`, at the place given in
+// The editor's own button (look 4, back colour &HE3E3E3, Tahoma) with `caption`, at the place given in
 // twips. `onMouseDown` runs when the button is pressed, `onClick` when it is clicked.
 QWidget* MakeEditorButton(QWidget* parent, const QString& caption, double points, int left, int top, int width,
                           int height, std::function<void()> onClick, std::function<void()> onMouseDown = {});

@@ -2,6 +2,7 @@
 
 #include "langeditor/ColorHelpers.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_draw.h"
 
 #include <QPainter>
 
@@ -89,9 +90,14 @@ void XPProgressBar::DrawProgressBar() {
         PaintLook9();
         break;
     case 4:
+        PaintLook4();
+        break;
     case 7:
+        DrawEdgeOnClient(platform::BDR_RAISEDOUTER | platform::BDR_SUNKENINNER); // the hatched fill is not drawn
+        break;
     case 8:
-        break; // the edged looks are not drawn yet
+        DrawEdgeOnClient(platform::BDR_SUNKENOUTER); // and no pattern picture is held
+        break;
     default:
         ComputeBlockExtent();
         FillBlocks();
@@ -207,6 +213,12 @@ void XPProgressBar::PaintLook3() {
     FillRectColor(RECT{1, 1, FillEdge(100.0, 0), client_.bottom - 1}, LightenColor(color_, 180));
 }
 
+void XPProgressBar::PaintLook4() {
+    DrawEdgeOnClient(platform::BDR_SUNKENOUTER | platform::BDR_RAISEDINNER);
+    DrawGradient(LightenColor(color_, 140), LightenColor(color_, 200), 2, 2, FillEdge(100.0, 4), client_.bottom - 3,
+                 true);
+}
+
 void XPProgressBar::PaintLook5() {
     const int32_t bottom = client_.bottom;
     FrameRectColor(client_, LightenColor(color_, 10));
@@ -286,23 +298,16 @@ void XPProgressBar::DrawGradient(int32_t colour1, int32_t colour2, int32_t x, in
 }
 
 void XPProgressBar::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
-    if (y1 == y2) {
-        if (x2 < x1) {
-            std::swap(x1, x2);
-            ++x1, ++x2; // drawn the other way, the start pixel is the excluded end
-        }
-        FillRectColor(RECT{x1, y1, x2, y1 + 1}, colour);
-    } else if (x1 == x2) {
-        if (y2 < y1) {
-            std::swap(y1, y2);
-            ++y1, ++y2;
-        }
-        FillRectColor(RECT{x1, y1, x1 + 1, y2}, colour);
-    }
+    platform::HPEN pen = platform::CreatePen(platform::PS_SOLID, 1, platform::COLORREF(ResolveColor(colour)));
+    platform::HGDIOBJ previous = platform::SelectObject(bufferDC_, pen);
+    platform::MoveToEx(bufferDC_, x1, y1, nullptr);
+    platform::LineTo(bufferDC_, x2, y2);
+    platform::SelectObject(bufferDC_, previous);
+    platform::DeleteObject(pen);
 }
 
 void XPProgressBar::SetPixelColor(int32_t x, int32_t y, int32_t colour) {
-    FillRectColor(RECT{x, y, x + 1, y + 1}, colour);
+    platform::SetPixel(bufferDC_, x, y, platform::COLORREF(colour));
 }
 
 void XPProgressBar::FillRectColor(const RECT& rect, int32_t colour) {
@@ -312,10 +317,14 @@ void XPProgressBar::FillRectColor(const RECT& rect, int32_t colour) {
 }
 
 void XPProgressBar::FrameRectColor(const RECT& rect, int32_t colour) {
-    FillRectColor(RECT{rect.left, rect.top, rect.right, rect.top + 1}, colour);
-    FillRectColor(RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour);
-    FillRectColor(RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, colour);
-    FillRectColor(RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
+    platform::HBRUSH brush = platform::CreateSolidBrush(platform::COLORREF(colour));
+    platform::FrameRect(bufferDC_, &rect, brush);
+    platform::DeleteObject(brush);
+}
+
+void XPProgressBar::DrawEdgeOnClient(uint32_t edge) {
+    RECT rect = client_;
+    platform::DrawEdge(bufferDC_, &rect, edge, platform::BF_RECT);
 }
 
 bool XPProgressBar::EnsureBuffer(int32_t width, int32_t height) {

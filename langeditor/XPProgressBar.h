@@ -2,8 +2,8 @@
 // percentage and draws one of its looks, chosen by `Scrolling`, into an
 // off-screen buffer that its widget copies to the screen. The editor uses
 // look 9: a grey two-band background with a coloured two-band fill inside a
-// rounded frame. Looks 0 to 2 fill in blocks (2 as a marquee), 3, 5 and 6 are
-// flat, framed and dark bars.
+// rounded frame. Looks 0 to 2 fill in blocks (2 as a marquee), 3 to 6 are
+// flat, etched, framed and dark bars, 7 and 8 draw only their edges.
 #pragma once
 
 #include "platform/types.h"
@@ -62,6 +62,7 @@ private:
     // A 1-pixel line along a row or a column, its end pixel excluded.
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     void SetPixelColor(int32_t x, int32_t y, int32_t colour);
+    void DrawEdgeOnClient(uint32_t edge);
     void DrawGradient(int32_t colour1, int32_t colour2, int32_t x, int32_t y, int32_t a, int32_t b, bool vertical);
     bool Horizontal() const { return orientation_ == 0; }
     // The filled right edge, percent / 100 of the width less `inset`, rounded.
@@ -70,6 +71,7 @@ private:
     void FillBlocks();
     void DrawBlockGaps();
     void PaintLook3();
+    void PaintLook4();
     void PaintLook5();
     void PaintLook6();
     void PaintLook9();

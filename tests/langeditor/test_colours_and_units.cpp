@@ -1,6 +1,7 @@
 // The progress bar's colour helpers, and points, pixels and twips.
 #include "langeditor/ColorHelpers.h"
 #include "langeditor/Twips.h"
+#include "platform/gdi/system_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ TEST(ColorHelpers, BlendWeighsTheFirstColourAndRounds) {
 
 TEST(ColorHelpers, ResolvesSystemColoursOnly) {
     EXPECT_EQ(ResolveColor(0x00FF00), 0x00FF00);
-    EXPECT_EQ(ResolveColor(int32_t(0x8000000D)), 0x6A240A); // highlight
-    EXPECT_EQ(ResolveColor(int32_t(0x8000000F)), 0xC8D0D4); // button face
+    EXPECT_EQ(ResolveColor(int32_t(0x8000000D)), int32_t(platform::GetSysColor(13))); // highlight
+    EXPECT_EQ(ResolveColor(int32_t(0x8000000F)), int32_t(platform::GetSysColor(platform::COLOR_BTNFACE)));
+    EXPECT_NE(ResolveColor(int32_t(0x8000000F)), int32_t(0x8000000F));
 }
 
 TEST(Units, PointsAndPixelsOnA96DpiScreen) {

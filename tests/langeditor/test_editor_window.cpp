@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -127,7 +126,7 @@ TEST_F(EditorWindowTest, TypingAndInPlaceEditingAreSavedByteForByte) {
     QTest::mouseRelease(window->List()->viewport(), Qt::LeftButton, {}, CellCentre(*window, 4, 1));
     EXPECT_EQ(Native(*window, 0), QStringLiteral("sig"));
 
-    QTest::mouseClick(Child<QPushButton>(*window, "korbutton1"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(*window, "korbutton1"), Qt::LeftButton);
     EXPECT_EQ(window->StatusText(), QStringLiteral("OK!"));
     EXPECT_EQ(fixtures::ReadText(folder / "Dansk.lng"),
               "000  sig\r\n001  \xC5\x62n\r\n002  \r\n003  Close it\r\n199  \r\n200  \r\n199  0\r\n200  MS Sans Serif\r\n");
@@ -179,10 +178,10 @@ TEST_F(EditorWindowTest, OpeningATranslationFillsTheNativeColumnAndKeepsItsFont)
 TEST_F(EditorWindowTest, NativeFontSetsTheFontLinesConfirmedOrCancelled) {
     auto window = Open(QStringLiteral("Dansk"));
     chosenFace = "DejaVu Sans";
-    QTest::mouseClick(Child<QPushButton>(*window, "korbutton2"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(*window, "korbutton2"), Qt::LeftButton);
     EXPECT_EQ(Child<QLineEdit>(*window, "Text1")->font().family(), QStringLiteral("DejaVu Sans"));
     chosenFace.reset(); // cancelled: the held font stays the choice
-    QTest::mouseClick(Child<QPushButton>(*window, "korbutton2"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(*window, "korbutton2"), Qt::LeftButton);
     ASSERT_TRUE(window->Save());
     EXPECT_TRUE(fixtures::ReadText(folder / "Dansk.lng").ends_with("199  204\r\n200  DejaVu Sans\r\n"));
 }
@@ -192,7 +191,7 @@ TEST_F(EditorWindowTest, AFailedSaveAtExitKeepsTheWindowAndTheEdits) {
     ClickCell(*window, 1, 1);
     Child<QLineEdit>(*window, "Text1")->insert(QStringLiteral("\u0391\u03BD\u03BF\u03B9\u03B3\u03BC\u03B1"));
 
-    QTest::mouseClick(Child<QPushButton>(*window, "korbutton3"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(*window, "korbutton3"), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
     window->close();
     EXPECT_TRUE(window->isVisible());
@@ -211,7 +210,7 @@ TEST_F(EditorWindowTest, AFailedSaveAtExitKeepsTheWindowAndTheEdits) {
 
 TEST_F(EditorWindowTest, OutputFolderOpensTheProgramFolder) {
     auto window = Open(QStringLiteral("Dansk"));
-    QTest::mouseClick(Child<QPushButton>(*window, "korbutton4"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(*window, "korbutton4"), Qt::LeftButton);
     EXPECT_EQ(services.shell.opened, (std::vector<std::string>{folder.folder()}));
 }
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ protected:
     ~StartupDialogTest() override { delete dialog.data(); }
 
     void Click(const char* button) {
-        auto* widget = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+        auto* widget = dialog->findChild<QWidget*>(QString::fromLatin1(button));
         ASSERT_NE(widget, nullptr) << button;
         QTest::mouseClick(widget, Qt::LeftButton);
         QCoreApplication::processEvents();
