@@ -1,5 +1,6 @@
 // The editor window driven as a translator would: clicks, typing, in-place
 // editing, the font choice, saving and leaving.
+#include "controls/korbutton.h"
 #include "langeditor/CellEditor.h"
 #include "langeditor/EditorWindow.h"
 #include "langeditor/StartupDialog.h"
@@ -86,6 +87,23 @@ TEST_F(EditorWindowTest, ShowsTheReferenceRowsInThreeColumns) {
     EXPECT_EQ(list->topLevelItem(2)->text(1), QStringLiteral("Save\nAs"));
     EXPECT_TRUE(Native(*window, 2).isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane"));
+    for (const char* name : {"korbutton1", "korbutton2", "korbutton3", "korbutton4"}) {
+        auto* button = Child<controls::korbutton>(*window, name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->ButtonStyle(), 4) << name;
+        EXPECT_EQ(button->BackColor(), 0xE3E3E3) << name;
+    }
+}
+
+TEST_F(EditorWindowTest, SaveSaysPleaseWaitWhilePressedAndOkAfter) {
+    auto window = Open(QStringLiteral("Dansk"));
+    QWidget* save = Child<QWidget>(*window, "korbutton1");
+    QTest::mousePress(save, Qt::LeftButton);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Please Wait......."));
+    QTest::mouseRelease(save, Qt::LeftButton);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("OK!"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Dansk.lng"));
+    EXPECT_FALSE(Child<QWidget>(*window, "ProgressBar1")->isVisible());
 }
 
 TEST_F(EditorWindowTest, TypingAndInPlaceEditingAreSavedByteForByte) {

@@ -151,6 +151,13 @@ TEST(ProgressBar, FlatLooksFillTheirShareOfTheWidth) {
     EXPECT_EQ(PixelAt(look6, 140, 10), 0x000000); // a dark bar
     EXPECT_EQ(PixelAt(look6, 0, 0), tolvane::BlendColors(0xC06020, 0, 200));
 
+    const QImage look4 = DrawLook(4, 100);
+    EXPECT_NE(PixelAt(look4, 0, 0), 0xFFFFFF);                                  // the etched edge
+    EXPECT_EQ(PixelAt(look4, 2, 10), tolvane::LightenColor(0xC06020, 140));      // its gradient starts at the left
+    // Lines 0 to 149 from x 2 (the width less 4 at 100 %) end just inside the edge, in the light colour.
+    EXPECT_EQ(PixelAt(look4, 151, 10), tolvane::LightenColor(0xC06020, 200));
+    EXPECT_EQ(PixelAt(look4, 152, 10), PixelAt(look4, 152, 1)); // the edge's right side
+
     const QImage vertical = DrawLook(1, 50, 1, 20, 100);
     EXPECT_EQ(PixelAt(vertical, 10, 95), 0xC06020); // filled from the bottom
     EXPECT_EQ(PixelAt(vertical, 10, 20), 0xFFFFFF);
