@@ -24,7 +24,8 @@ public:
     static constexpr const char* kBoxName = "tBox1";
 
     // `writeCell(row, column, text)` stores a cell's text for the window.
-    CellEditor(QWidget* form, QTreeWidget* list, std::function<void(int row, int column, const QString& text)> writeCell);
+    CellEditor(QWidget* form, QTreeWidget* list,
+               std::function<void(int row, int column, const QString& text)> writeCell);
 
     // Opens a new box at (x, y), twips in the list's own coordinates; returns it.
     QLineEdit* BeginSubItemEdit(int xTwips, int yTwips);

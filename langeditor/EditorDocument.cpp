@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 namespace tolvane {
 
@@ -75,8 +76,8 @@ void EditorDocument::LoadTranslation(const std::string& languageName) {
         faceName_ = *faceLine;
     }
     int32_t charset = 0;
-    if (charsetLine && std::from_chars(charsetLine->data(), charsetLine->data() + charsetLine->size(), charset).ec ==
-                           std::errc{}) {
+    if (charsetLine &&
+        std::from_chars(charsetLine->data(), charsetLine->data() + charsetLine->size(), charset).ec == std::errc{}) {
         charset_ = charset;
     }
 }

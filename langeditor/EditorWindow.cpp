@@ -32,7 +32,9 @@ const QString kPleaseWait = QStringLiteral("Please Wait.......");
 
 // Texts keep CR for a line break; the widgets show a plain line break.
 QString ToWidgetText(const std::string& text) { return QString::fromStdString(text).replace(QChar('\r'), QChar('\n')); }
-std::string FromWidgetText(const QString& text) { return QString(text).replace(QChar('\n'), QChar('\r')).toStdString(); }
+std::string FromWidgetText(const QString& text) {
+    return QString(text).replace(QChar('\n'), QChar('\r')).toStdString();
+}
 
 } // namespace
 
@@ -41,7 +43,8 @@ EditorWindow::EditorWindow(const std::string& folder, FontChooser chooser, QWidg
     setWindowTitle(QStringLiteral("Tolvane"));
     resize(TwipsToPixels(21810), TwipsToPixels(14415));
     BuildControls();
-    cellEditor_ = new CellEditor(this, lv_, [this](int row, int column, const QString& text) { WriteCell(row, column, text); });
+    cellEditor_ =
+        new CellEditor(this, lv_, [this](int row, int column, const QString& text) { WriteCell(row, column, text); });
 
     if (document_.LoadReference()) {
         for (const EditorRow& row : document_.Rows()) {
@@ -62,8 +65,9 @@ void EditorWindow::BuildControls() {
     languageLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     languageLabel_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
     PlaceTwips(languageLabel_, 1800, 70, 3795, 350);
-    MakeEditorButton(topPanel_, QStringLiteral("Output Folder"), 8.25, 5640, 60, 1695, 375, [this] { OpenOutputFolder(); })
-        ->setObjectName(QStringLiteral("korbutton4"));
+    MakeEditorButton(topPanel_, QStringLiteral("Output Folder"), 8.25, 5640, 60, 1695, 375, [this] {
+        OpenOutputFolder();
+    })->setObjectName(QStringLiteral("korbutton4"));
     loadFlag_ = new QLabel(topPanel_);
     loadFlag_->hide();
 
@@ -97,8 +101,9 @@ void EditorWindow::BuildControls() {
 
     bottomStrip_ = new QWidget(this);
     PlaceTwips(bottomStrip_, kListLeft, 8520, 9690, 915);
-    MakeEditorButton(bottomStrip_, QStringLiteral("Native Font"), 8.25, 240, 240, 1455, 495, [this] { ChooseNativeFont(); })
-        ->setObjectName(QStringLiteral("korbutton2"));
+    MakeEditorButton(bottomStrip_, QStringLiteral("Native Font"), 8.25, 240, 240, 1455, 495, [this] {
+        ChooseNativeFont();
+    })->setObjectName(QStringLiteral("korbutton2"));
     statusLabel_ = MakeLabel(bottomStrip_, {}, PointFont(QStringLiteral("Tahoma"), 9.75), 1920, 360, 1935, 255);
     statusLabel_->setObjectName(QStringLiteral("Label3"));
     progressBar_ = new ProgressBarWidget(bottomStrip_);
@@ -107,11 +112,11 @@ void EditorWindow::BuildControls() {
     progressBar_->Bar().SetColor(kProgressColour);
     progressBar_->Bar().SetScrolling(kProgressLook);
     progressBar_->hide();
-    MakeEditorButton(bottomStrip_, QStringLiteral("Save"), 8.25, 6480, 240, 1455, 495, [this] { Save(); },
-                     [this] { SetBusy(); })
+    MakeEditorButton(
+        bottomStrip_, QStringLiteral("Save"), 8.25, 6480, 240, 1455, 495, [this] { Save(); }, [this] { SetBusy(); })
         ->setObjectName(QStringLiteral("korbutton1"));
-    MakeEditorButton(bottomStrip_, QStringLiteral("Exit"), 8.25, 8040, 240, 1455, 495, [this] { Exit(); },
-                     [this] { SetBusy(); })
+    MakeEditorButton(
+        bottomStrip_, QStringLiteral("Exit"), 8.25, 8040, 240, 1455, 495, [this] { Exit(); }, [this] { SetBusy(); })
         ->setObjectName(QStringLiteral("korbutton3"));
 
     loadTimer_ = new QTimer(this);
@@ -251,7 +256,8 @@ void EditorWindow::resizeEvent(QResizeEvent*) {
     lv_->setColumnWidth(2, TwipsToPixels(columnWidth));
     const int sourceWidth = kFirstColumnWidth + columnWidth;
     PlaceTwips(sourceBox_, kListLeft, boxTop, sourceWidth, kBoxHeight);
-    PlaceTwips(nativeBox_, kListLeft + sourceWidth + 20, boxTop, listWidth - columnWidth - kFirstColumnWidth, kBoxHeight);
+    PlaceTwips(nativeBox_, kListLeft + sourceWidth + 20, boxTop, listWidth - columnWidth - kFirstColumnWidth,
+               kBoxHeight);
     PlaceTwips(bottomStrip_, kListLeft, boxTop + kBoxHeight, 9690, 915);
     lv_->raise();
 }
@@ -266,17 +272,14 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
             cellEditor_->CommitOnMouseDown();
             break;
         }
-        case QEvent::MouseButtonRelease:
-            ShowSelectedRow();
-            break;
+        case QEvent::MouseButtonRelease: ShowSelectedRow(); break;
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) {
                 cellEditor_->BeginSubItemEdit(clickXTwips_, clickYTwips_);
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

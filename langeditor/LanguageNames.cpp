@@ -3,6 +3,7 @@
 #include "platform/kernel/program_folder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace tolvane {

@@ -4,9 +4,7 @@
 
 namespace tolvane {
 
-ProgressBarWidget::ProgressBarWidget(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ProgressBarWidget::ProgressBarWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ProgressBarWidget::SetValue(int32_t value) {
     bar_.SetValue(value);

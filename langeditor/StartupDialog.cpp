@@ -40,8 +40,8 @@ QPixmap HeaderPicture() {
 } // namespace
 
 StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       folder_(std::move(folder)), handOver_(std::move(handOver)) {
     setWindowTitle(QStringLiteral("New Native Language....."));
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kStartHeight));
@@ -58,10 +58,12 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     MakeLabel(this, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 9.75, true), 960, 360, 2175,
               375);
 
-    MakeEditorButton(this, QStringLiteral("Create New"), 9.75, 360, 2760, 2415, 495, [this] { CreateNew(); })
-        ->setObjectName(QStringLiteral("korbutton2"));
-    MakeEditorButton(this, QStringLiteral("Open"), 9.75, 3720, 2760, 2415, 495, [this] { Open(); })
-        ->setObjectName(QStringLiteral("korbutton3"));
+    MakeEditorButton(this, QStringLiteral("Create New"), 9.75, 360, 2760, 2415, 495, [this] {
+        CreateNew();
+    })->setObjectName(QStringLiteral("korbutton2"));
+    MakeEditorButton(this, QStringLiteral("Open"), 9.75, 3720, 2760, 2415, 495, [this] {
+        Open();
+    })->setObjectName(QStringLiteral("korbutton3"));
 
     namePanel_ = new QWidget(this);
     PlaceTwips(namePanel_, 360, 3600, 5895, 1815);
@@ -71,9 +73,9 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     nameBox_->setObjectName(QStringLiteral("Text1"));
     nameBox_->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     PlaceTwips(nameBox_, 240, 480, 5175, 375);
-    MakeEditorButton(namePanel_, QStringLiteral("Create Language File"), 8.25, 3120, 1080, 2295, 495,
-                     [this] { CreateLanguageFile(); })
-        ->setObjectName(QStringLiteral("korbutton1"));
+    MakeEditorButton(namePanel_, QStringLiteral("Create Language File"), 8.25, 3120, 1080, 2295, 495, [this] {
+        CreateLanguageFile();
+    })->setObjectName(QStringLiteral("korbutton1"));
     namePanel_->hide();
 
     filePanel_ = new QWidget(this);
@@ -84,12 +86,14 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     fileList_->setObjectName(QStringLiteral("File1"));
     fileList_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
     PlaceTwips(fileList_, 120, 360, 2775, 1290);
-    MakeEditorButton(filePanel_, QStringLiteral("Load"), 8.25, 3480, 600, 1695, 495, [this] { Load(); })
-        ->setObjectName(QStringLiteral("korbutton4"));
+    MakeEditorButton(filePanel_, QStringLiteral("Load"), 8.25, 3480, 600, 1695, 495, [this] {
+        Load();
+    })->setObjectName(QStringLiteral("korbutton4"));
     filePanel_->hide();
 
-    MakeEditorButton(this, QStringLiteral("Exit"), 8.25, 4920, 5520, 1335, 495, [this] { close(); })
-        ->setObjectName(QStringLiteral("korbutton5"));
+    MakeEditorButton(this, QStringLiteral("Exit"), 8.25, 4920, 5520, 1335, 495, [this] {
+        close();
+    })->setObjectName(QStringLiteral("korbutton5"));
 
     for (const std::string& name : ListLanguageFiles(folder_)) {
         fileList_->addItem(QString::fromStdString(name));
@@ -119,8 +123,8 @@ void StartupDialog::CreateLanguageFile() {
         return;
     }
     if (!IsAcceptableLanguageName(language)) {
-        messageBoxes.Show("A Native Language name cannot hold \"/\" or \"\\\".", platform::MB_OK | platform::MB_ICONSTOP,
-                          EditorWindow::kProgramTitle);
+        messageBoxes.Show("A Native Language name cannot hold \"/\" or \"\\\".",
+                          platform::MB_OK | platform::MB_ICONSTOP, EditorWindow::kProgramTitle);
         return;
     }
     if (LanguageFileExists(folder_, language)) {

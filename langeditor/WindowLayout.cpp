@@ -1,7 +1,7 @@
 #include "langeditor/WindowLayout.h"
 
-#include "langeditor/Twips.h"
 #include "controls/korbutton.h"
+#include "langeditor/Twips.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -77,27 +77,17 @@ void XPProgressBar::DrawProgressBar() {
     client_ = RECT{0, 0, client_.right, client_.bottom};
     FillRectColor(client_, scrolling_ == 6 ? kBlack : kWhite);
     switch (scrolling_) {
-    case 3:
-        PaintLook3();
-        break;
-    case 5:
-        PaintLook5();
-        break;
-    case 6:
-        PaintLook6();
-        break;
-    case 9:
-        PaintLook9();
-        break;
-    case 4:
-        PaintLook4();
-        break;
+    case 3: PaintLook3(); break;
+    case 4: PaintLook4(); break;
+    case 5: PaintLook5(); break;
+    case 6: PaintLook6(); break;
     case 7:
         DrawEdgeOnClient(platform::BDR_RAISEDOUTER | platform::BDR_SUNKENINNER); // the hatched fill is not drawn
         break;
     case 8:
         DrawEdgeOnClient(platform::BDR_SUNKENOUTER); // and no pattern picture is held
         break;
+    case 9: PaintLook9(); break;
     default:
         ComputeBlockExtent();
         FillBlocks();
@@ -114,8 +104,10 @@ void XPProgressBar::DrawPercentText() {
     if (!showText_) {
         return;
     }
-    const QString text = scrolling_ == 2 ? QStringLiteral("Searching..") : QString::number(percent_) + QStringLiteral(" %");
-    QImage canvas(static_cast<uchar*>(bufferBits_), bufferWidth_, bufferHeight_, bufferWidth_ * 4, QImage::Format_RGB32);
+    const QString text =
+        scrolling_ == 2 ? QStringLiteral("Searching..") : QString::number(percent_) + QStringLiteral(" %");
+    QImage canvas(static_cast<uchar*>(bufferBits_), bufferWidth_, bufferHeight_, bufferWidth_ * 4,
+                  QImage::Format_RGB32);
     QPainter painter(&canvas);
     painter.setFont(font_);
     const QSize size = painter.fontMetrics().size(Qt::TextSingleLine, text);

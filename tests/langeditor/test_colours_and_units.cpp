@@ -15,9 +15,7 @@ TEST(ColorHelpers, LightenMovesTowardsWhiteWithTruncation) {
     };
     const Case cases[] = {
         {0x00FF00, 150, 0x96FF96}, // the editor's bar, top of its fill
-        {0x123456, 0, 0x123456},
-        {0x000000, 255, 0xFFFFFF},
-        {0x000000, 300, 0xFFFFFF}, // capped at 255
+        {0x123456, 0, 0x123456},   {0x000000, 255, 0xFFFFFF}, {0x000000, 300, 0xFFFFFF}, // capped at 255
         {0x010101, 100, 0x646464}, // 100 + 155 * 1 / 255 truncates to 100
         {0x808080, 100, 0xB1B1B1}, // 100 + 155 * 128 / 255 = 177.8, truncated to 177
     };
@@ -36,7 +34,7 @@ TEST(ColorHelpers, BlendWeighsTheFirstColourAndRounds) {
         {0xFFFFFF, 0x000000, 128, 0x808080},
         {0x0000FF, 0xFF0000, 255, 0x0000FF},
         {0x0000FF, 0xFF0000, 0, 0xFF0000},
-        {0x000001, 0x000000, 128, 0x000001}, // 0.502 rounds up
+        {0x000001, 0x000000, 128, 0x000001},            // 0.502 rounds up
         {int32_t(0x80000005), 0x000000, 255, 0xFFFFFF}, // the window colour, resolved first
     };
     for (const Case& c : cases) {
@@ -63,7 +61,7 @@ TEST(Units, PointsAndPixelsOnA96DpiScreen) {
     EXPECT_DOUBLE_EQ(PixelsToPoints(16), 12.0);
     EXPECT_DOUBLE_EQ(PixelsToPoints(11), 8.25);
     EXPECT_EQ(TwipsToPixels(2295), 153);
-    EXPECT_EQ(TwipsToPixels(22), 1);  // 1.47
+    EXPECT_EQ(TwipsToPixels(22), 1); // 1.47
     EXPECT_EQ(TwipsToPixels(-30), -2);
     EXPECT_EQ(PixelsToTwips(153), 2295);
 }

@@ -78,13 +78,14 @@ TEST(EditorDocument, SaveWritesTheRowsAndFontLinesByteForByte) {
     EditorDocument document(folder.folder());
     document.LoadReference();
     document.SetNative(0, std::string(langfile::kSignature));
-    document.SetNative(1, "\xC3\x85\x62n");  // Åbn
+    document.SetNative(1, "\xC3\x85\x62n"); // Åbn
     document.SetNative(2, "Gem\rsom");
     document.SetFont("Arial", 186);
     std::vector<int> progress;
     ASSERT_EQ(document.Save("Dansk", [&](int done, int total) { progress.push_back(done * 100 + total); }), "");
-    const std::string expected = "000  " + std::string(langfile::kSignature) +
-                                 "\r\n001  \xC5\x62n\r\n002  Gem_som\r\n003  \r\n199  \r\n200  \r\n199  186\r\n200  Arial\r\n";
+    const std::string expected =
+        "000  " + std::string(langfile::kSignature) +
+        "\r\n001  \xC5\x62n\r\n002  Gem_som\r\n003  \r\n199  \r\n200  \r\n199  186\r\n200  Arial\r\n";
     EXPECT_EQ(fixtures::ReadText(folder / "Dansk.lng"), expected);
     EXPECT_EQ(progress, (std::vector<int>{106, 206, 306, 406, 506, 606}));
 

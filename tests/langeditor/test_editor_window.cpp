@@ -146,8 +146,9 @@ TEST_F(EditorWindowTest, TypingAndInPlaceEditingAreSavedByteForByte) {
 
     QTest::mouseClick(Child<QWidget>(*window, "korbutton1"), Qt::LeftButton);
     EXPECT_EQ(window->StatusText(), QStringLiteral("OK!"));
-    EXPECT_EQ(fixtures::ReadText(folder / "Dansk.lng"),
-              "000  sig\r\n001  \xC5\x62n\r\n002  \r\n003  Close it\r\n199  \r\n200  \r\n199  0\r\n200  MS Sans Serif\r\n");
+    EXPECT_EQ(
+        fixtures::ReadText(folder / "Dansk.lng"),
+        "000  sig\r\n001  \xC5\x62n\r\n002  \r\n003  Close it\r\n199  \r\n200  \r\n199  0\r\n200  MS Sans Serif\r\n");
     EXPECT_TRUE(services.messageBoxes.shown.empty());
 }
 
@@ -181,7 +182,8 @@ TEST_F(EditorWindowTest, DoubleClickOnEmptySpaceOpensABoxThatChangesNoRow) {
 }
 
 TEST_F(EditorWindowTest, OpeningATranslationFillsTheNativeColumnAndKeepsItsFont) {
-    fixtures::WriteText(folder / "Dansk.lng", "000  sig\r\n001  \xC5\x62n\r\n002  Gem_som\r\n199  186\r\n200  Verdana\r\n");
+    fixtures::WriteText(folder / "Dansk.lng",
+                        "000  sig\r\n001  \xC5\x62n\r\n002  Gem_som\r\n199  186\r\n200  Verdana\r\n");
     auto window = Open(QStringLiteral("Dansk"), true);
     EXPECT_EQ(Native(*window, 1), QStringLiteral("\u00C5bn"));
     EXPECT_EQ(Native(*window, 2), QStringLiteral("Gem\nsom"));

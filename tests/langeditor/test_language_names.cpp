@@ -17,8 +17,9 @@ TEST(LanguageNames, OnlyTheFinalExtensionIsRemovedInAnyCase) {
         const char* name;
     };
     const Case cases[] = {
-        {"French.lng", "French"}, {"x.lng.lng", "x.lng"}, {"German.LNG", "German"},
-        {"readme.txt", "readme.txt"}, {".lng", ""}, {"lng", "lng"}, {"a.lngx", "a.lngx"},
+        {"French.lng", "French"},     {"x.lng.lng", "x.lng"}, {"German.LNG", "German"},
+        {"readme.txt", "readme.txt"}, {".lng", ""},           {"lng", "lng"},
+        {"a.lngx", "a.lngx"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageNameFromFileName(c.fileName), c.name) << c.fileName;
@@ -31,8 +32,15 @@ TEST(LanguageNames, NamesThatWouldLeaveTheFolderAreRefused) {
         bool acceptable;
     };
     const Case cases[] = {
-        {"Deutsch", true}, {"   ", true}, {"..", true}, {"Portugu\xC3\xAAs", true}, // "...lng" stays in the folder
-        {"", false},       {"a/b", false}, {"../x", false}, {"a\\b", false}, {std::string("a\0b", 3), false},
+        {"Deutsch", true},
+        {"   ", true},
+        {"..", true},
+        {"Portugu\xC3\xAAs", true}, // "...lng" stays in the folder
+        {"", false},
+        {"a/b", false},
+        {"../x", false},
+        {"a\\b", false},
+        {std::string("a\0b", 3), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsAcceptableLanguageName(c.name), c.acceptable) << c.name;

@@ -35,9 +35,9 @@ TEST(ProgressBar, ValueIsAPercentageOfMax) {
         int32_t max, value, percent, readBack;
     };
     const Case cases[] = {
-        {100, 50, 50, 50},   {201, 1, 0, 0},     {201, 100, 50, 100}, // 49.75 % rounds to 50; 100.5 to 100
-        {201, 201, 100, 201}, {8, 1, 12, 1},      {10, 20, 100, 10},  // beyond Max draws as 100 % and stays there
-        {0, 5, 0, 0},         {0, 0, 0, 0},                            // no range: nothing done, no division by zero
+        {100, 50, 50, 50},    {201, 1, 0, 0}, {201, 100, 50, 100}, // 49.75 % rounds to 50; 100.5 to 100
+        {201, 201, 100, 201}, {8, 1, 12, 1},  {10, 20, 100, 10},   // beyond Max draws as 100 % and stays there
+        {0, 5, 0, 0},         {0, 0, 0, 0},                        // no range: nothing done, no division by zero
     };
     for (const Case& c : cases) {
         XPProgressBar bar;
@@ -75,11 +75,11 @@ TEST(ProgressBar, Look9ShadesFillBackgroundAndFrame) {
     EXPECT_EQ(PixelAt(image, 10, 8), 0x00BE00);  // fill bottom starts at &H00BE00
     EXPECT_EQ(PixelAt(image, 10, 16), 0x00FF00); // and ends in the bar colour
     EXPECT_EQ(PixelAt(image, 73, 12), PixelAt(image, 10, 12));
-    EXPECT_EQ(PixelAt(image, 74, 12), 0xC0C0C0);  // past the fill: the flat silver band
-    EXPECT_EQ(PixelAt(image, 100, 3), 0xF7F7F7);  // background top from white to silver
-    EXPECT_EQ(PixelAt(image, 100, 2), 0xEFEFEF);  // inner frame line
-    EXPECT_EQ(PixelAt(image, 100, 0), 0x686868);  // outer frame
-    EXPECT_EQ(PixelAt(image, 0, 0), 0xFFFFFF);    // rounded corners
+    EXPECT_EQ(PixelAt(image, 74, 12), 0xC0C0C0); // past the fill: the flat silver band
+    EXPECT_EQ(PixelAt(image, 100, 3), 0xF7F7F7); // background top from white to silver
+    EXPECT_EQ(PixelAt(image, 100, 2), 0xEFEFEF); // inner frame line
+    EXPECT_EQ(PixelAt(image, 100, 0), 0x686868); // outer frame
+    EXPECT_EQ(PixelAt(image, 0, 0), 0xFFFFFF);   // rounded corners
     EXPECT_EQ(PixelAt(image, 1, 1), 0x777777);
     EXPECT_EQ(PixelAt(image, 151, 1), 0x686868);
     EXPECT_EQ(PixelAt(image, 150, 19), 0x7D7E7F);
@@ -152,8 +152,8 @@ TEST(ProgressBar, FlatLooksFillTheirShareOfTheWidth) {
     EXPECT_EQ(PixelAt(look6, 0, 0), tolvane::BlendColors(0xC06020, 0, 200));
 
     const QImage look4 = DrawLook(4, 100);
-    EXPECT_NE(PixelAt(look4, 0, 0), 0xFFFFFF);                                  // the etched edge
-    EXPECT_EQ(PixelAt(look4, 2, 10), tolvane::LightenColor(0xC06020, 140));      // its gradient starts at the left
+    EXPECT_NE(PixelAt(look4, 0, 0), 0xFFFFFF);                              // the etched edge
+    EXPECT_EQ(PixelAt(look4, 2, 10), tolvane::LightenColor(0xC06020, 140)); // its gradient starts at the left
     // Lines 0 to 149 from x 2 (the width less 4 at 100 %) end just inside the edge, in the light colour.
     EXPECT_EQ(PixelAt(look4, 151, 10), tolvane::LightenColor(0xC06020, 200));
     EXPECT_EQ(PixelAt(look4, 152, 10), PixelAt(look4, 152, 1)); // the edge's right side
