@@ -181,6 +181,23 @@ TEST_F(EditorWindowTest, DoubleClickOnEmptySpaceOpensABoxThatChangesNoRow) {
     }
 }
 
+TEST_F(EditorWindowTest, FirstColumnEditsStartFromTheLabelAndAnOpenBoxIsNotSaved) {
+    auto window = Open(QStringLiteral("Dansk"));
+    DoubleClickCell(*window, CellCentre(*window, 3, 0));
+    QLineEdit* box = window->CellEditing().Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), window.get()); // not laid over the cell
+    EXPECT_EQ(box->text(), QStringLiteral("003"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Native(*window, 3), QStringLiteral("003"));
+
+    DoubleClickCell(*window, CellCentre(*window, 1, 2));
+    QTest::keyClicks(window->CellEditing().Box(), QStringLiteral("typed"));
+    ASSERT_TRUE(window->Save());
+    EXPECT_NE(fixtures::ReadText(folder / "Dansk.lng").find("001  \r\n"), std::string::npos);
+    EXPECT_TRUE(Native(*window, 1).isEmpty());
+}
+
 TEST_F(EditorWindowTest, OpeningATranslationFillsTheNativeColumnAndKeepsItsFont) {
     fixtures::WriteText(folder / "Dansk.lng",
                         "000  sig\r\n001  \xC5\x62n\r\n002  Gem_som\r\n199  186\r\n200  Verdana\r\n");
