@@ -1,7 +1,7 @@
 #include "image/cBMPparser.h"
 
 #include "image/ImageError.h"
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 

@@ -1,6 +1,6 @@
 #include "langeditor/EditorDocument.h"
 
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 #include "langeditor/LanguageNames.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/program_folder.h"

@@ -1,6 +1,6 @@
 #include "project/dFileArc.h"
 
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 #include "platform/kernel/kernel.h"
 #include "platform/little_endian.h"
 #include "project/ArcError.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "image/ByteArray.h"
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <cstdint>
 #include <string>

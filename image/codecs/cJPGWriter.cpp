@@ -6,7 +6,7 @@
 #include "image/codecs/JpegSampling.h"
 #include "image/codecs/JpegScan.h"
 
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 #include "image/cDib32.h"
 
 #include <new>

@@ -1,4 +1,4 @@
-#include "image/SafeFileWrite.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
