@@ -6,6 +6,7 @@
 #include "image/modParsers_System.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/image_limits.h"
 #include "platform/kernel/kernel.h"
 
 #include <cstring>
@@ -144,7 +145,7 @@ bool cDib32::InitializeDIB(int32_t Width, int32_t Height) {
     if (Height < 0) Height = -Height;
 
     const int64_t byteCount = int64_t(Width) * int64_t(Height) * 4;
-    if (byteCount > INT32_MAX) return false;
+    if (byteCount > platform::MaxImageBytes()) return false;
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = 40;

@@ -7,6 +7,7 @@
 #include "image/modParsers.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/image_limits.h"
 #include "platform/little_endian.h"
 #include "platform/ole/ole_picture.h"
 
@@ -28,8 +29,6 @@ constexpr uint8_t kApplicationLabel = 0xFF;
 constexpr uint8_t kGraphicControlLabel = 0xF9;
 constexpr size_t kScreenDescriptorEnd = 13;
 constexpr size_t kGraphicControlSize = 8;
-// An LZW code is at least 2 bits long and stands for at most 4096 pixels.
-constexpr uint64_t kMostPixelsPerDataByte = 4 * 4096;
 
 // A read past the end of the slice, or a decoded picture this reader cannot use.
 struct DamagedGif : std::exception {};
@@ -130,7 +129,7 @@ std::optional<FirstImage> WalkToFirstImage(const CheckedBytes& in) {
     // A size its data could never fill is a damaged image, refused before
     // anything of that size is made.
     const uint64_t pixels = uint64_t(in.LE16(found.imageStart + 5)) * uint64_t(in.LE16(found.imageStart + 7));
-    if (pixels > uint64_t(found.imageEnd - found.imageStart) * kMostPixelsPerDataByte) throw DamagedGif{};
+    if (!DataCanFill(pixels, found.imageEnd - found.imageStart, kLzwMostPerByte)) throw DamagedGif{};
     return found;
 }
 

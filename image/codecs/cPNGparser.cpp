@@ -8,6 +8,7 @@
 #include "image/modParsers.h"
 
 #include "platform/big_endian.h"
+#include "platform/image_limits.h"
 #include "platform/kernel/kernel.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ using namespace platform;
 namespace {
 
 constexpr int64_t kLargestUntestedFile = 56;
-constexpr int64_t kImageBitsLimit = 0x7FFFFFFF;
 constexpr size_t kHeaderBytes = 13;
 constexpr int32_t kZlibOk = 0;
 
@@ -126,7 +126,7 @@ bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     const uint8_t interlace = data[12];
     if (data[10] != 0 || data[11] != 0 || !PngPixels::IsValidFormat(colourType, depth) || interlace > 1)
         return false;
-    if (int64_t(width) * int64_t(height) > kImageBitsLimit / 32) return false;
+    if (int64_t(width) * int64_t(height) * 4 > platform::MaxImageBytes()) return false;
     format_ = PngFormat{width, height, depth, colourType, interlace};
     expectedSize_ = PngPixels::CalcInflatedSize(format_);
     return true;
@@ -167,7 +167,9 @@ void cPNGparser::ReadTRNS(const PngChunk& chunk, bool crcNoted) {
 }
 
 void cPNGparser::DecodeImage(cDib32& host) {
-    if (expectedSize_ == 0) return;
+    // Data that could never inflate to the rows the header states is refused
+    // before their memory is taken.
+    if (expectedSize_ == 0 || !DataCanFill(uint64_t(expectedSize_), idat_.size(), kDeflateMostPerByte)) return;
     std::vector<uint8_t> inflated(size_t(expectedSize_), 0);
     bool inflatedOk = zlibCaller_ && ZlibUncompress(inflated, idat_);
     if (!inflatedOk) inflatedOk = PngInflater::Inflate(inflated, idat_);

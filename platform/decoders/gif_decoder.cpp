@@ -1,5 +1,7 @@
 #include "platform/decoders/gif_decoder.h"
 
+#include "platform/image_limits.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -51,14 +53,6 @@ bool ReadIndexes(GifFileType* gif, int width, int height, std::vector<uint8_t>& 
         for (int row = kPassStart[pass]; row < height; row += kPassStep[pass])
             if (!readRow(row)) return false;
     return true;
-}
-
-// One LZW code of at most 12 bits stands for at most 4096 pixels, so each
-// byte of image data yields fewer than 2731 pixels. An image whose stated
-// size its data cannot reach is refused before its rows are allocated.
-bool DataCanHoldPixels(int64_t pixels, size_t dataBytes) {
-    constexpr int64_t kMostPixelsPerByte = 2731;
-    return pixels <= int64_t(dataBytes) * kMostPixelsPerByte;
 }
 
 uint16_t DepthFor(size_t entriesNeeded) {
@@ -116,8 +110,10 @@ bool OpenFirstImage(std::span<const uint8_t> bytes, FirstImage& first) {
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) return false;
-        const int64_t pixels = int64_t(gif->Image.Width) * gif->Image.Height;
-        return DataCanHoldPixels(pixels, bytes.size() - first.reader.position);
+        // An image whose stated size its data cannot reach is refused before
+        // its rows are allocated.
+        const uint64_t pixels = uint64_t(gif->Image.Width) * uint64_t(gif->Image.Height);
+        return DataCanFill(pixels, bytes.size() - first.reader.position, kLzwMostPerByte);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi.h"
+#include "platform/image_limits.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +13,7 @@ namespace platform {
 std::optional<int64_t> DibRowBytes(uint16_t bitsPerPixel, int64_t width, int64_t height) {
     if (width < 1 || width > INT32_MAX || height < 1) return std::nullopt;
     const auto rowBytes = detail::PaddedRowBytes(bitsPerPixel, int32_t(width));
-    if (!rowBytes || int64_t(*rowBytes) > kMaxDibBytes / height) return std::nullopt;
+    if (!rowBytes || int64_t(*rowBytes) > MaxImageBytes() / height) return std::nullopt;
     return int64_t(*rowBytes);
 }
 

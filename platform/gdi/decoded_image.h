@@ -4,7 +4,6 @@
 
 #include "platform/gdi/dib.h"
 
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,11 +21,8 @@ struct DecodedImage {
     std::vector<uint8_t> bits;
 };
 
-// The largest pixel memory a bitmap may have, as the platform's DIB sections allow.
-constexpr int64_t kMaxDibBytes = INT32_MAX;
-
 // Bytes of one row of `width` pixels padded to 4 bytes; empty when the width is
-// not positive or the whole image of `height` rows would exceed kMaxDibBytes.
+// not positive or the whole image of `height` rows would exceed MaxImageBytes().
 std::optional<int64_t> DibRowBytes(uint16_t bitsPerPixel, int64_t width, int64_t height);
 
 // A zero-filled image of the given size and depth, or empty when it is too large.

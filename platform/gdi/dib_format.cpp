@@ -1,5 +1,7 @@
 #include "platform/gdi/dib_format.h"
 
+#include "platform/image_limits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -55,7 +57,7 @@ std::optional<size_t> PaddedRowBytes(uint16_t bitsPerPixel, int32_t width) {
     }
     const uint64_t bits = uint64_t(bitsPerPixel) * uint64_t(width);
     const uint64_t bytes = ((bits + 31) & ~uint64_t(31)) / 8;
-    if (bytes > kMaxImageBytes) {
+    if (bytes > uint64_t(MaxImageBytes())) {
         return std::nullopt;
     }
     return size_t(bytes);
@@ -76,7 +78,7 @@ std::optional<DibFormat> MakeDibFormat(int32_t width, int32_t signedHeight, uint
     format.bitsPerPixel = bitsPerPixel;
     format.stride = *stride;
     const uint64_t imageBytes = uint64_t(*stride) * uint64_t(format.height);
-    if (imageBytes > kMaxImageBytes) {
+    if (imageBytes > uint64_t(MaxImageBytes())) {
         return std::nullopt;
     }
     format.imageBytes = size_t(imageBytes);

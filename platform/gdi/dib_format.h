@@ -26,15 +26,12 @@ struct DibFormat {
     bool HasAlphaByte() const;
 };
 
-// Largest pixel memory the layer creates: the platform's sizes are signed 32-bit.
-constexpr size_t kMaxImageBytes = 0x7FFFFFFF;
-
 // Bytes of one row of `width` pixels padded to a multiple of 4; none when out of range.
 std::optional<size_t> PaddedRowBytes(uint16_t bitsPerPixel, int32_t width);
 
 // A format of the given shape with the depth's default colour table (black
 // and white for 1 bit) or masks; none for an unsupported depth, a width
-// below 1, a height of 0 or an image beyond kMaxImageBytes.
+// below 1, a height of 0 or an image beyond MaxImageBytes().
 std::optional<DibFormat> MakeDibFormat(int32_t width, int32_t signedHeight, uint16_t bitsPerPixel);
 
 // Reads and checks a caller's bitmap description (header, then colour table or

@@ -2,18 +2,18 @@
 // GDI+ itself reads.
 #include "platform/gdiplus/gdiplus.h"
 
+#include "platform/gdiplus/gdiplus_bounds.h"
 #include "platform/gdiplus/gdiplus_image.h"
 #include "platform/gdiplus/gdiplus_png_decode.h"
-#include "platform/decoders/gif_decoder.h"
+#include "platform/image_limits.h"
 #include "platform/kernel/kernel.h"
-#include "platform/little_endian.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
 
-#include <cstdlib>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -27,41 +27,10 @@ bool IsGdiplusFormat(const QByteArray& format) {
     return false;
 }
 
-// Qt's BMP reader draws a picture even when the file holds too few pixels
-// for the size its header states, down to none at all, and first makes an
-// image of that size, however large. Such files are refused here, as the
-// picture loader refuses them: uncompressed rows must all be there (the last
-// row may lack its padding), and compressed data must at least begin inside
-// the file.
-bool BmpPixelsInside(QIODevice& device) {
-    const QByteArray header = device.peek(34);
-    if (header.size() < 14 || !header.startsWith("BM")) return true;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(header.constData());
-    const auto u16 = [bytes](int i) { return uint32_t(LoadLE16(bytes + i)); };
-    const auto u32 = [bytes](int i) { return LoadLE32(bytes + i); };
-    const int64_t fileSize = device.size();
-    const uint32_t pixelOffset = u32(10);
-    if (pixelOffset >= uint64_t(fileSize) || header.size() < 26) return false;
-
-    const bool coreHeader = u32(14) == 12; // the 12-byte header of the oldest files
-    if (!coreHeader && header.size() < 34) return false;
-    const int64_t width = coreHeader ? u16(18) : int32_t(u32(18));
-    const int64_t rows = coreHeader ? u16(20) : std::abs(int64_t(int32_t(u32(22))));
-    const int64_t bitsPerPixel = coreHeader ? u16(24) : u16(28);
-    const uint32_t compression = coreHeader ? 0 : u32(30);
-    if (compression != 0 && compression != 3) return true;
-    if (width <= 0 || rows <= 0 || bitsPerPixel <= 0) return false;
-    const int64_t rowBytes = (bitsPerPixel * width + 31) / 32 * 4;
-    const int64_t lastRowBytes = (bitsPerPixel * width + 7) / 8;
-    const int64_t available = fileSize - int64_t(pixelOffset);
-    return rowBytes <= available / rows && rowBytes * (rows - 1) + lastRowBytes <= available;
-}
-
 // Takes a decoded picture as a GDI+ image in premultiplied 32-bit pixels.
 GpStatus Adopt(QImage picture, GpImage** result) {
     if (picture.isNull()) return UnknownImageFormat;
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied) picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return OutOfMemory;
 
     auto* image = new GpImage;
@@ -75,28 +44,27 @@ GpStatus Adopt(QImage picture, GpImage** result) {
 }
 
 GpStatus Decode(QIODevice& device, GpImage** result) {
-    // Pictures of 100 megapixels and more are ordinary input here. The limit
-    // is the largest picture the image object can hold (2 GiB of pixels), so
-    // a few bytes claiming a vast canvas cannot make the reader fill gigabytes.
-    static const bool limited = (QImageReader::setAllocationLimit(2048), true);
-    (void)limited;
+    // Pictures of 100 megapixels and more are ordinary input here; the limit
+    // is the largest picture the image object can hold.
+    QImageReader::setAllocationLimit(int(std::max<int64_t>(MaxImageBytes() >> 20, 1)));
 
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead() || !IsGdiplusFormat(reader.format().toLower()) || !BmpPixelsInside(device))
-        return UnknownImageFormat;
+    if (!reader.canRead()) return UnknownImageFormat;
     const QByteArray format = reader.format().toLower();
-    if (format == "gif" || format == "png") {
-        // Both are checked against their data before anything their header
-        // states is allocated.
-        if (!device.seek(0)) return UnknownImageFormat;
-        const QByteArray bytes = device.readAll();
-        if (format == "png") return Adopt(DecodePng(bytes), result);
-        const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-        if (!GifFirstImageFitsItsData(data) || !device.seek(0)) return UnknownImageFormat;
-    }
-    return Adopt(reader.read(), result);
+    if (!IsGdiplusFormat(format)) return UnknownImageFormat;
+    const QSize statedSize = reader.size();
+    if (!device.seek(0)) return UnknownImageFormat;
+    const QByteArray bytes = device.readAll();
+    // PNG is decoded by libpng, which checks its data before it allocates.
+    if (format == "png") return Adopt(DecodePng(bytes), result);
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    if (!PictureFitsItsData(format, statedSize, data) || !device.seek(0)) return UnknownImageFormat;
+    // A fresh reader: the first one has read ahead for the size.
+    QImageReader decoder(&device, format);
+    decoder.setAutoTransform(false);
+    return Adopt(decoder.read(), result);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/gdiplus_png_decode.h"
 
+#include "platform/image_limits.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -25,11 +27,13 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& image, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    // Deflate makes at most 1032 bytes of one, so data that cannot hold the
-    // pixels its header states is refused before their memory is taken.
-    const uint64_t pixelBytes = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
-                                png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
-    if (pixelBytes / 1032 > uint64_t(dataBytes)) return false;
+    // Data that cannot hold the pixels its header states is refused before
+    // their memory is taken.
+    const uint64_t pixels = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
+    const uint64_t pixelBytes = pixels * png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
+    if (!DataCanFill(pixelBytes, uint64_t(dataBytes), kDeflateMostPerByte) ||
+        pixels * 4 > uint64_t(MaxImageBytes()))
+        return false;
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);

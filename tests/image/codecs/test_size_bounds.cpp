@@ -1,0 +1,310 @@
+// Files that claim more pixels than their data could fill are refused on
+// every road the load dispatch takes, before the claimed picture is made;
+// the densest legitimate files of each format, and large real pictures,
+// still load.
+#include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
+
+#include "tests/support/GifBuilder.h"
+#include "tests/support/PngTestSupport.h"
+
+#include "platform/image_limits.h"
+#include "platform/kernel/dynlib.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// The size a file claims and the data it holds are built apart, so the same
+// data can claim a legitimate size or one just past what it could fill.
+struct Claim {
+    uint32_t width, height;
+};
+
+std::vector<uint8_t> Bmp24(Claim claim, size_t pixelBytes) {
+    std::vector<uint8_t> out{'B', 'M'};
+    PutLE(out, uint32_t(54 + pixelBytes), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 54, 4);
+    PutLE(out, 40, 4);
+    PutLE(out, claim.width, 4);
+    PutLE(out, claim.height, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 24, 2);
+    out.resize(54 + pixelBytes, 0);
+    return out;
+}
+
+// Run-length TGA, 24 bits: each row as runs of at most 128 pixels.
+std::vector<uint8_t> TgaRuns(Claim claim, size_t dropBytes) {
+    std::vector<uint8_t> out{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutLE(out, claim.width, 2);
+    PutLE(out, claim.height, 2);
+    out.insert(out.end(), {24, 0});
+    for (uint32_t y = 0; y < claim.height; ++y)
+        for (uint32_t x = 0; x < claim.width; x += 128)
+            out.insert(out.end(), {uint8_t(0x80 | (std::min(claim.width - x, 128u) - 1)), 9, 9, 9});
+    out.resize(out.size() - dropBytes);
+    return out;
+}
+
+// A run-length TGA whose header claims `claim` over the runs of one row.
+std::vector<uint8_t> TgaClaimingVast(Claim claim) {
+    std::vector<uint8_t> out = TgaRuns({claim.width, 1}, 0);
+    out[14] = uint8_t(claim.height);
+    out[15] = uint8_t(claim.height >> 8);
+    return out;
+}
+
+std::vector<uint8_t> Gif(Claim claim, const std::vector<uint8_t>& lzw) {
+    std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
+    PutLE(out, claim.width, 2);
+    PutLE(out, claim.height, 2);
+    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0, 0, 0});
+    PutLE(out, claim.width, 2);
+    PutLE(out, claim.height, 2);
+    out.push_back(0);
+    out.insert(out.end(), lzw.begin(), lzw.end());
+    out.push_back(0x3B);
+    return out;
+}
+
+std::vector<uint8_t> GreyPng(Claim claim, const std::vector<uint8_t>& compressed) {
+    return pngtest::PngBuilder().Header(claim.width, claim.height, 8, 0).Chunk("IDAT", compressed).End().bytes();
+}
+
+// A little-endian TIFF of one strip: grey, `bits` a pixel, `compression` as
+// TIFF numbers it, the strip's bytes as given.
+std::vector<uint8_t> Tiff(Claim claim, uint16_t bits, uint16_t compression, const std::vector<uint8_t>& strip) {
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    constexpr uint16_t kShort = 3, kLong = 4;
+    constexpr uint32_t kDataStart = 8 + 2 + 9 * 12 + 4;
+    const Entry entries[] = {
+        {256, kLong, claim.width},  {257, kLong, claim.height}, {258, kShort, bits},
+        {259, kShort, compression}, {262, kShort, 1},           {273, kLong, kDataStart},
+        {277, kShort, 1},           {278, kLong, claim.height}, {279, kLong, uint32_t(strip.size())},
+    };
+    std::vector<uint8_t> out{'I', 'I', 42, 0, 8, 0, 0, 0};
+    PutLE(out, 9, 2);
+    for (const Entry& e : entries) {
+        PutLE(out, e.tag, 2);
+        PutLE(out, e.type, 2);
+        PutLE(out, 1, 4);
+        PutLE(out, e.value, 4);
+    }
+    PutLE(out, 0, 4);
+    out.insert(out.end(), strip.begin(), strip.end());
+    return out;
+}
+
+// PackBits: every 128 equal bytes as one two-byte run.
+std::vector<uint8_t> PackBitsZeros(size_t count) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < count; i += 128) out.insert(out.end(), {0x81, 0});
+    return out;
+}
+
+// The height that makes `width` columns claim one row more than `fileBytes`
+// bytes could fill at `mostPerByte` pixels a byte.
+uint32_t HeightPastTheBound(uint32_t width, size_t fileBytes, uint64_t mostPerByte) {
+    return uint32_t(uint64_t(fileBytes) * mostPerByte / width + 1);
+}
+
+bool Loads(const std::vector<uint8_t>& bytes, cDib32& image) { return image.LoadPicture_Stream(ByteArray(bytes)); }
+
+class SizeBounds : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterCodecs(); }
+    void TearDown() override { platform::SetLibraryAbsentForTesting("gdiplus.dll", false); }
+};
+
+TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
+    struct Case {
+        const char* name;
+        Claim claim;
+        std::function<std::vector<uint8_t>(Claim)> legitimate;
+        // The same data claiming the least size past what it could fill.
+        std::function<std::vector<uint8_t>()> overclaiming;
+    };
+    const Claim bmp{333, 100};
+    const size_t bmpPixels = 1000 * 99 + 999; // the last row without its padding
+    const Claim tga{300, 200};
+    const Claim gif{2000, 2000};
+    const auto lzw = giftest::DensestLzw(uint64_t(gif.width) * gif.height, 2);
+    const Claim png{2000, 2000};
+    const auto zeros = pngtest::PngBuilder::Compress(std::vector<uint8_t>(size_t(png.width + 1) * png.height, 0));
+    const Claim tif{2048, 1024};
+    const auto rawBits = std::vector<uint8_t>(size_t(tif.width / 8) * tif.height, 0);
+    const auto deflated = pngtest::PngBuilder::Compress(std::vector<uint8_t>(size_t(tif.width) * tif.height, 0));
+    const auto packed = PackBitsZeros(size_t(tif.width) * tif.height);
+
+    const Case cases[] = {
+        {"uncompressed BMP", bmp, [&](Claim c) { return Bmp24(c, bmpPixels); },
+         [&] { return Bmp24(bmp, bmpPixels - 1); }},
+        {"run-length TGA", tga, [&](Claim c) { return TgaRuns(c, 0); }, [&] { return TgaRuns(tga, 1); }},
+        {"GIF", gif, [&](Claim c) { return Gif(c, lzw); },
+         [&] {
+             const size_t bytes = Gif(gif, lzw).size();
+             return Gif({gif.width, HeightPastTheBound(gif.width, bytes, platform::kLzwMostPerByte)}, lzw);
+         }},
+        {"PNG", png, [&](Claim c) { return GreyPng(c, zeros); },
+         [&] {
+             const size_t bytes = GreyPng(png, zeros).size();
+             return GreyPng({png.width, HeightPastTheBound(png.width, bytes, platform::kDeflateMostPerByte)}, zeros);
+         }},
+        {"uncompressed TIFF", tif, [&](Claim c) { return Tiff(c, 1, 1, rawBits); },
+         [&] {
+             const size_t bytes = Tiff(tif, 1, 1, rawBits).size();
+             return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, platform::kRawMostPixelsPerByte)}, 1, 1,
+                         rawBits);
+         }},
+        {"Deflate TIFF", tif, [&](Claim c) { return Tiff(c, 8, 8, deflated); },
+         [&] {
+             const size_t bytes = Tiff(tif, 8, 8, deflated).size();
+             const uint64_t most = platform::kDeflateMostPerByte * platform::kRawMostPixelsPerByte;
+             return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, most)}, 8, 8, deflated);
+         }},
+        {"PackBits TIFF", tif, [&](Claim c) { return Tiff(c, 8, 32773, packed); },
+         [&] {
+             const size_t bytes = Tiff(tif, 8, 32773, packed).size();
+             const uint64_t most = platform::kPackBitsMostPerByte * platform::kRawMostPixelsPerByte;
+             return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, most)}, 8, 32773, packed);
+         }},
+    };
+    for (const bool withGdiplus : {true, false}) {
+        platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
+        for (const Case& c : cases) {
+            const std::string road = std::string(c.name) + (withGdiplus ? " with GDI+" : " without GDI+");
+            // TIFF is read by GDI+ alone.
+            const bool readable = withGdiplus || std::string(c.name).find("TIFF") == std::string::npos;
+            cDib32 image;
+            EXPECT_EQ(Loads(c.legitimate(c.claim), image), readable) << road;
+            if (readable) {
+                EXPECT_EQ(image.Width(), int32_t(c.claim.width)) << road;
+                EXPECT_EQ(image.Height(), int32_t(c.claim.height)) << road;
+            }
+            EXPECT_FALSE(Loads(c.overclaiming(), image)) << road;
+        }
+    }
+}
+
+TEST_F(SizeBounds, DataToSizeArithmeticHasNoRoomAtTheEdge) {
+    struct Case {
+        uint64_t needed, dataBytes, mostPerByte;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 0, 8, true},
+        {8, 1, 8, true},
+        {9, 1, 8, false},
+        {2731, 1, 2731, true},
+        {2732, 1, 2731, false},
+        {2731ull * 1000, 1000, 2731, true},
+        {2731ull * 1000 + 1, 1000, 2731, false},
+        {UINT64_MAX, UINT32_MAX, 8256, false}, // no overflow makes a vast claim fit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::DataCanFill(c.needed, c.dataBytes, c.mostPerByte), c.fits)
+            << c.needed << " from " << c.dataBytes;
+}
+
+TEST_F(SizeBounds, TruncatedJpegStillLoadsAsFarAsItGoes) {
+    // JPEG has no data-to-size bound: a file cut short keeps loading.
+    std::vector<uint8_t> jpeg;
+    {
+        cDib32 source;
+        ASSERT_TRUE(source.InitializeDIB(64, 64));
+        for (int32_t i = 0; i < 64 * 64 * 4; ++i) source.BitsPointer()[i] = uint8_t(i % 4 == 3 ? 255 : i * 7);
+        ByteArray saved;
+        ASSERT_TRUE(source.SaveToStream_JPG(saved, 90));
+        jpeg = saved.bytes;
+    }
+    jpeg.resize(jpeg.size() * 2 / 3);
+    cDib32 image;
+    ASSERT_TRUE(Loads(jpeg, image));
+    EXPECT_EQ(image.Width(), 64);
+    EXPECT_EQ(image.Height(), 64);
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(SizeBounds, SmallGifClaimingAVastScreenIsRefusedWithLittleMemory) {
+    // 643 bytes: a logical screen of 185 million pixels and a small first
+    // image whose data stops short.
+    std::vector<uint8_t> gif{'G', 'I', 'F', '8', '9', 'a'};
+    PutLE(gif, 16000, 2);
+    PutLE(gif, 11600, 2);
+    gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0, 0, 0});
+    PutLE(gif, 100, 2);
+    PutLE(gif, 100, 2);
+    gif.push_back(0);
+    const auto lzw = giftest::ClearCodeLzw(std::vector<uint8_t>(100 * 100, 1), 2);
+    gif.insert(gif.end(), lzw.begin(), lzw.end());
+    gif.resize(643);
+
+    const long before = PeakKilobytes();
+    cDib32 image;
+    EXPECT_FALSE(Loads(gif, image));
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes taken for a 643-byte file";
+}
+
+TEST_F(SizeBounds, SmallFilesClaimingVastPicturesTakeLittleMemory) {
+    const Claim vast{20000, 20000};
+    const std::vector<std::vector<uint8_t>> files = {
+        Bmp24(vast, 200),
+        Gif(vast, giftest::ClearCodeLzw(std::vector<uint8_t>(300, 0), 2)),
+        GreyPng(vast, pngtest::PngBuilder::Compress(std::vector<uint8_t>(20001, 0))),
+        Tiff(vast, 8, 1, std::vector<uint8_t>(300, 0)),
+        Tiff(vast, 8, 8, pngtest::PngBuilder::Compress(std::vector<uint8_t>(20000, 0))),
+        Tiff(vast, 8, 32773, PackBitsZeros(20000)),
+        TgaClaimingVast(vast),
+    };
+    const long before = PeakKilobytes();
+    for (const bool withGdiplus : {true, false}) {
+        platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
+        for (size_t i = 0; i < files.size(); ++i) {
+            cDib32 image;
+            EXPECT_FALSE(Loads(files[i], image)) << i;
+        }
+    }
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes taken for files of a few hundred bytes";
+}
+
+TEST_F(SizeBounds, HundredMegapixelPictureStillLoads) {
+    // A horizontal grey ramp of 12500 x 8000, each row one value ahead of the last.
+    const Claim panorama{12500, 8000};
+    std::vector<uint8_t> rows(size_t(panorama.width + 1) * panorama.height, 1);
+    for (uint32_t y = 0; y < panorama.height; ++y) {
+        uint8_t* row = rows.data() + size_t(y) * (panorama.width + 1);
+        row[0] = 1; // Sub filter: each byte adds to the one on its left
+        row[1] = uint8_t(y);
+    }
+    const auto png = GreyPng(panorama, pngtest::PngBuilder::Compress(rows));
+    rows = {};
+    cDib32 image;
+    ASSERT_TRUE(Loads(png, image));
+    ASSERT_EQ(image.Width(), 12500);
+    ASSERT_EQ(image.Height(), 8000);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{12499, 0}, std::pair{777, 7999}}) {
+        const uint8_t* pixel = image.BitsPointer() + size_t(7999 - y) * image.scanWidth() + size_t(x) * 4;
+        EXPECT_EQ(pixel[0], uint8_t(x + y)) << x << "," << y;
+    }
+}
+
+} // namespace
