@@ -1,6 +1,7 @@
 # The whole set-up: `make run` starts Quillex, `make test` runs every test.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
 .PHONY: deps configure build test run bench fuzz test-debug clean screens
 
@@ -37,13 +38,7 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz/fuzz_*; do \
-	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
-	  mkdir -p build-fuzz/corpus/$$name; \
-	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -malloc_limit_mb=4096 -artifact_prefix=build-fuzz/ \
-	      build-fuzz/corpus/$$name $$corpus || exit 1; \
-	done
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run_fuzzers.sh build-fuzz
 
 clean:
 	rm -rf build build-debug build-fuzz
