@@ -73,9 +73,12 @@ std::optional<DecodedIcon> DecodeIconFile(std::span<const uint8_t> file) {
         if (better) best = std::move(candidate);
     }
     if (!best) return std::nullopt;
+    // The colour rows must all be there; only then is the mask, which may be
+    // missing, made at the size the header states.
     auto colour = DecodeDibPixels(best->format, best->colourAndMask);
+    if (!colour) return std::nullopt;
     auto mask = DecodeMask(*best);
-    if (!colour || !mask) return std::nullopt;
+    if (!mask) return std::nullopt;
     return DecodedIcon{std::move(*colour), std::move(*mask)};
 }
 

@@ -65,6 +65,27 @@ std::vector<uint8_t> TgaClaimingVast(Claim claim) {
     return out;
 }
 
+// An icon file of one entry (its directory saying 256 x 256) holding `image`.
+std::vector<uint8_t> Icon(const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> out{0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+    PutLE(out, uint32_t(image.size()), 4);
+    PutLE(out, 22, 4);
+    out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+// A bitmap header as icons hold them (height counting the mask's rows too).
+std::vector<uint8_t> IconBitmap(Claim claim, size_t pixelBytes) {
+    std::vector<uint8_t> out;
+    PutLE(out, 40, 4);
+    PutLE(out, claim.width, 4);
+    PutLE(out, claim.height * 2, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 32, 2);
+    out.resize(40 + pixelBytes, 0);
+    return out;
+}
+
 std::vector<uint8_t> Gif(Claim claim, const std::vector<uint8_t>& lzw) {
     std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
     PutLE(out, claim.width, 2);
@@ -261,7 +282,7 @@ TEST_F(SizeBounds, SmallGifClaimingAVastScreenIsRefusedWithLittleMemory) {
     const long before = PeakKilobytes();
     cDib32 image;
     EXPECT_FALSE(Loads(gif, image));
-    EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes taken for a 643-byte file";
+    EXPECT_LT(PeakKilobytes() - before, 16 * 1024) << "kilobytes taken for a 643-byte file";
 }
 
 TEST_F(SizeBounds, SmallFilesClaimingVastPicturesTakeLittleMemory) {
@@ -274,6 +295,8 @@ TEST_F(SizeBounds, SmallFilesClaimingVastPicturesTakeLittleMemory) {
         Tiff(vast, 8, 8, pngtest::PngBuilder::Compress(std::vector<uint8_t>(20000, 0))),
         Tiff(vast, 8, 32773, PackBitsZeros(20000)),
         TgaClaimingVast(vast),
+        Icon(IconBitmap(vast, 300)),
+        Icon(GreyPng(vast, pngtest::PngBuilder::Compress(std::vector<uint8_t>(20001, 0)))),
     };
     const long before = PeakKilobytes();
     for (const bool withGdiplus : {true, false}) {
@@ -283,7 +306,7 @@ TEST_F(SizeBounds, SmallFilesClaimingVastPicturesTakeLittleMemory) {
             EXPECT_FALSE(Loads(files[i], image)) << i;
         }
     }
-    EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes taken for files of a few hundred bytes";
+    EXPECT_LT(PeakKilobytes() - before, 16 * 1024) << "kilobytes taken for files of a few hundred bytes";
 }
 
 TEST_F(SizeBounds, HundredMegapixelPictureStillLoads) {
