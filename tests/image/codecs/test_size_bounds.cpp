@@ -90,7 +90,7 @@ std::vector<uint8_t> Gif(Claim claim, const std::vector<uint8_t>& lzw) {
     std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
     PutLE(out, claim.width, 2);
     PutLE(out, claim.height, 2);
-    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0, 0, 0});
+    out.insert(out.end(), {0x80, 0, 0, 255, 255, 255, 0, 0, 0, 0x2C, 0, 0, 0, 0}); // index 0 is white
     PutLE(out, claim.width, 2);
     PutLE(out, claim.height, 2);
     out.push_back(0);
@@ -158,11 +158,12 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
         std::function<std::vector<uint8_t>(Claim)> legitimate;
         // The same data claiming the least size past what it could fill.
         std::function<std::vector<uint8_t>()> overclaiming;
+        uint8_t blue; // of every pixel of the legitimate picture
     };
     const Claim bmp{333, 100};
     const size_t bmpPixels = 1000 * 99 + 999; // the last row without its padding
     const Claim tga{300, 200};
-    const Claim gif{2000, 2000};
+    const Claim gif{4096, 4096}; // enough for the LZW table to fill
     const auto lzw = giftest::DensestLzw(uint64_t(gif.width) * gif.height, 2);
     const Claim png{2000, 2000};
     const auto zeros = pngtest::PngBuilder::Compress(std::vector<uint8_t>(size_t(png.width + 1) * png.height, 0));
@@ -173,36 +174,41 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
 
     const Case cases[] = {
         {"uncompressed BMP", bmp, [&](Claim c) { return Bmp24(c, bmpPixels); },
-         [&] { return Bmp24(bmp, bmpPixels - 1); }},
-        {"run-length TGA", tga, [&](Claim c) { return TgaRuns(c, 0); }, [&] { return TgaRuns(tga, 1); }},
+         [&] { return Bmp24(bmp, bmpPixels - 1); }, 0},
+        {"run-length TGA", tga, [&](Claim c) { return TgaRuns(c, 0); }, [&] { return TgaRuns(tga, 1); }, 9},
         {"GIF", gif, [&](Claim c) { return Gif(c, lzw); },
          [&] {
              const size_t bytes = Gif(gif, lzw).size();
              return Gif({gif.width, HeightPastTheBound(gif.width, bytes, platform::kLzwMostPerByte)}, lzw);
-         }},
+         },
+         255},
         {"PNG", png, [&](Claim c) { return GreyPng(c, zeros); },
          [&] {
              const size_t bytes = GreyPng(png, zeros).size();
              return GreyPng({png.width, HeightPastTheBound(png.width, bytes, platform::kDeflateMostPerByte)}, zeros);
-         }},
+         },
+         0},
         {"uncompressed TIFF", tif, [&](Claim c) { return Tiff(c, 1, 1, rawBits); },
          [&] {
              const size_t bytes = Tiff(tif, 1, 1, rawBits).size();
              return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, platform::kRawMostPixelsPerByte)}, 1, 1,
                          rawBits);
-         }},
+         },
+         0},
         {"Deflate TIFF", tif, [&](Claim c) { return Tiff(c, 8, 8, deflated); },
          [&] {
              const size_t bytes = Tiff(tif, 8, 8, deflated).size();
              const uint64_t most = platform::kDeflateMostPerByte * platform::kRawMostPixelsPerByte;
              return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, most)}, 8, 8, deflated);
-         }},
+         },
+         0},
         {"PackBits TIFF", tif, [&](Claim c) { return Tiff(c, 8, 32773, packed); },
          [&] {
              const size_t bytes = Tiff(tif, 8, 32773, packed).size();
              const uint64_t most = platform::kPackBitsMostPerByte * platform::kRawMostPixelsPerByte;
              return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, most)}, 8, 32773, packed);
-         }},
+         },
+         0},
     };
     for (const bool withGdiplus : {true, false}) {
         platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
@@ -215,6 +221,9 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
             if (readable) {
                 EXPECT_EQ(image.Width(), int32_t(c.claim.width)) << road;
                 EXPECT_EQ(image.Height(), int32_t(c.claim.height)) << road;
+                const size_t lastPixel = size_t(image.Height()) * size_t(image.scanWidth()) - 4;
+                EXPECT_EQ(image.BitsPointer()[0], c.blue) << road << ": first stored pixel";
+                EXPECT_EQ(image.BitsPointer()[lastPixel], c.blue) << road << ": last stored pixel";
             }
             EXPECT_FALSE(Loads(c.overclaiming(), image)) << road;
         }
