@@ -39,9 +39,9 @@ bool BmpPixelsInside(std::span<const uint8_t> bytes) {
 
 // Qt makes a GIF's whole logical screen, and decodes its first image into it.
 bool GifFitsItsData(std::span<const uint8_t> bytes) {
-    if (!GifFirstImageFitsItsData(bytes)) return false;
-    const uint64_t screenPixels = uint64_t(*ReadLE16(bytes, 6)) * *ReadLE16(bytes, 8);
-    return DataCanFill(screenPixels, bytes.size(), kLzwMostPerByte);
+    const auto screenWidth = ReadLE16(bytes, 6), screenHeight = ReadLE16(bytes, 8);
+    if (!screenWidth || !screenHeight || !GifFirstImageFitsItsData(bytes)) return false;
+    return DataCanFill(uint64_t(*screenWidth) * *screenHeight, bytes.size(), kLzwMostPerByte);
 }
 
 // Qt decodes an icon file's first entry: a PNG, or a bitmap of at least one
