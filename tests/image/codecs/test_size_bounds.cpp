@@ -155,7 +155,7 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
     struct Case {
         const char* name;
         Claim claim;
-        std::function<std::vector<uint8_t>(Claim)> legitimate;
+        std::function<std::vector<uint8_t>()> legitimate;
         // The same data claiming the least size past what it could fill.
         std::function<std::vector<uint8_t>()> overclaiming;
         uint8_t blue; // of every pixel of the legitimate picture
@@ -173,36 +173,35 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
     const auto packed = PackBitsZeros(size_t(tif.width) * tif.height);
 
     const Case cases[] = {
-        {"uncompressed BMP", bmp, [&](Claim c) { return Bmp24(c, bmpPixels); },
-         [&] { return Bmp24(bmp, bmpPixels - 1); }, 0},
-        {"run-length TGA", tga, [&](Claim c) { return TgaRuns(c, 0); }, [&] { return TgaRuns(tga, 1); }, 9},
-        {"GIF", gif, [&](Claim c) { return Gif(c, lzw); },
+        {"uncompressed BMP", bmp, [&] { return Bmp24(bmp, bmpPixels); }, [&] { return Bmp24(bmp, bmpPixels - 1); }, 0},
+        {"run-length TGA", tga, [&] { return TgaRuns(tga, 0); }, [&] { return TgaRuns(tga, 1); }, 9},
+        {"GIF", gif, [&] { return Gif(gif, lzw); },
          [&] {
              const size_t bytes = Gif(gif, lzw).size();
              return Gif({gif.width, HeightPastTheBound(gif.width, bytes, platform::kLzwMostPerByte)}, lzw);
          },
          255},
-        {"PNG", png, [&](Claim c) { return GreyPng(c, zeros); },
+        {"PNG", png, [&] { return GreyPng(png, zeros); },
          [&] {
              const size_t bytes = GreyPng(png, zeros).size();
              return GreyPng({png.width, HeightPastTheBound(png.width, bytes, platform::kDeflateMostPerByte)}, zeros);
          },
          0},
-        {"uncompressed TIFF", tif, [&](Claim c) { return Tiff(c, 1, 1, rawBits); },
+        {"uncompressed TIFF", tif, [&] { return Tiff(tif, 1, 1, rawBits); },
          [&] {
              const size_t bytes = Tiff(tif, 1, 1, rawBits).size();
              return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, platform::kRawMostPixelsPerByte)}, 1, 1,
                          rawBits);
          },
          0},
-        {"Deflate TIFF", tif, [&](Claim c) { return Tiff(c, 8, 8, deflated); },
+        {"Deflate TIFF", tif, [&] { return Tiff(tif, 8, 8, deflated); },
          [&] {
              const size_t bytes = Tiff(tif, 8, 8, deflated).size();
              const uint64_t most = platform::kDeflateMostPerByte * platform::kRawMostPixelsPerByte;
              return Tiff({tif.width, HeightPastTheBound(tif.width, bytes, most)}, 8, 8, deflated);
          },
          0},
-        {"PackBits TIFF", tif, [&](Claim c) { return Tiff(c, 8, 32773, packed); },
+        {"PackBits TIFF", tif, [&] { return Tiff(tif, 8, 32773, packed); },
          [&] {
              const size_t bytes = Tiff(tif, 8, 32773, packed).size();
              const uint64_t most = platform::kPackBitsMostPerByte * platform::kRawMostPixelsPerByte;
@@ -217,7 +216,7 @@ TEST_F(SizeBounds, DensestFilesLoadAndOneRowMoreIsRefused) {
             // TIFF is read by GDI+ alone.
             const bool readable = withGdiplus || std::string(c.name).find("TIFF") == std::string::npos;
             cDib32 image;
-            EXPECT_EQ(Loads(c.legitimate(c.claim), image), readable) << road;
+            EXPECT_EQ(Loads(c.legitimate(), image), readable) << road;
             if (readable) {
                 EXPECT_EQ(image.Width(), int32_t(c.claim.width)) << road;
                 EXPECT_EQ(image.Height(), int32_t(c.claim.height)) << road;
