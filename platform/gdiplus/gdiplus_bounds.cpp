@@ -2,6 +2,7 @@
 
 #include "platform/big_endian.h"
 #include "platform/decoders/gif_decoder.h"
+#include "platform/gdiplus/gdiplus_png_decode.h"
 #include "platform/image_limits.h"
 #include "platform/little_endian.h"
 #include "platform/png_signature.h"
@@ -51,7 +52,9 @@ bool IconFitsItsData(QSize statedSize, std::span<const uint8_t> bytes) {
     const auto offset = ReadLE32(bytes, 6 + 12);
     if (!size || !offset || *offset > bytes.size()) return false;
     const std::span<const uint8_t> entry = bytes.subspan(*offset, std::min<size_t>(*size, bytes.size() - *offset));
-    const uint64_t mostPerByte = StartsWithPngSignature(entry) ? kDeflateMostPerByte * 8 : kRawMostPixelsPerByte;
+    const bool png = StartsWithPngSignature(entry);
+    if (png && !PngChunksBeforeImageDataFit(entry)) return false;
+    const uint64_t mostPerByte = png ? kDeflateMostPerByte * kRawMostPixelsPerByte : kRawMostPixelsPerByte;
     return DataCanFill(uint64_t(statedSize.width()) * uint64_t(statedSize.height()), entry.size(), mostPerByte);
 }
 

@@ -54,10 +54,11 @@ GpStatus Decode(QIODevice& device, GpImage** result) {
     if (!reader.canRead()) return UnknownImageFormat;
     const QByteArray format = reader.format().toLower();
     if (!IsGdiplusFormat(format)) return UnknownImageFormat;
-    const QSize statedSize = reader.size();
+    // PNG is decoded by libpng, which checks its data before it allocates;
+    // Qt's reader is not even asked for the size its header states.
+    const QSize statedSize = format == "png" ? QSize() : reader.size();
     if (!device.seek(0)) return UnknownImageFormat;
     const QByteArray bytes = device.readAll();
-    // PNG is decoded by libpng, which checks its data before it allocates.
     if (format == "png") return Adopt(DecodePng(bytes), result);
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     if (!PictureFitsItsData(format, statedSize, data) || !device.seek(0)) return UnknownImageFormat;

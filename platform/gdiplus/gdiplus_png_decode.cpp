@@ -1,10 +1,13 @@
 #include "platform/gdiplus/gdiplus_png_decode.h"
 
+#include "platform/big_endian.h"
 #include "platform/image_limits.h"
+#include "platform/png_signature.h"
 
 #include <png.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -31,8 +34,7 @@ bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& imag
     // their memory is taken.
     const uint64_t pixels = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
     const uint64_t pixelBytes = pixels * png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
-    if (!DataCanFill(pixelBytes, uint64_t(dataBytes), kDeflateMostPerByte) ||
-        pixels * 4 > uint64_t(MaxImageBytes()))
+    if (!DataCanFill(pixelBytes, uint64_t(dataBytes), kDeflateMostPerByte) || pixels * 4 > uint64_t(MaxImageBytes()))
         return false;
     png_set_expand(png);
     png_set_scale_16(png);
@@ -55,7 +57,21 @@ bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& imag
 
 } // namespace
 
+bool PngChunksBeforeImageDataFit(std::span<const uint8_t> data) {
+    constexpr uint64_t kLengthTypeAndCrc = 12;
+    for (size_t pos = kPngSignature.size(); data.size() - pos >= 8;) {
+        // Image data is read piece by piece; libpng reports data cut short itself.
+        if (std::memcmp(data.data() + pos + 4, "IDAT", 4) == 0) return true;
+        const uint64_t chunkBytes = kLengthTypeAndCrc + LoadBE32(data.data() + pos);
+        if (chunkBytes > data.size() - pos) return false;
+        pos += size_t(chunkBytes);
+    }
+    return true;
+}
+
 QImage DecodePng(const QByteArray& bytes) {
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    if (!PngChunksBeforeImageDataFit(data)) return {};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);

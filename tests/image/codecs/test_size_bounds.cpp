@@ -103,6 +103,15 @@ std::vector<uint8_t> GreyPng(Claim claim, const std::vector<uint8_t>& compressed
     return pngtest::PngBuilder().Header(claim.width, claim.height, 8, 0).Chunk("IDAT", compressed).End().bytes();
 }
 
+// A small PNG whose text chunk states 1.3 GB of data and holds a few bytes.
+std::vector<uint8_t> PngWithTextClaimingAGigabyte() {
+    std::vector<uint8_t> out = pngtest::PngBuilder().Header(8, 8, 8, 6).bytes();
+    pngtest::PutBig32(out, 0x51000000);
+    for (const char c : std::string("tEXtdate:create")) out.push_back(uint8_t(c));
+    out.resize(out.size() + 100, 0);
+    return out;
+}
+
 // A little-endian TIFF of one strip: grey, `bits` a pixel, `compression` as
 // TIFF numbers it, the strip's bytes as given.
 std::vector<uint8_t> Tiff(Claim claim, uint16_t bits, uint16_t compression, const std::vector<uint8_t>& strip) {
@@ -305,6 +314,8 @@ TEST_F(SizeBounds, SmallFilesClaimingVastPicturesTakeLittleMemory) {
         TgaClaimingVast(vast),
         Icon(IconBitmap(vast, 300)),
         Icon(GreyPng(vast, pngtest::PngBuilder::Compress(std::vector<uint8_t>(20001, 0)))),
+        PngWithTextClaimingAGigabyte(),
+        Icon(PngWithTextClaimingAGigabyte()),
     };
     const long before = PeakKilobytes();
     for (const bool withGdiplus : {true, false}) {
