@@ -126,7 +126,7 @@ bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     const uint8_t interlace = data[12];
     if (data[10] != 0 || data[11] != 0 || !PngPixels::IsValidFormat(colourType, depth) || interlace > 1)
         return false;
-    if (int64_t(width) * int64_t(height) * 4 > platform::MaxImageBytes()) return false;
+    if (int64_t(width) * int64_t(height) > platform::MaxImageBytes() / 4) return false;
     format_ = PngFormat{width, height, depth, colourType, interlace};
     expectedSize_ = PngPixels::CalcInflatedSize(format_);
     return true;

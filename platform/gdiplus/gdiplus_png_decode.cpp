@@ -34,7 +34,7 @@ bool ReadRows(png_structp png, png_infop info, qsizetype dataBytes, QImage& imag
     // their memory is taken.
     const uint64_t pixels = uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
     const uint64_t pixelBytes = pixels * png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
-    if (!DataCanFill(pixelBytes, uint64_t(dataBytes), kDeflateMostPerByte) || pixels * 4 > uint64_t(MaxImageBytes()))
+    if (!DataCanFill(pixelBytes, uint64_t(dataBytes), kDeflateMostPerByte) || pixels > uint64_t(MaxImageBytes()) / 4)
         return false;
     png_set_expand(png);
     png_set_scale_16(png);
