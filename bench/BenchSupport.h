@@ -2,6 +2,7 @@
 // command line of options and picture files.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,21 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The best time of `run` in milliseconds: `minRuns` runs, then more while
+// the runs so far took less than `seconds`, up to `maxRuns` in all.
+template <class Run>
+double BestMs(Run&& run, int minRuns, int maxRuns, double seconds) {
+    double best = 1e30;
+    const auto start = Clock::now();
+    for (int i = 0; i < maxRuns; ++i) {
+        const auto t0 = Clock::now();
+        run();
+        best = std::min(best, Seconds(t0) * 1000.0);
+        if (i + 1 >= minRuns && Seconds(start) > seconds) break;
+    }
+    return best;
 }
 
 inline std::vector<uint8_t> ReadAll(const std::string& path) {

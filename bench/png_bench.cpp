@@ -2,6 +2,7 @@
 // with the own inflater) beside libpng, and the own inflater beside zlib's
 // uncompress, on the same files in the same run.
 // Goals: inflater at most 1.5x zlib; PNG reading at most 1.2x libpng.
+#include "bench/BenchSupport.h"
 #include "image/codecs/PngChunks.h"
 #include "image/codecs/PngInflater.h"
 #include "image/codecs/PngPixels.h"
@@ -10,13 +11,11 @@
 
 #include "platform/big_endian.h"
 #include "platform/kernel/dynlib.h"
+#include "tests/support/LibpngReading.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,53 +26,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The best time of several runs, in milliseconds.
-double BestOf(const std::function<void()>& run) {
-    double best = 1e30;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 50; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-        if (i >= 4 && t1 - start > std::chrono::seconds(2)) break;
-    }
-    return best;
-}
-
-struct MemoryReader {
-    const Bytes* bytes;
-    size_t position;
-};
+double BestOf(const std::function<void()>& run) { return bench::BestMs(run, 5, 50, 2.0); }
 
 // libpng's decoding to 8-bit RGBA rows, as an application would do it.
 bool DecodeWithLibpng(const Bytes& file, Bytes& rgba) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    MemoryReader reader{&file, 0};
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
-        auto* r = static_cast<MemoryReader*>(png_get_io_ptr(p));
-        if (r->position + n > r->bytes->size()) png_error(p, "short");
-        std::memcpy(out, r->bytes->data() + r->position, n);
-        r->position += n;
-    });
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    rgba.resize(width * height * 4);
-    for (size_t y = 0; y < height; ++y) rows.push_back(rgba.data() + y * width * 4);
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    int width = 0, height = 0;
+    return pngtest::DecodeRgbaWithLibpng(file, width, height, rgba);
 }
 
 // The zlib stream of the file and the size of its inflated data.

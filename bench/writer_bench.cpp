@@ -14,6 +14,7 @@
 #include "image/codecs/cGIFparser_Save.h"
 #include "image/codecs/cPNGwriter.h"
 #include "image/codecs/cTGAparser_Save.h"
+#include "tests/support/LibpngReading.h"
 
 #include <gif_lib.h>
 #include <png.h>
@@ -33,17 +34,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The best time of several runs, in milliseconds.
-double BestOf(const std::function<void()>& run) {
-    double best = 1e30;
-    const auto start = bench::Clock::now();
-    for (int i = 0; i < 20; ++i) {
-        const auto t0 = bench::Clock::now();
-        run();
-        best = std::min(best, bench::Seconds(t0) * 1000.0);
-        if (i >= 2 && bench::Seconds(start) > 3.0) break;
-    }
-    return best;
-}
+double BestOf(const std::function<void()>& run) { return bench::BestMs(run, 3, 20, 3.0); }
 
 // A PNG as libpng reads it without transformations: its rows and the
 // chunks that describe them.
@@ -58,47 +49,29 @@ struct PngLayout {
     size_t rowBytes = 0;
 };
 
-struct MemoryReader {
-    const Bytes* bytes;
-    size_t position;
-};
-
 bool ReadPngLayout(const Bytes& file, PngLayout& layout) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    MemoryReader reader{&file, 0};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
-        auto* r = static_cast<MemoryReader*>(png_get_io_ptr(p));
-        if (r->position + n > r->bytes->size()) png_error(p, "short");
-        std::memcpy(out, r->bytes->data() + r->position, n);
-        r->position += n;
-    });
-    png_read_info(png, info);
-    layout.width = png_get_image_width(png, info);
-    layout.height = png_get_image_height(png, info);
-    layout.colourType = png_get_color_type(png, info);
-    png_colorp palette = nullptr;
-    int entries = 0;
-    if (png_get_PLTE(png, info, &palette, &entries)) layout.palette.assign(palette, palette + entries);
-    png_bytep alphas = nullptr;
-    int alphaCount = 0;
-    png_color_16p colour = nullptr;
-    if (png_get_tRNS(png, info, &alphas, &alphaCount, &colour)) {
-        layout.hasTransparency = true;
-        if (alphas) layout.transparentAlphas.assign(alphas, alphas + alphaCount);
-        if (colour) layout.transparentColour = *colour;
-    }
-    layout.rowBytes = png_get_rowbytes(png, info);
-    layout.pixels.resize(layout.rowBytes * layout.height);
     std::vector<png_bytep> rows;
-    for (size_t y = 0; y < layout.height; ++y) rows.push_back(layout.pixels.data() + y * layout.rowBytes);
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    return pngtest::ReadWithLibpng(file, [&](png_structp png, png_infop info) {
+        png_read_info(png, info);
+        layout.width = png_get_image_width(png, info);
+        layout.height = png_get_image_height(png, info);
+        layout.colourType = png_get_color_type(png, info);
+        png_colorp palette = nullptr;
+        int entries = 0;
+        if (png_get_PLTE(png, info, &palette, &entries)) layout.palette.assign(palette, palette + entries);
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_color_16p colour = nullptr;
+        if (png_get_tRNS(png, info, &alphas, &alphaCount, &colour)) {
+            layout.hasTransparency = true;
+            if (alphas) layout.transparentAlphas.assign(alphas, alphas + alphaCount);
+            if (colour) layout.transparentColour = *colour;
+        }
+        layout.rowBytes = png_get_rowbytes(png, info);
+        layout.pixels.resize(layout.rowBytes * layout.height);
+        for (size_t y = 0; y < layout.height; ++y) rows.push_back(layout.pixels.data() + y * layout.rowBytes);
+        png_read_image(png, rows.data());
+    });
 }
 
 // libpng writing the same rows at level 9, with the filter the own writer
@@ -141,6 +114,11 @@ struct GifLayout {
     int width = 0, height = 0, bits = 0;
     std::vector<GifColorType> colours;
     Bytes indexes;
+};
+
+struct MemoryReader {
+    const Bytes* bytes;
+    size_t position;
 };
 
 int ReadFromBytes(GifFileType* gif, GifByteType* buffer, int length) {

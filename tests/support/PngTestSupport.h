@@ -3,49 +3,25 @@
 #pragma once
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/LibpngReading.h"
 
 #include "platform/png_signature.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace pngtest {
 
-// libpng's decoding as 8-bit RGBA, top row first: 16-bit samples keep their
-// high byte, tRNS becomes alpha. Empty when libpng refuses the file.
+// libpng's decoding of a PNG file as 8-bit RGBA, top row first; empty when
+// libpng refuses the file.
 inline fixtures::Decoded DecodeWithLibpng(const std::string& path) {
     fixtures::Decoded result;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return result;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
+    if (!DecodeRgbaWithLibpng(fixtures::ReadFile(path), result.width, result.height, result.rgba)) {
         return fixtures::Decoded();
     }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    result.width = int(png_get_image_width(png, info));
-    result.height = int(png_get_image_height(png, info));
-    result.rgba.resize(size_t(result.width) * size_t(result.height) * 4);
-    for (int y = 0; y < result.height; ++y) rows.push_back(result.rgba.data() + size_t(y) * result.width * 4);
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return result;
 }
 
