@@ -272,7 +272,8 @@ long SettingsStore::Save(const Tree& tree) const {
     return ERROR_SUCCESS;
 }
 
-long SettingsStore::CreateKey(std::string_view root, std::string_view subKey) {
+template <class Action>
+long SettingsStore::WithTree(std::string_view subKey, Action&& action) const {
     const auto path = SplitPath(subKey);
     if (!path) {
         return ERROR_INVALID_PARAMETER;
@@ -281,113 +282,86 @@ long SettingsStore::CreateKey(std::string_view root, std::string_view subKey) {
     if (const long result = Load(tree); result != ERROR_SUCCESS) {
         return result;
     }
-    if (tree.Find(root, *path)) {
-        return ERROR_SUCCESS;
-    }
-    tree.Create(root, *path);
-    return Save(tree);
+    return action(tree, *path);
+}
+
+template <class Action>
+long SettingsStore::WithKey(std::string_view root, std::string_view subKey, Action&& action) const {
+    return WithTree(subKey, [&](Tree& tree, const std::vector<std::string_view>& path) {
+        Key* key = tree.Find(root, path);
+        return key ? action(tree, *key) : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+long SettingsStore::CreateKey(std::string_view root, std::string_view subKey) {
+    return WithTree(subKey, [&](Tree& tree, const std::vector<std::string_view>& path) {
+        if (tree.Find(root, path)) {
+            return ERROR_SUCCESS;
+        }
+        tree.Create(root, path);
+        return Save(tree);
+    });
 }
 
 long SettingsStore::OpenKey(std::string_view root, std::string_view subKey) const {
-    const auto path = SplitPath(subKey);
-    if (!path) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    Tree tree;
-    if (const long result = Load(tree); result != ERROR_SUCCESS) {
-        return result;
-    }
-    return tree.Find(root, *path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return WithKey(root, subKey, [](Tree&, Key&) { return ERROR_SUCCESS; });
 }
 
 long SettingsStore::DeleteKey(std::string_view root, std::string_view subKey) {
-    const auto path = SplitPath(subKey);
-    if (!path) {
-        return ERROR_INVALID_PARAMETER;
+    if (subKey.empty()) {
+        return ERROR_ACCESS_DENIED; // a root is never deleted
     }
-    if (path->empty()) {
-        return ERROR_ACCESS_DENIED;
-    }
-    Tree tree;
-    if (const long result = Load(tree); result != ERROR_SUCCESS) {
-        return result;
-    }
-    const std::vector<std::string_view> parentPath(path->begin(), path->end() - 1);
-    Key* parent = tree.Find(root, parentPath);
-    if (!parent) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    const auto child = parent->children.find(Fold(path->back()));
-    if (child == parent->children.end()) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    if (!child->second->children.empty()) {
-        return ERROR_ACCESS_DENIED;
-    }
-    parent->children.erase(child);
-    return Save(tree);
+    return WithTree(subKey, [&](Tree& tree, const std::vector<std::string_view>& path) {
+        const std::vector<std::string_view> parentPath(path.begin(), path.end() - 1);
+        Key* parent = tree.Find(root, parentPath);
+        if (!parent) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        const auto child = parent->children.find(Fold(path.back()));
+        if (child == parent->children.end()) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        if (!child->second->children.empty()) {
+            return ERROR_ACCESS_DENIED;
+        }
+        parent->children.erase(child);
+        return Save(tree);
+    });
 }
 
 long SettingsStore::QueryValue(std::string_view root, std::string_view subKey, std::string_view name,
                                std::string* value) const {
-    const auto path = SplitPath(subKey);
-    if (!path) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    Tree tree;
-    if (const long result = Load(tree); result != ERROR_SUCCESS) {
-        return result;
-    }
-    const Key* key = tree.Find(root, *path);
-    if (!key) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    const auto found = key->values.find(Fold(name));
-    if (found == key->values.end()) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    if (value) {
-        *value = found->second.second;
-    }
-    return ERROR_SUCCESS;
+    return WithKey(root, subKey, [&](Tree&, Key& key) {
+        const auto found = key.values.find(Fold(name));
+        if (found == key.values.end()) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        if (value) {
+            *value = found->second.second;
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 long SettingsStore::SetValue(std::string_view root, std::string_view subKey, std::string_view name,
                              std::string_view value) {
-    const auto path = SplitPath(subKey);
-    if (!path) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    Tree tree;
-    if (const long result = Load(tree); result != ERROR_SUCCESS) {
-        return result;
-    }
-    Key* key = tree.Find(root, *path);
-    if (!key) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    auto& entry = key->values[Fold(name)];
-    if (entry.first.empty()) {
-        entry.first = std::string(name);
-    }
-    entry.second = std::string(value);
-    return Save(tree);
+    return WithKey(root, subKey, [&](Tree& tree, Key& key) {
+        auto& entry = key.values[Fold(name)];
+        if (entry.first.empty()) {
+            entry.first = std::string(name);
+        }
+        entry.second = std::string(value);
+        return Save(tree);
+    });
 }
 
 long SettingsStore::DeleteValue(std::string_view root, std::string_view subKey, std::string_view name) {
-    const auto path = SplitPath(subKey);
-    if (!path) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    Tree tree;
-    if (const long result = Load(tree); result != ERROR_SUCCESS) {
-        return result;
-    }
-    Key* key = tree.Find(root, *path);
-    if (!key || key->values.erase(Fold(name)) == 0) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    return Save(tree);
+    return WithKey(root, subKey, [&](Tree& tree, Key& key) {
+        if (key.values.erase(Fold(name)) == 0) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        return Save(tree);
+    });
 }
 
 namespace {

@@ -51,6 +51,14 @@ private:
     struct Tree;
     long Load(Tree& tree) const;
     long Save(const Tree& tree) const;
+    // Loads the store and runs `action(tree, names)` with `subKey` split into
+    // names; a bad path or a failed load ends it with that error instead.
+    template <class Action>
+    long WithTree(std::string_view subKey, Action&& action) const;
+    // The same for `action(tree, key)` on the key at `subKey` under `root`,
+    // ERROR_FILE_NOT_FOUND when there is no such key.
+    template <class Action>
+    long WithKey(std::string_view root, std::string_view subKey, Action&& action) const;
 
     std::filesystem::path file_;
     mutable std::string problem_;
