@@ -76,30 +76,22 @@ bool RemoveObject(HGDIOBJ handle) { return State().objects.Remove(handle); }
 
 GdiObject* FindObject(HGDIOBJ handle) { return handle ? State().objects.Find(handle) : nullptr; }
 
-Bitmap* FindBitmap(HGDIOBJ handle) {
+namespace {
+
+// The object behind `handle` when it is one of kind T.
+template <class T>
+T* FindKind(HGDIOBJ handle) {
     GdiObject* object = FindObject(handle);
-    return object ? std::get_if<Bitmap>(object) : nullptr;
+    return object ? std::get_if<T>(object) : nullptr;
 }
 
-Brush* FindBrush(HGDIOBJ handle) {
-    GdiObject* object = FindObject(handle);
-    return object ? std::get_if<Brush>(object) : nullptr;
-}
+} // namespace
 
-Pen* FindPen(HGDIOBJ handle) {
-    GdiObject* object = FindObject(handle);
-    return object ? std::get_if<Pen>(object) : nullptr;
-}
-
-DeviceContext* FindDC(HGDIOBJ handle) {
-    GdiObject* object = FindObject(handle);
-    return object ? std::get_if<DeviceContext>(object) : nullptr;
-}
-
-Font* FindFont(HGDIOBJ handle) {
-    GdiObject* object = FindObject(handle);
-    return object ? std::get_if<Font>(object) : nullptr;
-}
+Bitmap* FindBitmap(HGDIOBJ handle) { return FindKind<Bitmap>(handle); }
+Brush* FindBrush(HGDIOBJ handle) { return FindKind<Brush>(handle); }
+Pen* FindPen(HGDIOBJ handle) { return FindKind<Pen>(handle); }
+DeviceContext* FindDC(HGDIOBJ handle) { return FindKind<DeviceContext>(handle); }
+Font* FindFont(HGDIOBJ handle) { return FindKind<Font>(handle); }
 
 Bitmap* SelectedBitmap(HDC dc) {
     const DeviceContext* context = FindDC(dc);
