@@ -49,13 +49,20 @@ bool AdvancedRegistryCM::ParseKeyPath(const std::string& path, std::string& subK
     return rootKey_ != 0;
 }
 
-bool AdvancedRegistryCM::SetStringValue(std::string sKey, std::string sKeyName, std::string KeyValue) {
+template <class Call>
+bool AdvancedRegistryCM::OnKey(const std::string& path, Call&& call) {
     std::string subKey;
-    if (!ParseKeyPath(sKey, subKey)) {
+    if (!ParseKeyPath(path, subKey)) {
         return false;
     }
-    lastResult_ = store_.SetValue(rootName_, subKey, ThroughCodePage(sKeyName), ThroughCodePage(KeyValue));
+    lastResult_ = call(subKey);
     return lastResult_ == platform::ERROR_SUCCESS;
+}
+
+bool AdvancedRegistryCM::SetStringValue(std::string sKey, std::string sKeyName, std::string KeyValue) {
+    return OnKey(sKey, [&](const std::string& subKey) {
+        return store_.SetValue(rootName_, subKey, ThroughCodePage(sKeyName), ThroughCodePage(KeyValue));
+    });
 }
 
 std::string AdvancedRegistryCM::GetStringValue(std::string sKey, std::string sKeyName) {
@@ -81,46 +88,25 @@ std::string AdvancedRegistryCM::GetStringValue(std::string sKey, std::string sKe
 }
 
 bool AdvancedRegistryCM::CreateKey(std::string sKey) {
-    std::string subKey;
-    if (!ParseKeyPath(sKey, subKey)) {
-        return false;
-    }
-    lastResult_ = store_.CreateKey(rootName_, subKey);
-    return lastResult_ == platform::ERROR_SUCCESS;
+    return OnKey(sKey, [&](const std::string& subKey) { return store_.CreateKey(rootName_, subKey); });
 }
 
 bool AdvancedRegistryCM::DeleteKey(std::string Keyname) {
-    std::string subKey;
-    if (!ParseKeyPath(Keyname, subKey)) {
-        return false;
-    }
-    lastResult_ = store_.DeleteKey(rootName_, subKey);
-    return lastResult_ == platform::ERROR_SUCCESS;
+    return OnKey(Keyname, [&](const std::string& subKey) { return store_.DeleteKey(rootName_, subKey); });
 }
 
 bool AdvancedRegistryCM::DeleteKeyValue(std::string sKeyName, std::string sValueName) {
-    std::string subKey;
-    if (!ParseKeyPath(sKeyName, subKey)) {
-        return false;
-    }
-    lastResult_ = store_.DeleteValue(rootName_, subKey, ThroughCodePage(sValueName));
-    return lastResult_ == platform::ERROR_SUCCESS;
+    return OnKey(sKeyName, [&](const std::string& subKey) {
+        return store_.DeleteValue(rootName_, subKey, ThroughCodePage(sValueName));
+    });
 }
 
 bool AdvancedRegistryCM::KeyExist(std::string sKey) {
-    std::string subKey;
-    if (!ParseKeyPath(sKey, subKey)) {
-        return false;
-    }
-    lastResult_ = store_.OpenKey(rootName_, subKey);
-    return lastResult_ == platform::ERROR_SUCCESS;
+    return OnKey(sKey, [&](const std::string& subKey) { return store_.OpenKey(rootName_, subKey); });
 }
 
 bool AdvancedRegistryCM::KeyValueExist(std::string sKey, std::string sKeyName) {
-    std::string subKey;
-    if (!ParseKeyPath(sKey, subKey)) {
-        return false;
-    }
-    lastResult_ = store_.QueryValue(rootName_, subKey, ThroughCodePage(sKeyName), nullptr);
-    return lastResult_ == platform::ERROR_SUCCESS;
+    return OnKey(sKey, [&](const std::string& subKey) {
+        return store_.QueryValue(rootName_, subKey, ThroughCodePage(sKeyName), nullptr);
+    });
 }

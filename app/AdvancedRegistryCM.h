@@ -34,6 +34,10 @@ private:
     // Splits a key path into its root and sub key. Shows the format message
     // for a path not starting "HKEY_" or ending in "\"; false when no root results.
     bool ParseKeyPath(const std::string& path, std::string& subKey);
+    // Runs `call(subKey)` on the store for a key path ParseKeyPath accepts and
+    // keeps its result; true when the store succeeded.
+    template <class Call>
+    bool OnKey(const std::string& path, Call&& call);
 
     static constexpr int kReadBufferSize = 255;
 
