@@ -82,6 +82,29 @@ private:
                                   int16_t first, Cadence cadence);
     void DiagonalDifference(int16_t depth, bool emboss);
 
+    // Walks the source's pixels in scan order and has `step(y, in, out)`
+    // fill the output pixel at the same place from the source pixel. With a
+    // cadence other than Never, the engine yields as each row ends.
+    template <class Step>
+    void ScanPixels(Cadence cadence, Step&& step) {
+        TimedYield yield(services_);
+        for (int32_t y = 0; y < height_; ++y) {
+            const uint8_t* in = source_.At(0, y);
+            uint8_t* out = output_.At(0, y);
+            for (size_t at = 0; at < size_t(width_) * 4; at += 4) step(y, in + at, out + at);
+            if (cadence != Cadence::Never) yield.Step(width_);
+        }
+    }
+
+    // The same channel by channel: `step(y, channel, value)` gives the blue,
+    // green and red results; the output's alpha keeps the 0 BeginEffect gave it.
+    template <class Step>
+    void ScanChannels(Cadence cadence, Step&& step) {
+        ScanPixels(cadence, [&](int32_t y, const uint8_t* in, uint8_t* out) {
+            for (int i = 0; i < 3; ++i) out[i] = step(y, i, int(in[i]));
+        });
+    }
+
     EngineServices services_;
     PixelImage source_;
     PixelImage output_;

@@ -35,18 +35,12 @@ int32_t EffectsEngine::Blur(PictureBox& source, PictureBox& destination) {
     BeginEffect(source, destination);
     const auto& half = Halves();
     int p[3] = {0, 0, 0};
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            for (int i = 0; i < 3; ++i) {
-                const int c = in[size_t(x) * 4 + size_t(i)];
-                if (y == 0) p[i] = c;
-                out[size_t(x) * 4 + size_t(i)] = half[size_t(p[i] + c)];
-                p[i] = c;
-            }
-        }
-    }
+    ScanChannels(Cadence::Never, [&](int32_t y, int i, int c) {
+        if (y == 0) p[i] = c;
+        const uint8_t result = half[size_t(p[i] + c)];
+        p[i] = c;
+        return result;
+    });
     return EndEffect(destination);
 }
 
@@ -57,21 +51,13 @@ int32_t EffectsEngine::BlurPlus(PictureBox& source, PictureBox& destination) {
     for (int sum = 0; sum < 1021; ++sum) quarter[size_t(sum)] = uint8_t(*Round16(sum / 4.0));
     int p[3] = {0, 0, 0};
     int q[3] = {0, 0, 0};
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            for (int i = 0; i < 3; ++i) {
-                const int c = in[size_t(x) * 4 + size_t(i)];
-                if (y == 0) p[i] = q[i] = c;
-                out[size_t(x) * 4 + size_t(i)] = quarter[size_t(p[i] + c + 2 * q[i])];
-                q[i] = p[i];
-                p[i] = c;
-            }
-        }
-        yield.Step(width_);
-    }
+    ScanChannels(Cadence::EveryRow, [&](int32_t y, int i, int c) {
+        if (y == 0) p[i] = q[i] = c;
+        const uint8_t result = quarter[size_t(p[i] + c + 2 * q[i])];
+        q[i] = p[i];
+        p[i] = c;
+        return result;
+    });
     return EndEffect(destination);
 }
 
@@ -81,22 +67,13 @@ int32_t EffectsEngine::Silk(PictureBox& source, PictureBox& destination) {
     // skipped and v keeps its value from the previous pixel, unclamped.
     int p[3] = {0, 0, 0};
     int v[3] = {0, 0, 0};
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            for (int i = 0; i < 3; ++i) {
-                const int c = in[size_t(x) * 4 + size_t(i)];
-                if (y == 0) p[i] = c;
-                const int product = c * p[i];
-                if (product <= 32767) v[i] = *Round16(std::abs(255 - product / 10.0));
-                p[i] = c;
-                out[size_t(x) * 4 + size_t(i)] = uint8_t(v[i] > 255 ? 255 : v[i]);
-            }
-        }
-        yield.Step(width_);
-    }
+    ScanChannels(Cadence::EveryRow, [&](int32_t y, int i, int c) {
+        if (y == 0) p[i] = c;
+        const int product = c * p[i];
+        if (product <= 32767) v[i] = *Round16(std::abs(255 - product / 10.0));
+        p[i] = c;
+        return uint8_t(v[i] > 255 ? 255 : v[i]);
+    });
     return EndEffect(destination);
 }
 
@@ -105,20 +82,13 @@ int32_t EffectsEngine::Silhouette(PictureBox& source, PictureBox& destination) {
     // No step can fail on channel values; v runs along the scan, floored at 0.
     int p[3] = {0, 0, 0};
     int v[3] = {0, 0, 0};
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            for (int i = 0; i < 3; ++i) {
-                const int c = in[size_t(x) * 4 + size_t(i)];
-                if (y == 0) p[i] = c;
-                v[i] = *Round16((std::abs(v[i] - 100) / 2.0 + c - p[i]) / 2.0);
-                p[i] = c;
-                if (v[i] < 0) v[i] = 0;
-                out[size_t(x) * 4 + size_t(i)] = uint8_t(v[i]);
-            }
-        }
-    }
+    ScanChannels(Cadence::Never, [&](int32_t y, int i, int c) {
+        if (y == 0) p[i] = c;
+        v[i] = *Round16((std::abs(v[i] - 100) / 2.0 + c - p[i]) / 2.0);
+        p[i] = c;
+        if (v[i] < 0) v[i] = 0;
+        return uint8_t(v[i]);
+    });
     return EndEffect(destination);
 }
 

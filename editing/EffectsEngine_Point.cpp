@@ -59,39 +59,21 @@ void EffectsEngine::MapChannelsKeepingOnSkip(const ChannelTable& red, const Chan
                                              const ChannelTable& blue, int16_t first, Cadence cadence) {
     const ChannelTable* tables[3] = {&blue, &green, &red};
     int16_t previous[3] = {first, first, first};
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            for (int i = 0; i < 3; ++i) {
-                const int16_t value = (*tables[i])[in[size_t(x) * 4 + size_t(i)]];
-                if (value != kKeep) previous[i] = value;
-                out[size_t(x) * 4 + size_t(i)] = uint8_t(previous[i]);
-            }
-            out[size_t(x) * 4 + 3] = 0;
-        }
-        if (cadence != Cadence::Never) yield.Step(width_);
-    }
+    ScanChannels(cadence, [&](int32_t, int i, int c) {
+        const int16_t value = (*tables[i])[c];
+        if (value != kKeep) previous[i] = value;
+        return uint8_t(previous[i]);
+    });
 }
 
 int32_t EffectsEngine::GrayScale(PictureBox& source, PictureBox& destination) {
     BeginEffect(source, destination);
     std::array<uint8_t, 766> grey{};
     for (int sum = 0; sum < 766; ++sum) grey[size_t(sum)] = uint8_t(*Round16(sum / 3.0));
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            const uint8_t* s = in + size_t(x) * 4;
-            const uint8_t v = grey[size_t(s[0] + s[1] + s[2])];
-            uint8_t* d = out + size_t(x) * 4;
-            d[0] = d[1] = d[2] = v;
-            d[3] = 0;
-        }
-        yield.Step(width_);
-    }
+    ScanPixels(Cadence::EveryRow, [&](int32_t, const uint8_t* s, uint8_t* d) {
+        d[0] = d[1] = d[2] = grey[size_t(s[0] + s[1] + s[2])];
+        d[3] = 0;
+    });
     return EndEffect(destination);
 }
 
@@ -104,20 +86,12 @@ int32_t EffectsEngine::Negative(PictureBox& source, PictureBox& destination) {
 
 int32_t EffectsEngine::Incoherence(PictureBox& source, PictureBox& destination) {
     BeginEffect(source, destination);
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* in = source_.At(0, y);
-        uint8_t* out = output_.At(0, y);
-        for (int32_t x = 0; x < width_; ++x) {
-            const uint8_t* s = in + size_t(x) * 4;
-            uint8_t* d = out + size_t(x) * 4;
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-            d[3] = 0;
-        }
-        yield.Step(width_);
-    }
+    ScanPixels(Cadence::EveryRow, [](int32_t, const uint8_t* s, uint8_t* d) {
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+        d[3] = 0;
+    });
     return EndEffect(destination);
 }
 
