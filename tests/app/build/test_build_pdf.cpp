@@ -1,0 +1,115 @@
+// The builds against the real writer: the written files checked with the
+// PDF tools.
+#include "app/build/PdfBuilds.h"
+#include "tests/support/FakeBuildWindow.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/PdfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using fixtures::Quote;
+using fixtures::RunTool;
+
+namespace {
+
+class RealPdfBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.workFolder = dir.file("work");
+        fs::create_directories(window.workFolder);
+        window.documents = dir.path().string();
+        fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
+        const std::pair<int, int> sizes[] = {{640, 480}, {300, 500}, {200, 200}};
+        const char* names[] = {"one.jpg", "two.jpg", "three.jpg"};
+        for (int n = 0; n < 3; ++n) {
+            pdftest::MakeJpeg(fs::path(window.workFolder) / names[n], sizes[n].first, sizes[n].second);
+            window.entries.push_back(names[n]);
+            window.pictures[names[n]] = sizes[n];
+        }
+    }
+
+    std::string Tool(const std::string& command) {
+        fixtures::CommandResult result = RunTool(command);
+        EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.err;
+        return result.out;
+    }
+
+    fixtures::TempDir dir;
+    fixtures::FakeServices services;
+    fixtures::FakeBuildWindow window;
+    PdfBuilds builds{window};
+};
+
+TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
+    const std::string out = dir.file("album.pdf");
+    window.outputfn = out;
+    window.imagesAPage = "1";
+    window.title = "Album";
+    window.author = "Ann";
+    window.stampOn = 1;
+    window.stampPosition = "0";
+    window.stampPath = (fs::path(window.workFolder) / "three.jpg").string();
+    window.stampWidthTwips = 50 * 15;
+    window.stampHeightTwips = 50 * 15;
+
+    builds.lblADVANCE_Click();
+
+    ASSERT_TRUE(fs::exists(out));
+    Tool("qpdf --check " + Quote(out));
+    const std::string info = Tool("pdfinfo " + Quote(out));
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Album"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          Ann"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Velmarind Quillex 1.0"), std::string::npos) << info;
+    EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+
+    // Three pictures and a stamp on each page, every one the work copy's own bytes.
+    const fs::path extracted = dir.path() / "x";
+    fs::create_directories(extracted);
+    Tool("pdfimages -j " + Quote(out) + " " + Quote((extracted / "img").string()));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(extracted)) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected = {"one.jpg", "two.jpg", "three.jpg", "three.jpg", "three.jpg"};
+    ASSERT_EQ(files.size(), expected.size());
+    for (size_t n = 0; n < files.size(); ++n) {
+        EXPECT_EQ(fixtures::ReadFile(files[n]), fixtures::ReadFile(fs::path(window.workFolder) / expected[n])) << n;
+    }
+
+    const std::string text = Tool("pdftotext " + Quote(out) + " -");
+    EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
+    const std::string outlines = Tool("qpdf --json --json-key=outlines " + Quote(out));
+    EXPECT_EQ(pdftest::CountOccurrences(outlines, "\"title\": \"Page 1\""), 2) << outlines;
+    EXPECT_EQ(pdftest::CountOccurrences(outlines, "\"title\": \"Page 2\""), 2) << outlines;
+}
+
+TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
+    window.imagesAPage = "1";
+    window.title = "Groups";
+    builds.Command6();
+    fs::path projects = dir.path() / "Velmarind Brevant" / "Projects";
+    std::vector<fs::path> folders(fs::directory_iterator(projects), fs::directory_iterator{});
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].filename().string().rfind("Groups_", 0), 0u);
+    for (const char* name : {"one.jpg.pdf", "three.jpg.pdf"}) {
+        const std::string file = (folders[0] / name).string();
+        ASSERT_TRUE(fs::exists(file)) << name;
+        Tool("qpdf --check " + Quote(file));
+        EXPECT_NE(Tool("pdfinfo " + Quote(file)).find("Pages:           1"), std::string::npos);
+    }
+    EXPECT_EQ(pdftest::CountOccurrences(Tool("pdfimages -list " + Quote((folders[0] / "one.jpg.pdf").string())),
+                                        "jpeg"),
+              2);
+    EXPECT_TRUE(Tool("pdftotext " + Quote((folders[0] / "one.jpg.pdf").string()) + " -").find("Page") ==
+                std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// The two builds as a whole: their set-up, the page sizes, the end message,
+// and what happens when a step fails or the window acts during a yield.
+#include "tests/app/build/BuildTestSupport.h"
+
+#include "app/build/OutputNames.h"
+#include "pdf/PDFError.h"
+#include "platform/services/services.h"
+#include "tests/support/PdfTestSupport.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using buildtest::RecordedBuild;
+
+TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
+    window.title = "Trip";
+    window.author = "Ann";
+    window.subject = "Alps";
+    window.producer = "Us";
+    window.keywords = "snow";
+    window.hideMenuBar = 1;
+    window.layoutIndex = 1;
+    window.zoomIndex = 7;
+    window.showBookmarkPane = 0;
+    List(2, 100, 80);
+    services.messageBoxes.answers = {platform::IDYES};
+
+    builds.lblADVANCE_Click();
+
+    ASSERT_EQ(writers.size(), 1u);
+    const fixtures::RecordingWriter& pdf = Writer();
+    EXPECT_EQ(pdf.title, "Trip");
+    EXPECT_EQ(pdf.author, "Ann");
+    EXPECT_EQ(pdf.creator, "Velmarind Quillex 1.0");
+    EXPECT_EQ(pdf.subject, "Alps");
+    EXPECT_EQ(pdf.producer, "Us");
+    EXPECT_EQ(pdf.keywords, "snow");
+    EXPECT_EQ(pdf.fileName, window.outputfn);
+    EXPECT_EQ(pdf.viewerPreferences, 2);
+    EXPECT_EQ(pdf.layoutMode, 3);
+    EXPECT_EQ(pdf.zoomMode, 100);
+    EXPECT_FALSE(pdf.useOutlines);
+    const std::vector<std::string> setUp(pdf.calls.begin(), pdf.calls.begin() + 16);
+    EXPECT_EQ(setUp, (std::vector<std::string>{"PDFTitle", "PDFAuthor", "PDFCreator", "PDFSubject", "PDFProducer",
+                                               "PDFKeywords", "PDFFileName", "PDFLoadAfm", "PDFSetViewerPreferences",
+                                               "PDFSetLayoutMode", "PDFFormatPage", "PDFOrientation", "PDFSetUnit",
+                                               "PDFSetZoomMode", "PDFUseOutlines", "PDFView"}));
+    EXPECT_EQ(pdf.calls.back(), "PDFEndDoc");
+
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(services.messageBoxes.shown[0].prompt, "[107] " + window.outputfn + " [108]");
+    EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_YESNO | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(services.shell.opened, std::vector<std::string>{window.outputfn});
+    EXPECT_EQ(window.statusCaptions,
+              (std::vector<std::string>{"Creating PDF File, Please Wait ...", "PDF Created Successfully."}));
+    EXPECT_EQ(window.pointers, (std::vector<int>{11, 0}));
+    EXPECT_FALSE(window.panelVisible);
+    EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
+    // One yield a page and one in the slot.
+    EXPECT_EQ(window.doEvents, 4);
+}
+
+TEST_F(RecordedBuild, TurnsEveryPageAfterItsSizeIsSetAlsoForThePicturesOwnSize) {
+    window.orientation = "1";
+    window.pageSizeIndex = 0;
+    window.entries = {"wide.jpg", "tall.jpg"};
+    window.pictures = {{"wide.jpg", {300, 200}}, {"tall.jpg", {100, 400}}};
+    builds.lblADVANCE_Click();
+    EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{200, 300}, {400, 100}}));
+
+    writers.clear();
+    window.pageSizeIndex = 15; // LETTER
+    builds.lblADVANCE_Click();
+    EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{792, 612}, {792, 612}}));
+}
+
+TEST_F(RecordedBuild, BookmarksAndPageTextsFollowTheirBoxesAtTheMomentOfUse) {
+    List(12, 10, 10);
+    builds.lblADVANCE_Click();
+    const auto& bookmarks = Writer().bookmarks;
+    ASSERT_EQ(bookmarks.size(), 24u);
+    EXPECT_EQ(bookmarks[22].text, "Page 12");
+    EXPECT_EQ(bookmarks[23].text, "Page 12");
+    EXPECT_EQ(window.stampedTexts.back().n, 12);
+
+    writers.clear();
+    window.stampedTexts.clear();
+    window.addBookmark = 0;
+    window.addPageNumber = 0;
+    builds.lblADVANCE_Click();
+    EXPECT_TRUE(Writer().bookmarks.empty());
+    EXPECT_TRUE(window.stampedTexts.empty());
+}
+
+TEST_F(RecordedBuild, ATargetThatCannotBeCreatedIsReportedAndTheWindowPutBack) {
+    window.outputfn = dir.file("missing/out.pdf");
+    List(2, 10, 10);
+    builds.lblADVANCE_Click();
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    const fixtures::ShownMessage& message = services.messageBoxes.shown[0];
+    EXPECT_NE(message.prompt.find(window.outputfn), std::string::npos);
+    EXPECT_NE(message.prompt.find("No output file"), std::string::npos);
+    EXPECT_EQ(message.style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_TRUE(services.shell.opened.empty());
+    EXPECT_EQ(window.lblSTATUSCaption(), "Ready");
+    EXPECT_EQ(window.pointers.back(), 0);
+    EXPECT_FALSE(window.panelVisible);
+    EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
+    EXPECT_EQ(writers.size(), 1u); // released
+}
+
+TEST_F(RecordedBuild, ADocumentThatFailsToEndIsAFailureNotASuccess) {
+    failing = {"PDFEndDoc"};
+    List(2, 10, 10);
+    builds.lblADVANCE_Click();
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_NE(services.messageBoxes.shown[0].prompt.find("PDFEndDoc failed"), std::string::npos);
+    EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_TRUE(services.shell.opened.empty());
+    EXPECT_EQ(window.lblSTATUSCaption(), "Ready");
+    EXPECT_FALSE(window.panelVisible);
+}
+
+TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
+    failing = {"PDFImage", "PDFSetBookmark", "PDFNewPage"};
+    List(3, 10, 10);
+    builds.lblADVANCE_Click();
+    EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFImage"), 3);
+    EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFEndPage"), 3);
+    EXPECT_TRUE(Writer().ended);
+    EXPECT_EQ(window.lblSTATUSCaption(), "PDF Created Successfully.");
+}
+
+TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
+    List(2, 10, 10);
+    for (auto [width, height] : {std::pair{"", "100"}, std::pair{"0", "100"}, std::pair{"100", "-3"},
+                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}}) {
+        SCOPED_TRACE(std::string(width) + " x " + height);
+        services.messageBoxes.shown.clear();
+        window.pageSizeIndex = 18;
+        window.customWidth = width;
+        window.customHeight = height;
+        builds.lblADVANCE_Click();
+        builds.Command6();
+        EXPECT_TRUE(writers.empty());
+        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
+        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+TEST_F(RecordedBuild, APictureThatCannotBeReadLeavesItsSlotEmptyAndKeepsThePageSize) {
+    window.pageSizeIndex = 0;
+    window.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
+    window.pictures = {{"good.jpg", {300, 200}}};
+    builds.lblADVANCE_Click();
+    const fixtures::RecordingWriter& pdf = Writer();
+    ASSERT_EQ(pdf.images.size(), 1u);
+    EXPECT_EQ(pdf.images[0].file, window.workFolder + "/good.jpg");
+    EXPECT_EQ(pdf.images[0].page, 2);
+    // Page 1 keeps A4, page 3 the size of page 2.
+    EXPECT_EQ(pdf.endedPageSizes, (std::vector<std::pair<double, double>>{{595, 842}, {300, 200}, {300, 200}}));
+}
+
+TEST_F(RecordedBuild, APictureTheWindowCannotLoadTakesItsSizeFromTheJpegHeader) {
+    window.pageSizeIndex = 0;
+    fs::create_directories(window.workFolder);
+    pdftest::MakeJpeg(fs::path(window.workFolder) / "only.jpg", 320, 240);
+    window.entries = {"only.jpg"};
+    builds.lblADVANCE_Click();
+    const fixtures::RecordingWriter& pdf = Writer();
+    ASSERT_EQ(pdf.images.size(), 1u);
+    EXPECT_DOUBLE_EQ(pdf.images[0].w, 320);
+    EXPECT_DOUBLE_EQ(pdf.images[0].h, 240);
+    EXPECT_EQ(pdf.endedPageSizes, (std::vector<std::pair<double, double>>{{320, 240}}));
+}
+
+TEST_F(RecordedBuild, ASecondBuildDuringAYieldIsRefused) {
+    List(3, 10, 10);
+    int nestedRuns = 0;
+    window.onDoEvents = [&] {
+        EXPECT_TRUE(builds.Running());
+        builds.lblADVANCE_Click();
+        builds.Command6();
+        ++nestedRuns;
+    };
+    builds.lblADVANCE_Click();
+    EXPECT_GT(nestedRuns, 0);
+    EXPECT_EQ(writers.size(), 1u);
+    EXPECT_EQ(Writer().images.size(), 3u);
+    EXPECT_FALSE(builds.Running());
+    EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
+}
+
+class PageGroupBuild : public RecordedBuild {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
+        // 5 March 2026, 09:04:07 local time.
+        std::tm moment{};
+        moment.tm_year = 126;
+        moment.tm_mon = 2;
+        moment.tm_mday = 5;
+        moment.tm_hour = 9;
+        moment.tm_min = 4;
+        moment.tm_sec = 7;
+        moment.tm_isdst = -1;
+        services.clock.now = std::chrono::system_clock::from_time_t(std::mktime(&moment));
+        window.entries = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+        for (const std::string& name : window.entries) {
+            window.pictures[name] = {40, 30};
+        }
+    }
+    fs::path Projects() const { return dir.path() / "Velmarind Brevant" / "Projects"; }
+    fs::path Folder(const std::string& title) const { return Projects() / (title + "_05-03-26-09-04-07"); }
+};
+
+TEST_F(PageGroupBuild, WritesOneSinglePageFilePerGroupIntoADatedFolder) {
+    struct Case {
+        const char* imagesAPage;
+        std::vector<std::string> files;
+        std::vector<std::vector<std::string>> groups;
+    };
+    const Case cases[] = {
+        {"1", {"a.jpg.pdf", "c.jpg.pdf", "e.jpg.pdf"}, {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
+        {"2", {"a.jpg.pdf", "e.jpg.pdf"}, {{"a", "b", "c", "d"}, {"e", "f"}}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imagesAPage);
+        writers.clear();
+        window.title = "Run" + std::to_string(++run);
+        window.imagesAPage = c.imagesAPage;
+        services.messageBoxes.answers = {platform::IDYES};
+        builds.Command6();
+        ASSERT_EQ(writers.size(), c.groups.size());
+        for (size_t n = 0; n < writers.size(); ++n) {
+            const fixtures::RecordingWriter& pdf = writers[n];
+            EXPECT_EQ(pdf.fileName, (Folder(window.title) / c.files[n]).string());
+            EXPECT_EQ(pdf.pages, 1);
+            EXPECT_EQ(fixtures::CountCalls(pdf, "PDFNewPage"), 0);
+            EXPECT_TRUE(pdf.bookmarks.empty());
+            EXPECT_TRUE(pdf.texts.empty());
+            std::vector<std::string> placed;
+            for (const auto& image : pdf.images) {
+                placed.push_back(fs::path(image.file).stem().string());
+            }
+            EXPECT_EQ(placed, c.groups[n]);
+        }
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(Folder(window.title))) {
+            written.push_back(entry.path().filename().string());
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, c.files);
+        ASSERT_FALSE(services.messageBoxes.shown.empty());
+        EXPECT_EQ(services.messageBoxes.shown.back().prompt, "[107] " + Folder(window.title).string() + " [116]");
+        EXPECT_EQ(services.shell.opened.back(), Folder(window.title).string());
+    }
+}
+
+TEST_F(PageGroupBuild, AGroupThatFailsIsNamedAndTheOthersAreStillWritten) {
+    window.imagesAPage = "1";
+    int made = 0;
+    // The second writer cannot end its document.
+    prepare = [&](fixtures::RecordingWriter& writer) {
+        if (++made == 2) {
+            writer.failing = {"PDFEndDoc"};
+        }
+    };
+    builds.Command6();
+    EXPECT_TRUE(fs::exists(Folder("MY PDF") / "a.jpg.pdf"));
+    EXPECT_FALSE(fs::exists(Folder("MY PDF") / "c.jpg.pdf"));
+    EXPECT_TRUE(fs::exists(Folder("MY PDF") / "e.jpg.pdf"));
+    ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
+    const std::string& report = services.messageBoxes.shown[0].prompt;
+    EXPECT_NE(report.find("c.jpg"), std::string::npos);
+    EXPECT_EQ(report.find("a.jpg"), std::string::npos);
+    EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_NE(window.lblSTATUSCaption(), "PDF Created Successfully.");
+    EXPECT_FALSE(window.panelVisible);
+}
+
+TEST_F(PageGroupBuild, TheTitleNeverLeavesTheProjectsFolder) {
+    const std::pair<const char*, const char*> titles[] = {
+        {"../../x", ".._.._x"}, {"a/b\\c", "a_b_c"}, {"", ""}, {"line\nbreak", "line_break"}};
+    int second = 0;
+    for (const auto& [title, folderTitle] : titles) {
+        SCOPED_TRACE(title);
+        services.clock.now += std::chrono::seconds(1);
+        ++second;
+        window.title = title;
+        builds.Command6();
+        std::string stamp = build::TimeStamp(services.clock.now);
+        EXPECT_TRUE(fs::is_directory(Projects() / (std::string(folderTitle) + "_" + stamp)));
+    }
+    EXPECT_EQ(second, 4);
+    // Nothing was made beside the projects folder.
+    std::vector<std::string> top;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        top.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(top, std::vector<std::string>{"Velmarind Brevant"});
+    EXPECT_EQ(build::SafeFolderName(".."), "__");
+    EXPECT_EQ(build::SafeFolderName("."), "_");
+}
+
+TEST_F(PageGroupBuild, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
+    builds.Command6();
+    builds.Command6(); // the same second: the folder exists already
+    ASSERT_EQ(writers.size(), 6u);
+    const fixtures::ShownMessage& message = services.messageBoxes.shown.back();
+    EXPECT_NE(message.prompt.find(Folder("MY PDF").string()), std::string::npos);
+    EXPECT_EQ(message.style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_EQ(window.lblSTATUSCaption(), "PDF Created Successfully.");
+    EXPECT_EQ(window.pointers.back(), 0);
+}
+
+} // namespace
