@@ -29,10 +29,13 @@ std::string EntryPath(BuildWindow& window, int n) {
 }
 
 void LoadEntry(BuildPage& page) {
-    page.currentFile = EntryPath(page.window, page.i);
-    bool loaded = false;
-    Skip([&] { loaded = page.window.Image1Load(page.currentFile); });
-    page.pictureKnown = loaded || SizeFromJpegHeader(page.window, page.currentFile);
+    page.pictureKnown = false;
+    Skip([&] {
+        page.currentFile = EntryPath(page.window, page.i);
+        bool loaded = false;
+        Skip([&] { loaded = page.window.Image1Load(page.currentFile); });
+        page.pictureKnown = loaded || SizeFromJpegHeader(page.window, page.currentFile);
+    });
 }
 
 } // namespace build

@@ -5,10 +5,12 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PdfTestSupport.h"
+#include "platform/services/services.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -110,6 +112,55 @@ TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
               2);
     EXPECT_TRUE(Tool("pdftotext " + Quote((folders[0] / "one.jpg.pdf").string()) + " -").find("Page") ==
                 std::string::npos);
+}
+
+TEST_F(RealPdfBuild, ATargetInAMissingFolderIsReportedNotCelebrated) {
+    window.outputfn = dir.file("no/such/folder/out.pdf");
+    services.messageBoxes.answers = {platform::IDYES};
+    builds.lblADVANCE_Click();
+    EXPECT_FALSE(fs::exists(window.outputfn));
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_NE(services.messageBoxes.shown[0].prompt.find(window.outputfn), std::string::npos);
+    EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_TRUE(services.shell.opened.empty());
+    EXPECT_NE(window.lblSTATUSCaption(), "PDF Created Successfully.");
+}
+
+TEST_F(RealPdfBuild, EachPictureStandsInItsQuarterOfThePage) {
+    // Four plain colours, stretched over the quarters column by column.
+    const char* colours[] = {"red", "lime", "blue", "yellow"};
+    window.entries.clear();
+    for (const char* colour : colours) {
+        std::string name = std::string(colour) + ".jpg";
+        ASSERT_TRUE(fixtures::RunCommand("convert -size 64x48 xc:" + std::string(colour) + " -quality 95 " +
+                                         Quote((fs::path(window.workFolder) / name).string())));
+        window.entries.push_back(name);
+        window.pictures[name] = {64, 48};
+    }
+    window.outputfn = dir.file("quarters.pdf");
+    window.imagesAPage = "2";
+    window.placement = "1";
+    window.addPageNumber = 0;
+    builds.lblADVANCE_Click();
+
+    // 595 x 842 points at 72 dpi: sample the middle of every quarter.
+    const std::string ppm = dir.file("page");
+    Tool("pdftoppm -r 72 -png -singlefile " + Quote(window.outputfn) + " " + Quote(ppm));
+    fixtures::Decoded page = fixtures::DecodeWithImageMagick(ppm + ".png");
+    ASSERT_EQ(page.width, 595);
+    ASSERT_EQ(page.height, 842);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &page.rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    const std::pair<int, int> middles[] = {{149, 210}, {149, 631}, {446, 210}, {446, 631}};
+    for (int n = 0; n < 4; ++n) {
+        auto found = pixel(middles[n].first, middles[n].second);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(found[c], expected[n][c], 12) << colours[n] << " channel " << c;
+        }
+    }
 }
 
 } // namespace
