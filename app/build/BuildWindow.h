@@ -16,7 +16,9 @@ public:
     virtual ~BuildWindow() = default;
 
     // Texts and values of the option controls.
+    virtual bool XPOption7(int index) = 0; // output type: 0 single document, 1 page groups
     virtual std::string Outputfn() = 0; // full path of the single document
+    virtual void SetOutputfn(const std::string& path) = 0;
     virtual std::string titl() = 0;     // title
     virtual std::string XPText5() = 0;  // author
     virtual std::string XPText4() = 0;  // subject

@@ -196,6 +196,33 @@ void PdfBuilds::EndWithQuestion(const std::string& path, int endText) {
     });
 }
 
+void PdfBuilds::StartBuildPdf() {
+    if (running_) {
+        return;
+    }
+    auto& boxes = *platform::services().messageBoxes;
+    if (window_.List1ListCount() <= 0) {
+        boxes.Show(window_.LangText(110), platform::MB_OK | platform::MB_ICONSTOP, window_.LangText(111));
+        return;
+    }
+    if (window_.XPOption7(0)) {
+        platform::FileDialogRequest request;
+        request.save = true;
+        request.title = "Save PDF File";
+        request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+        std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
+        if (chosen.empty() || chosen.front().empty()) {
+            boxes.Show(window_.LangText(112), platform::MB_OK | platform::MB_ICONSTOP, window_.LangText(113));
+            return;
+        }
+        window_.SetOutputfn(chosen.front());
+        lblADVANCE_Click();
+    }
+    if (window_.XPOption7(1)) {
+        Command6();
+    }
+}
+
 void PdfBuilds::lblADVANCE_Click() {
     if (running_) {
         return;

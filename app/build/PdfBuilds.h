@@ -29,6 +29,10 @@ public:
     explicit PdfBuilds(BuildWindow& window);
     PdfBuilds(BuildWindow& window, WriterFactory makeWriter);
 
+    // The build command ("Start Build PDF", menu "Build PDF"): refuses an
+    // empty list, asks for the single document's path, and runs the build
+    // of the chosen output type.
+    void StartBuildPdf();
     // The single document, written to the window's Outputfn path.
     void lblADVANCE_Click();
     // One document per page group under the projects folder.

@@ -24,6 +24,7 @@ public:
     FakeBuildWindow();
 
     // Option controls.
+    bool pageGroups = false; // the output type
     std::string outputfn, title = "MY PDF", author, subject, producer, keywords, orientation = "0";
     int showBookmarkPane = 1;
     int16_t pageSizeIndex = 5; // A4
@@ -57,7 +58,9 @@ public:
     int doEvents = 0;
     std::function<void()> onDoEvents;
 
+    bool XPOption7(int index) override { return index == (pageGroups ? 1 : 0); }
     std::string Outputfn() override { return outputfn; }
+    void SetOutputfn(const std::string& path) override { outputfn = path; }
     std::string titl() override { return title; }
     std::string XPText5() override { return author; }
     std::string XPText4() override { return subject; }

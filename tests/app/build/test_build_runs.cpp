@@ -197,6 +197,39 @@ TEST_F(RecordedBuild, ASecondBuildDuringAYieldIsRefused) {
     EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
 }
 
+TEST_F(RecordedBuild, TheBuildCommandRefusesAnEmptyListOrNoPathAndElseRunsTheChosenBuild) {
+    builds.StartBuildPdf();
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(services.messageBoxes.shown[0].prompt, "[110]");
+    EXPECT_EQ(services.messageBoxes.shown[0].title, "[111]");
+    EXPECT_TRUE(services.fileDialogs.requests.empty());
+
+    List(2, 10, 10);
+    builds.StartBuildPdf(); // the dialog is cancelled
+    ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
+    const platform::FileDialogRequest& request = services.fileDialogs.requests[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.title, "Save PDF File");
+    EXPECT_EQ(request.filter, "PDF - Adobe PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(services.messageBoxes.shown.back().prompt, "[112]");
+    EXPECT_EQ(services.messageBoxes.shown.back().title, "[113]");
+    EXPECT_TRUE(writers.empty());
+
+    const std::string chosen = dir.file("chosen.pdf");
+    services.fileDialogs.choices = {{chosen}};
+    builds.StartBuildPdf();
+    EXPECT_EQ(window.outputfn, chosen);
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(Writer().fileName, chosen);
+
+    fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
+    window.pageGroups = true;
+    builds.StartBuildPdf();
+    EXPECT_EQ(services.fileDialogs.requests.size(), 2u);
+    EXPECT_EQ(writers.size(), 3u);
+}
+
 class PageGroupBuild : public RecordedBuild {
 protected:
     void SetUp() override {
