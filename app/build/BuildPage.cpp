@@ -24,9 +24,7 @@ bool SizeFromJpegHeader(BuildWindow& window, const std::string& path) {
 
 } // namespace
 
-std::string EntryPath(BuildWindow& window, int n) {
-    return window.List1ToolTipText() + "/" + window.List1List(n);
-}
+std::string EntryPath(BuildWindow& window, int n) { return window.List1ToolTipText() + "/" + window.List1List(n); }
 
 void LoadEntry(BuildPage& page) {
     page.pictureKnown = false;

@@ -30,7 +30,9 @@ struct GridLayout {
 
 const GridLayout kTwoAPage{
     2,
-    [](int slot, double PW, double PH) { return Cell{0, slot == 0 ? 0 : PH / 2, PW, PH / 2}; },
+    [](int slot, double PW, double PH) {
+        return Cell{0, slot == 0 ? 0 : PH / 2, PW, PH / 2};
+    },
     [](double, double PH) { return PH; }, // counts past the cell; changes no result
     true,
     5,
@@ -93,9 +95,7 @@ std::optional<Placement> ReadPlacement(BuildWindow& window) {
     return std::nullopt;
 }
 
-bool IsLandscape(BuildWindow& window) {
-    return window.Image1Width() >= window.Image1Height();
-}
+bool IsLandscape(BuildWindow& window) { return window.Image1Width() >= window.Image1Height(); }
 
 // Fits the image into its cell: a landscape image fills the cell's width,
 // a portrait one its height, and stands at the top of the cell unless the

@@ -24,8 +24,8 @@ std::optional<int> ChoiceIndex(const std::string& text, int count) {
 } // namespace
 
 std::string ShortName(const std::string& fileName) {
-    static const std::array<std::string, 12> kExtensions = {".bmp",  ".gif", ".png", ".jpg", ".ico",  ".jpeg",
-                                                            ".cur",  ".wmf", ".emf", ".tiff", ".tif", ".tga"};
+    static const std::array<std::string, 12> kExtensions = {".bmp", ".gif", ".png", ".jpg",  ".ico", ".jpeg",
+                                                            ".cur", ".wmf", ".emf", ".tiff", ".tif", ".tga"};
     for (const std::string& extension : kExtensions) {
         if (fileName.size() >= extension.size() &&
             fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0) {
@@ -73,14 +73,10 @@ void AddPageBookmarks(BuildPage& page) {
     const std::string shortName = *style == 1 ? ShortName(window.List1List(page.i)) : std::string();
     auto text = [&]() -> std::string {
         switch (*style) {
-        case 0:
-            return "Page " + counter;
-        case 1:
-            return shortName;
-        case 2:
-            return window.List1List(page.i);
-        default:
-            return window.XPText1() + " " + counter;
+        case 0: return "Page " + counter;
+        case 1: return shortName;
+        case 2: return window.List1List(page.i);
+        default: return window.XPText1() + " " + counter;
         }
     };
     page.pdf.PDFSetBookmark(text(), 0, 0);
@@ -97,18 +93,10 @@ void AddPageNumberText(BuildPage& page) {
         return;
     }
     switch (*style) {
-    case 0:
-        window.StampPageText(page.pdf, page.pageCounter, "Page");
-        break;
-    case 1:
-        window.StampPageText(page.pdf, 0, ShortName(window.List1List(page.i)));
-        break;
-    case 2:
-        window.StampPageText(page.pdf, 0, window.List1List(page.i));
-        break;
-    default:
-        window.StampPageText(page.pdf, page.pageCounter, window.XPText2());
-        break;
+    case 0: window.StampPageText(page.pdf, page.pageCounter, "Page"); break;
+    case 1: window.StampPageText(page.pdf, 0, ShortName(window.List1List(page.i))); break;
+    case 2: window.StampPageText(page.pdf, 0, window.List1List(page.i)); break;
+    default: window.StampPageText(page.pdf, page.pageCounter, window.XPText2()); break;
     }
 }
 

@@ -121,14 +121,14 @@ private:
     std::string documentFailure_;
 };
 
-PdfBuilds::PdfBuilds(BuildWindow& window)
-    : PdfBuilds(window, [&window] { return MakePDFClassWriter(window); }) {}
+PdfBuilds::PdfBuilds(BuildWindow& window) : PdfBuilds(window, [&window] { return MakePDFClassWriter(window); }) {}
 
 PdfBuilds::PdfBuilds(BuildWindow& window, WriterFactory makeWriter)
     : window_(window), makeWriter_(std::move(makeWriter)) {}
 
 bool PdfBuilds::CustomSizeAccepted() {
-    if (window_.Combo1ListIndex() != kCustomPageSize || (PositiveNumber(window_.wd()) && PositiveNumber(window_.hd()))) {
+    if (window_.Combo1ListIndex() != kCustomPageSize ||
+        (PositiveNumber(window_.wd()) && PositiveNumber(window_.hd()))) {
         return true;
     }
     ShowCritical("The custom page size needs a width and a height that are numbers above 0.");

@@ -61,9 +61,9 @@ protected:
     fixtures::TempDir dir;
     fixtures::FakeServices services;
     fixtures::FakeBuildWindow window;
-    std::set<std::string> failing; // calls every new writer fails
+    std::set<std::string> failing;                           // calls every new writer fails
     std::function<void(fixtures::RecordingWriter&)> prepare; // for each new writer
-    std::deque<fixtures::RecordingWriter> writers; // as each was released
+    std::deque<fixtures::RecordingWriter> writers;           // as each was released
     PdfBuilds builds;
 };
 

@@ -1,11 +1,11 @@
 // The builds against the real writer: the written files checked with the
 // PDF tools.
 #include "app/build/PdfBuilds.h"
+#include "platform/services/services.h"
 #include "tests/support/FakeBuildWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PdfTestSupport.h"
-#include "platform/services/services.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +107,8 @@ TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
         Tool("qpdf --check " + Quote(file));
         EXPECT_NE(Tool("pdfinfo " + Quote(file)).find("Pages:           1"), std::string::npos);
     }
-    EXPECT_EQ(pdftest::CountOccurrences(Tool("pdfimages -list " + Quote((folders[0] / "one.jpg.pdf").string())),
-                                        "jpeg"),
-              2);
+    EXPECT_EQ(
+        pdftest::CountOccurrences(Tool("pdfimages -list " + Quote((folders[0] / "one.jpg.pdf").string())), "jpeg"), 2);
     EXPECT_TRUE(Tool("pdftotext " + Quote((folders[0] / "one.jpg.pdf").string()) + " -").find("Page") ==
                 std::string::npos);
 }
@@ -150,7 +149,8 @@ TEST_F(RealPdfBuild, EachPictureStandsInItsQuarterOfThePage) {
     ASSERT_EQ(page.width, 595);
     ASSERT_EQ(page.height, 842);
     auto pixel = [&](int x, int y) {
-        const uint8_t* p = &page.rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &page.rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     const std::array<int, 3> expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ShortNameTest, StripsOneTrailingPictureExtensionCaseForCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"photo.jpg", "photo"},     {"scan.tiff", "scan"},   {"scan.tif", "scan"},
+        {"photo.jpg", "photo"},     {"scan.tiff", "scan"},      {"scan.tif", "scan"},
         {"IMG.JPG", "IMG.JPG"},     {"my.gift.png", "my.gift"}, {"a.jpg.jpg", "a.jpg"},
         {"pic.jpeg", "pic"},        {"notes.txt", "notes.txt"}, {".png", ""},
         {"archive.tga", "archive"}, {"x.png.bak", "x.png.bak"},
@@ -130,13 +130,11 @@ TEST_P(PageTextTest, NamesTheEntryOfThePagesLastSlot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, PageTextTest,
-    ::testing::Values(TextCase{"0", {"Page 1", "Page 2"}, {{1, "Page"}, {2, "Page"}}},
-                      TextCase{"1", {"d", "f.my"}, {{0, "d"}, {0, "f.my"}}},
-                      TextCase{"2", {"d.tiff", "f.my.gif"}, {{0, "d.tiff"}, {0, "f.my.gif"}}},
-                      TextCase{"3", {"Holiday 1", "Holiday 2"}, {{1, "Sheet"}, {2, "Sheet"}}},
-                      TextCase{"4", {}, {}}, TextCase{"", {}, {}}));
-
+INSTANTIATE_TEST_SUITE_P(Styles, PageTextTest,
+                         ::testing::Values(TextCase{"0", {"Page 1", "Page 2"}, {{1, "Page"}, {2, "Page"}}},
+                                           TextCase{"1", {"d", "f.my"}, {{0, "d"}, {0, "f.my"}}},
+                                           TextCase{"2", {"d.tiff", "f.my.gif"}, {{0, "d.tiff"}, {0, "f.my.gif"}}},
+                                           TextCase{"3", {"Holiday 1", "Holiday 2"}, {{1, "Sheet"}, {2, "Sheet"}}},
+                                           TextCase{"4", {}, {}}, TextCase{"", {}, {}}));
 
 } // namespace
