@@ -51,9 +51,10 @@ std::optional<double> NumberIn(const std::string& text) {
     return value;
 }
 
-bool PositiveNumber(const std::string& text) {
+// A page side the writer can hold: it turns pages on whole 16-bit sizes.
+bool PageSide(const std::string& text) {
     auto value = NumberIn(text);
-    return value && *value > 0;
+    return value && *value > 0 && *value <= 32767;
 }
 
 // A written document: the file exists and holds something.
@@ -127,11 +128,10 @@ PdfBuilds::PdfBuilds(BuildWindow& window, WriterFactory makeWriter)
     : window_(window), makeWriter_(std::move(makeWriter)) {}
 
 bool PdfBuilds::CustomSizeAccepted() {
-    if (window_.Combo1ListIndex() != kCustomPageSize ||
-        (PositiveNumber(window_.wd()) && PositiveNumber(window_.hd()))) {
+    if (window_.Combo1ListIndex() != kCustomPageSize || (PageSide(window_.wd()) && PageSide(window_.hd()))) {
         return true;
     }
-    ShowCritical("The custom page size needs a width and a height that are numbers above 0.");
+    ShowCritical("The custom page size needs a width and a height in points, each above 0 and at most 32767.");
     return false;
 }
 

@@ -139,7 +139,7 @@ TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
 TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
     List(2, 10, 10);
     for (auto [width, height] : {std::pair{"", "100"}, std::pair{"0", "100"}, std::pair{"100", "-3"},
-                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}}) {
+                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}, std::pair{"40000", "100"}}) {
         SCOPED_TRACE(std::string(width) + " x " + height);
         services.messageBoxes.shown.clear();
         window.pageSizeIndex = 18;
