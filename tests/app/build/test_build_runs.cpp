@@ -65,6 +65,31 @@ TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
     EXPECT_EQ(window.doEvents, 4);
 }
 
+TEST_F(RecordedBuild, TheProgressPanelCountsTheEntriesAsTheyArePlaced) {
+    struct Case {
+        int pictureWidth;
+        const char* placement;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {100, "0", {0, 1, 0, 2, 1, 3, 2}}, // placed at its own size: the bar then shows i
+        {100, "1", {0, 1, 0, 2, 1, 3, 2}}, // stretched: the same
+        {2000, "0", {0, 1, 2, 3}},         // fitted by the search: it stays at i + 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictureWidth);
+        window = fixtures::FakeBuildWindow();
+        window.workFolder = dir.file("work");
+        window.outputfn = dir.file("out.pdf");
+        window.placement = c.placement;
+        List(3, c.pictureWidth, 100);
+        builds.lblADVANCE_Click();
+        EXPECT_EQ(window.progressValues, c.values);
+        EXPECT_EQ(window.flsCaptions, (std::vector<std::string>{"", "[118] 1 / 3", "[118] 2 / 3", "[118] 3 / 3"}));
+        EXPECT_EQ(window.label7Captions, (std::vector<std::string>{"", "[117] e1.jpg", "[117] e2.jpg", "[117] "}));
+    }
+}
+
 TEST_F(RecordedBuild, TurnsEveryPageAfterItsSizeIsSetAlsoForThePicturesOwnSize) {
     window.orientation = "1";
     window.pageSizeIndex = 0;
