@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,37 @@ public:
     bool BlendBitsToDC(platform::HDC destinationDC, PixelRows& srcBits, int32_t srcx, int32_t srcy, int32_t DestX,
                        int32_t DestY, int32_t DestWidth, int32_t DestHeight, int32_t constantAlpha,
                        cDib32* destHostDIB, int32_t grayScale, float LightAdjustment);
+
+    // --- pixel access -----------------------------------------------------------
+    // Coordinates count from the top-left pixel; colours are 0x00BBGGRR.
+    // Rectangles with a width or height of 0 mean the whole image and are
+    // cut to the image; a rectangle that starts outside the image is refused.
+    int32_t GetPixel(int32_t X, int32_t y, int32_t* AlphaValue = nullptr, bool asPreMultiplied = false) const;
+    uint8_t* SetPixel(int32_t X, int32_t y, platform::COLORREF Color, int32_t AlphaValue = 255,
+                      bool isPreMultiplied = false);
+    // Fills `outStream` with the rectangle's pixels in the layout the flags
+    // ask for: as a grid of rows, or (without `as2dArray`) as one row.
+    bool GetDIBbits(PixelRows& outStream, bool as2dArray = true, bool asBGRformat = true, bool as32bpp = true,
+                    bool asWordAligned = true, bool asBottomUp = true, int32_t X = 0, int32_t y = 0,
+                    int32_t Width = 0, int32_t Height = 0, bool asPreMultiplied = true) const;
+    // Writes rows of `inStream` into the rectangle; the bytes must cover the
+    // image's full height of rows, whatever the rectangle's height.
+    bool SetDIBbits(std::span<const uint8_t> inStream, bool isBGRformat = true, bool is32bpp = true,
+                    bool isWordAligned = true, bool isBottomUp = true, int32_t dstx = 0, int32_t dsty = 0,
+                    int32_t dstwidth = 0, int32_t dstheight = 0);
+    bool GetAlphaMask(PixelRows& outStream, bool as2dArray = true, bool asWordAligned = true, bool asBottomUp = true,
+                      int32_t X = 0, int32_t y = 0, int32_t Width = 0, int32_t Height = 0) const;
+
+    // --- colour operations ------------------------------------------------------
+    // Each changes the pixels in place and returns False without an image.
+    bool CreateCheckerBoard(int32_t CheckerSize = 12, platform::COLORREF FirstColor = 0xFFFFFF,
+                            platform::COLORREF SecondColor = 0xC0C0C0);
+    bool MakeGrayScale(int32_t Formula);
+    bool MakeImageInverse();
+    // Turns every opaque pixel of the colour fully transparent, or with
+    // `Revert` every fully transparent pixel into the opaque colour.
+    bool MakeTransparent(platform::COLORREF TransparentColor, bool Revert = false);
+    bool BlendToColor(platform::COLORREF BlendColor, int32_t BlendOpacity = 33);
 
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;
