@@ -148,6 +148,9 @@ public:
                     int32_t dstwidth = 0, int32_t dstheight = 0);
     bool GetAlphaMask(PixelRows& outStream, bool as2dArray = true, bool asWordAligned = true, bool asBottomUp = true,
                       int32_t X = 0, int32_t y = 0, int32_t Width = 0, int32_t Height = 0) const;
+    // The visible pixels as a region the caller owns (0 when none): the
+    // bounding box (style 0), a span a row (1) or every run (2), moved by the offsets.
+    platform::HRGN CreateRegion(int32_t Style = 0, int32_t xOffset = 0, int32_t yOffset = 0) const;
 
     // --- colour operations ------------------------------------------------------
     // Each changes the pixels in place and returns False without an image.

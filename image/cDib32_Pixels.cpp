@@ -4,6 +4,9 @@
 
 #include "image/ImageConstants.h"
 #include "image/modParsers_Image.h"
+#include "image/modParsers_Regions.h"
+
+#include "platform/gdi/regions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +64,8 @@ size_t ArrayRowStart(int32_t row, int32_t rows, int32_t rowBytes, bool bottomUp)
 }
 
 } // namespace
+
+using platform::HRGN;
 
 int32_t cDib32::GetPixel(int32_t X, int32_t y, int32_t* AlphaValue, bool asPreMultiplied) const {
     if (AlphaValue) *AlphaValue = 0;
@@ -183,4 +188,11 @@ bool cDib32::GetAlphaMask(PixelRows& outStream, bool as2dArray, bool asWordAlign
         for (int32_t x = 0; x < rect->width; ++x) out[x] = in[size_t(x) * 4 + 3];
     }
     return true;
+}
+
+HRGN cDib32::CreateRegion(int32_t Style, int32_t xOffset, int32_t yOffset) const {
+    if (!bits_ || Style < modParsers::RegionBoundingBox || Style > modParsers::RegionRuns) return nullptr;
+    const HRGN region = modParsers::CreateShapedRegion(*this, Style);
+    if (region && (xOffset != 0 || yOffset != 0)) OffsetRgn(region, xOffset, yOffset);
+    return region;
 }

@@ -19,6 +19,7 @@ struct HICON__ { int unused; };
 struct HMETAFILE__ { int unused; };
 struct HENHMETAFILE__ { int unused; };
 struct HGLOBAL__ { int unused; };
+struct HRGN__ { int unused; };
 
 using HBITMAP = HBITMAP__*;
 using HBRUSH = HBRUSH__*;
@@ -30,6 +31,7 @@ using HCURSOR = HICON;
 using HMETAFILE = HMETAFILE__*;
 using HENHMETAFILE = HENHMETAFILE__*;
 using HGLOBAL = HGLOBAL__*;
+using HRGN = HRGN__*;
 
 // Red in the low byte, then green, then blue (0x00BBGGRR).
 using COLORREF = uint32_t;

@@ -3,6 +3,7 @@
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/pixel_rows.h"
+#include "platform/gdi/regions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,7 +144,7 @@ int GetDeviceCaps(HDC dc, int index) {
 bool DeleteObject(HGDIOBJ object) {
     GdiObject* found = FindObject(object);
     if (found == nullptr) {
-        return false;
+        return DeleteRegion(object);
     }
     if (const Bitmap* bitmap = std::get_if<Bitmap>(found)) {
         if (bitmap->stock) {
@@ -172,7 +173,7 @@ bool DeleteObject(HGDIOBJ object) {
 uint32_t GetObjectType(HGDIOBJ object) {
     const GdiObject* found = FindObject(object);
     if (found == nullptr) {
-        return 0;
+        return IsRegion(object) ? OBJ_REGION : 0;
     }
     if (std::holds_alternative<Bitmap>(*found)) {
         return OBJ_BITMAP;
