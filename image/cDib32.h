@@ -24,7 +24,10 @@ class cGDIPlus;
 class PngPropertyStore;
 struct PixelRows;
 
-namespace platform { class Picture; }
+namespace platform {
+class DataObject;
+class Picture;
+} // namespace platform
 
 class cDib32 {
 public:
@@ -66,6 +69,20 @@ public:
                             int32_t iconBitDepth = 32);
     bool LoadPicture_StdPicture(const platform::Picture* Picture);
     bool LoadPicture_ByHandle(platform::HGDIOBJ Handle);
+    // The clipboard's picture; False (the image kept) when it holds none.
+    bool LoadPicture_ClipBoard();
+    // File `FileIndex` (from 1) of a drop's file list.
+    bool LoadPicture_DropedFiles(platform::DataObject* DragDrop_DataObject, int32_t FileIndex = 1,
+                                 int32_t iconCx = 32, int32_t iconCy = 32, bool SaveFormat = false,
+                                 int32_t iconBitDepth = 32);
+    // File `FileIndex` (from 1) of the files copied to the clipboard;
+    // `FileIndex` 0 only reports their number in `FileCount`.
+    bool LoadPicture_PastedFiles(int32_t FileIndex = 1, int32_t iconCx = 32, int32_t iconCy = 32,
+                                 bool SaveFormat = false, int32_t iconBitDepth = 32, int32_t* FileCount = nullptr);
+    // True when the drop carries a file list; wide names then replace the data object's own list.
+    bool GetDroppedFileNames(platform::DataObject* OLEDragDrop_DataObject);
+    // The files copied to the clipboard (UTF-8 names); their number.
+    int32_t GetPastedFileNames(std::vector<std::string>& ListOfFiles);
     bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
     void ScaleImage(int32_t DestWidth, int32_t DestHeight, int32_t& newWidth, int32_t& newHeight,
                     int32_t ScaleMode = 1) const;

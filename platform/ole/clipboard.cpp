@@ -1,0 +1,98 @@
+#include "platform/ole/clipboard.h"
+
+#include "platform/gdi/decoded_image.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ole/drop_files.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool clipboardOpen = false;
+std::vector<HGDIOBJ> handedOutBitmaps;
+std::vector<HGLOBAL> handedOutBlocks;
+
+const QMimeData* ClipboardData() {
+    if (QGuiApplication::instance() == nullptr) return nullptr;
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+// The picture as a 32-bit bitmap; its fourth bytes are 0, as a pasted bitmap's are.
+HBITMAP BitmapFrom(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    std::optional<DecodedImage> pixels = MakeDecodedImage(rgb.width(), rgb.height(), 32);
+    if (!pixels) return nullptr;
+    const size_t rowBytes = size_t(rgb.width()) * 4;
+    for (int y = 0; y < rgb.height(); ++y) {
+        uint8_t* row = pixels->bits.data() + size_t(rgb.height() - 1 - y) * rowBytes;
+        std::memcpy(row, rgb.constScanLine(y), rowBytes);
+        for (size_t x = 3; x < rowBytes; x += 4) row[x] = 0;
+    }
+    return CreateDibSectionFrom(*pixels);
+}
+
+} // namespace
+
+bool OpenClipboard(HWND) {
+    if (clipboardOpen || ClipboardData() == nullptr) return false;
+    clipboardOpen = true;
+    return true;
+}
+
+bool CloseClipboard() {
+    if (!clipboardOpen) return false;
+    for (HGDIOBJ bitmap : handedOutBitmaps) DeleteObject(bitmap);
+    for (HGLOBAL block : handedOutBlocks) GlobalFree(block);
+    handedOutBitmaps.clear();
+    handedOutBlocks.clear();
+    clipboardOpen = false;
+    return true;
+}
+
+bool IsClipboardFormatAvailable(uint32_t format) {
+    const QMimeData* data = ClipboardData();
+    if (data == nullptr) return false;
+    switch (format) {
+    case CF_BITMAP:
+    case CF_DIB:
+        return data->hasImage();
+    case CF_HDROP:
+        return !DroppedFileNames(*data).empty();
+    default:
+        return false;
+    }
+}
+
+HANDLE GetClipboardData(uint32_t format) {
+    const QMimeData* data = ClipboardData();
+    if (!clipboardOpen || data == nullptr || !IsClipboardFormatAvailable(format)) return nullptr;
+    if (format == CF_HDROP) {
+        const HGLOBAL block = GlobalDropFiles(DroppedFileNames(*data));
+        if (block) handedOutBlocks.push_back(block);
+        return block;
+    }
+    if (format == CF_BITMAP) {
+        const HBITMAP bitmap = BitmapFrom(qvariant_cast<QImage>(data->imageData()));
+        if (bitmap) handedOutBitmaps.push_back(bitmap);
+        return bitmap;
+    }
+    return nullptr;
+}
+
+PicturePtr GetClipboardPicture() {
+    const QMimeData* data = ClipboardData();
+    if (data == nullptr || !data->hasImage()) return nullptr;
+    const HBITMAP bitmap = BitmapFrom(qvariant_cast<QImage>(data->imageData()));
+    if (bitmap == nullptr) return nullptr;
+    return OleCreatePictureIndirect(PICTYPE_BITMAP, bitmap, true);
+}
+
+} // namespace platform
