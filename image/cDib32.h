@@ -180,6 +180,16 @@ public:
     bool MakeTransparent(platform::COLORREF TransparentColor, bool Revert = false);
     bool BlendToColor(platform::COLORREF BlendColor, int32_t BlendOpacity = 33);
 
+    // --- copies, shadows and trimming ---------------------------------------------
+    // The picture's silhouette in `Color`, blurred over `blurDepth` (0 to 10)
+    // pixels and larger than the picture by that on every side; none without an image.
+    std::unique_ptr<cDib32> CreateDropShadow(int32_t blurDepth = 4, platform::COLORREF Color = 0xC0C0C0) const;
+    // The smallest box holding every visible pixel, on the sides that the
+    // `Method` bits select (1 left, 2 top, 4 right, 8 bottom; 0 all); with
+    // `UpdateDIB` the image is cropped to it. False when nothing is visible.
+    bool TrimImage(bool UpdateDIB, int32_t Method, int32_t* X = nullptr, int32_t* y = nullptr,
+                   int32_t* Width = nullptr, int32_t* Height = nullptr);
+
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;
     platform::HDC LoadDIBinDC(bool bLoad);

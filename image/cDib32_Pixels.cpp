@@ -55,7 +55,7 @@ void SizeArray(PixelRows& array, int32_t rowBytes, int32_t rows, bool asGrid) {
 
 // The first byte of the image's pixel (x, y), y counted from the top.
 uint8_t* PixelAddress(const cDib32& image, int32_t x, int32_t y) {
-    return image.BitsPointer() + size_t(image.Height() - 1 - y) * size_t(image.scanWidth()) + size_t(x) * 4;
+    return modParsers::TopDownRow(image, y) + size_t(x) * 4;
 }
 
 // The array row that holds rectangle row `row` (from the top).

@@ -2,6 +2,7 @@
 
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
+#include "image/modParsers_Image.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/regions.h"
@@ -18,9 +19,7 @@ namespace {
 constexpr int32_t FirstRectSlot = 2;
 
 // The alpha byte of pixel x in row y counted from the top.
-const uint8_t* AlphaRow(const cDib32& image, int32_t y) {
-    return image.BitsPointer() + size_t(image.Height() - 1 - y) * size_t(image.scanWidth()) + 3;
-}
+const uint8_t* AlphaRow(const cDib32& image, int32_t y) { return TopDownRow(image, y) + 3; }
 
 // Rectangles of the visible pixels in one of the row styles, from slot 2 on.
 std::vector<RECT> CollectRects(const cDib32& image, int32_t style) {
