@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cGDIPlus;
@@ -25,6 +26,8 @@ class PngPropertyStore;
 struct PixelRows;
 
 namespace platform {
+struct HFONT__;
+using HFONT = HFONT__*;
 class DataObject;
 class Picture;
 } // namespace platform
@@ -130,6 +133,15 @@ public:
     enum class RenderPath { SystemBlend, GdiPlus, Own };
     RenderPath ChooseRenderPath(bool mirrored, bool stretched, int32_t grayScale, float LightAdjustment) const;
 
+    // Draws lines of text (split at CR LF) with the font onto the picture
+    // as Render would draw an image, or makes the text the picture when
+    // there is none. `BackColor` -1: transparent background, the glyph
+    // coverage becoming alpha. The caller keeps the font.
+    bool DrawText_hFont(platform::HFONT theFontHandle, std::u16string_view theText, uint32_t Alignment = 0,
+                        int32_t DestX = 0, int32_t DestY = 0, int32_t DestWidth = 0, int32_t DestHeight = 0,
+                        platform::COLORREF ForeColor = 0, int32_t BackColor = -1, int32_t Opacity = 100,
+                        int32_t grayScale = -1, float Angle = 0, bool CenterOnDestXY = false);
+
     // --- drawing routines of the image layer ---------------------------------------
     // Pixel arrays hold 4 bytes a pixel, row 0 at the bottom, as the image does.
     bool RenderRotated(platform::HDC destinationDC, float Angle, int32_t DestX, int32_t DestY, int32_t DestWidth,
@@ -179,11 +191,31 @@ public:
     // `Revert` every fully transparent pixel into the opaque colour.
     bool MakeTransparent(platform::COLORREF TransparentColor, bool Revert = false);
     bool BlendToColor(platform::COLORREF BlendColor, int32_t BlendOpacity = 33);
+    bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
+    // Lightens (positive) or darkens (negative) by a percentage from -100 to 100.
+    bool MakeLighterDarker(float Percent);
 
     // --- copies, shadows and trimming ---------------------------------------------
     // The picture's silhouette in `Color`, blurred over `blurDepth` (0 to 10)
     // pixels and larger than the picture by that on every side; none without an image.
     std::unique_ptr<cDib32> CreateDropShadow(int32_t blurDepth = 4, platform::COLORREF Color = 0xC0C0C0) const;
+    // Makes the shadow and draws it with its top-left corner at (X, y).
+    bool RenderDropShadow_JIT(platform::HDC hDC, int32_t X, int32_t y, int32_t blurDepth = 4,
+                              platform::COLORREF Color = 0xC0C0C0, int32_t Opacity = 50, float LightAdjustment = 0,
+                              cDib32* destHostDIB = nullptr);
+    // Copies the picture into `cDIBclass` (made when empty), scaled to the
+    // new size (0: the image's own; negative sizes mirror).
+    void CopyImageTo(std::unique_ptr<cDib32>& cDIBclass, int32_t newWidth = 0, int32_t newHeight = 0,
+                     bool CopyOriginalFormat = false);
+    // Scales or mirrors the picture in place; keeps type, alpha kind and source bytes.
+    bool resize(int32_t newWidth, int32_t newHeight);
+    // Fills the destination rectangle with copies of the picture at the tile
+    // size (0: the picture's; negative mirrors), with gaps, every second band
+    // shifted by half a tile, and every second tile mirrored as asked.
+    bool TileImage(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                   int32_t TileWidth = 0, int32_t TileHeight = 0, int32_t ColumnGap = 0, int32_t RowGap = 0,
+                   bool StaggerRows = false, bool FlipAlternateTilesX = false, bool FlipAlternateTilesY = false,
+                   int32_t Opacity = 100, int32_t grayScale = -1, float LightAdjustment = 0);
     // The smallest box holding every visible pixel, on the sides that the
     // `Method` bits select (1 left, 2 top, 4 right, 8 bottom; 0 all); with
     // `UpdateDIB` the image is cropped to it. False when nothing is visible.
@@ -228,6 +260,13 @@ private:
                        int32_t DestHeight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
                        int32_t opacity, cDib32* destHostDIB, int32_t grayScale, float LightAdjustment, bool mirrored,
                        bool stretched);
+    bool RenderTextToDIB(platform::HFONT font, std::u16string_view text, uint32_t Alignment, int32_t DestX,
+                         int32_t DestY, int32_t DestWidth, int32_t DestHeight, platform::COLORREF ForeColor,
+                         int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle, bool CenterOnDestXY);
+    // The whole picture drawn by GDI+ at the new size into the target.
+    void DrawWithGdiPlusInto(cDib32& target, int32_t newWidth, int32_t newHeight);
+    // The whole picture mirrored and/or resampled into the target by the own routines.
+    bool MirrorOrResampleInto(cDib32& target, int32_t newWidth, int32_t newHeight);
     void ReleaseKeptGdiPlus() { keptGdiPlus_.reset(); }
     void DeleteOwnDC();
     void MarkBlank();

@@ -137,3 +137,28 @@ bool cDib32::BlendToColor(COLORREF BlendColor, int32_t BlendOpacity) {
     });
     return true;
 }
+
+bool cDib32::MirrorImage(bool MirrorAxisX, bool MirrorAxisY) {
+    if (!bits_ || (!MirrorAxisX && !MirrorAxisY)) return false;
+    int32_t srcx = 0, srcy = 0;
+    int32_t destWidth = MirrorAxisX ? -width_ : width_;
+    int32_t destHeight = MirrorAxisY ? -height_ : height_;
+    float noLightChange = 0;
+    PixelRows mirrored;
+    if (!MirrorBits(srcx, srcy, width_, height_, destWidth, destHeight, mirrored, nullptr, noLightChange))
+        return false;
+    std::memcpy(bits_, mirrored.bytes.data(), size_t(scanWidth()) * size_t(height_));
+    return true;
+}
+
+bool cDib32::MakeLighterDarker(float Percent) {
+    if (!bits_) return false;
+    if (Percent > 100 || Percent < -100) Percent = 0;
+    if (Percent == 0) return false;
+    int32_t srcx = 0, srcy = 0;
+    PixelRows adjusted;
+    AdjustLightness(this, Percent, adjusted, srcx, srcy, width_, height_);
+    if (adjusted.bytes.size() != size_t(scanWidth()) * size_t(height_)) return false;
+    std::memcpy(bits_, adjusted.bytes.data(), adjusted.bytes.size());
+    return true;
+}

@@ -54,3 +54,11 @@ std::unique_ptr<cDib32> cDib32::CreateDropShadow(int32_t blurDepth, platform::CO
     shadow->SetImageType(ImageTypes::Premultiplied);
     return shadow;
 }
+
+bool cDib32::RenderDropShadow_JIT(platform::HDC hDC, int32_t X, int32_t y, int32_t blurDepth, platform::COLORREF Color,
+                                  int32_t Opacity, float LightAdjustment, cDib32* destHostDIB) {
+    const std::unique_ptr<cDib32> shadow = CreateDropShadow(blurDepth, Color);
+    if (!shadow) return false;
+    return shadow->Render(hDC, X, y, shadow->Width(), shadow->Height(), 0, 0, 0, 0, Opacity, true, true, destHostDIB,
+                          -1, LightAdjustment, 0, false);
+}

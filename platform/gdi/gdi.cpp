@@ -97,6 +97,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         context->brush = static_cast<HBRUSH>(object);
         return previous;
     }
+    if (std::holds_alternative<Font>(*selected)) {
+        const HFONT previous = context->font ? context->font : StockSystemFont();
+        context->font = static_cast<HFONT>(object);
+        return previous;
+    }
     if (Pen* pen = std::get_if<Pen>(selected)) {
         const HPEN previous = context->pen;
         if (Pen* old = FindPen(previous)) {

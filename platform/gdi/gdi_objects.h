@@ -48,6 +48,11 @@ struct DeviceContext {
     HPEN pen = nullptr;
     POINT position;      // where the next LineTo starts
     int stretchMode = 1; // BLACKONWHITE, as a new context starts
+    HFONT font = nullptr;           // null: the system font
+    uint32_t textAlign = 0;         // left, top
+    COLORREF textColour = 0;        // black
+    COLORREF backColour = 0xFFFFFF; // white
+    int backMode = 2;               // opaque
 };
 
 struct Font {
@@ -75,6 +80,8 @@ int DescribeFont(const Font& font, int bufferSize, void* buffer);
 Bitmap* SelectedBitmap(HDC dc);
 
 HDC ScreenDC();
+// The font a context has before another is selected; made again if deleted.
+HFONT StockSystemFont();
 HBITMAP StockMonochromeBitmap();
 HBRUSH StockWhiteBrush();
 HPEN StockBlackPen();
