@@ -18,6 +18,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # font metrics for the PDF writer
   fonts-urw-base35
+  # installed fonts that text images draw with in place of the original faces
+  fonts-liberation2 fonts-dejavu-core
   # benchmarks
   img2pdf
 )

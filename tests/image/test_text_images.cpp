@@ -1,0 +1,159 @@
+#include "image/cDib32.h"
+#include "image/ImageConstants.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_text.h"
+
+#include "tests/support/GuiApplication.h"
+#include "tests/support/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using rendertest::Bgra;
+
+// A pinned font for every text test; the checks are about structure, not glyph shapes.
+class TextImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::GuiApplication();
+        platform::LOGFONTA description;
+        description.lfHeight = -20;
+        description.lfWeight = 400;
+        std::strcpy(description.lfFaceName, "Arial");
+        font_ = platform::CreateFontIndirectA(&description);
+        const platform::HDC screen = platform::GetDC(nullptr);
+        const platform::HGDIOBJ previous = platform::SelectObject(screen, font_);
+        platform::GetTextExtentPoint32W(screen, u"W", 1, &w_);
+        platform::SelectObject(screen, previous);
+        platform::ReleaseDC(nullptr, screen);
+    }
+    void TearDown() override { platform::DeleteObject(font_); }
+
+    // The columns of a row range that have any alpha, or (solid) any dark pixel.
+    static std::pair<int, int> InkedColumns(const cDib32& image, int32_t top, int32_t bottom) {
+        int first = -1, last = -1;
+        for (int32_t x = 0; x < image.Width(); ++x)
+            for (int32_t y = top; y < bottom; ++y) {
+                const Bgra p = rendertest::Get(image, x, y);
+                if (p[3] != 0 && p[0] < 128) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+            }
+        return {first, last};
+    }
+
+    platform::HFONT font_ = nullptr;
+    platform::SIZE w_; // one "W": its width and the line height
+};
+
+TEST_F(TextImages, SolidBackgroundMakesAnOpaqueImageOfTheLines) {
+    cDib32 image;
+    ASSERT_TRUE(image.DrawText_hFont(font_, u"W\r\n\r\nWW", 0, 40, 40, 0, 0, 0x000000, 0xFFFFFF));
+    EXPECT_EQ(image.Width(), 2 * w_.cx);
+    EXPECT_EQ(image.Height(), 3 * w_.cy);
+    EXPECT_EQ(image.ImageType(), ImageTypes::Opaque);
+    EXPECT_EQ(image.Alpha(), AlphaKinds::None);
+    bool dark = false;
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            const Bgra p = rendertest::Get(image, x, y);
+            ASSERT_EQ(p[3], 255);
+            if (y >= w_.cy && y < 2 * w_.cy) {
+                ASSERT_EQ(p, (Bgra{255, 255, 255, 255})); // the empty middle line
+            }
+            dark = dark || p[0] < 64;
+        }
+    EXPECT_TRUE(dark);
+}
+
+TEST_F(TextImages, ALoneLineBreakDoesNotSplit) {
+    for (const std::u16string& text : {std::u16string(u"W\nW"), std::u16string(u"W\rW")}) {
+        cDib32 image;
+        ASSERT_TRUE(image.DrawText_hFont(font_, text, 0, 0, 0, 0, 0, 0, 0xFFFFFF));
+        EXPECT_EQ(image.Height(), w_.cy);
+    }
+}
+
+TEST_F(TextImages, TransparentBackgroundTurnsCoverageIntoAlpha) {
+    struct Case {
+        platform::COLORREF colour;
+        int red, green, blue; // per 255 of coverage
+    };
+    for (const Case& c : {Case{0x000000, 0, 0, 0}, Case{0x0080FF, 255, 128, 0}}) {
+        cDib32 image;
+        ASSERT_TRUE(image.DrawText_hFont(font_, u"Wo", 0, 0, 0, 0, 0, c.colour, -1));
+        EXPECT_EQ(image.ImageType(), ImageTypes::Premultiplied);
+        bool full = false, partial = false;
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x) {
+                const Bgra p = rendertest::Get(image, x, y);
+                const int a = p[3];
+                ASSERT_EQ(p, (Bgra{uint8_t(c.blue * a / 255), uint8_t(c.green * a / 255), uint8_t(c.red * a / 255),
+                                   uint8_t(a)}));
+                full = full || a == 255;
+                partial = partial || (a > 0 && a < 255);
+            }
+        EXPECT_TRUE(full);
+        EXPECT_TRUE(partial); // smooth edges
+    }
+}
+
+TEST_F(TextImages, LinesAreAlignedInTheCell) {
+    struct Case {
+        uint32_t alignment;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, "left"}, Case{2, "right"}, Case{6, "centre"}}) {
+        cDib32 image;
+        ASSERT_TRUE(image.DrawText_hFont(font_, u"W\r\nWWWW", c.alignment, 0, 0, 0, 0, 0, 0xFFFFFF));
+        const int32_t cell = image.Width();
+        const auto [first, last] = InkedColumns(image, 0, w_.cy);
+        ASSERT_GE(first, 0) << c.name;
+        const double middle = (first + last) / 2.0;
+        switch (c.alignment) {
+        case 0: EXPECT_LT(last, cell / 2) << c.name; break;
+        case 2: EXPECT_GT(first, cell / 2) << c.name; break;
+        default: EXPECT_NEAR(middle, cell / 2.0, 3) << c.name; break;
+        }
+    }
+}
+
+TEST_F(TextImages, TextIsDrawnOntoAnExistingPicture) {
+    cDib32 image;
+    ASSERT_TRUE(image.InitializeDIB(80, 40));
+    rendertest::Fill(image, {255, 255, 255, 255});
+    image.Alpha(AlphaKinds::None);
+    ASSERT_TRUE(image.DrawText_hFont(font_, u"WW", 0, 10, 5, 0, 0, 0x000000, -1));
+    EXPECT_EQ(image.Width(), 80);
+    const auto [first, last] = InkedColumns(image, 0, 40);
+    EXPECT_GE(first, 10);
+    EXPECT_LE(last, 10 + 2 * w_.cx);
+    EXPECT_EQ(rendertest::Get(image, 0, 0), (Bgra{255, 255, 255, 255}));
+}
+
+TEST_F(TextImages, TurnedFontsAreLevelledAndBadArgumentsRefused) {
+    platform::LOGFONTA description;
+    platform::GetObjectA(font_, sizeof description, &description);
+    description.lfEscapement = description.lfOrientation = 900;
+    const platform::HFONT turned = platform::CreateFontIndirectA(&description);
+    cDib32 image;
+    ASSERT_TRUE(image.DrawText_hFont(turned, u"WW", 0, 0, 0, 0, 0, 0, 0xFFFFFF));
+    EXPECT_EQ(image.Width(), 2 * w_.cx);
+    EXPECT_EQ(image.Height(), w_.cy);
+    EXPECT_EQ(platform::GetObjectType(turned), platform::OBJ_FONT); // the caller's font stays
+    platform::DeleteObject(turned);
+
+    cDib32 empty;
+    EXPECT_FALSE(empty.DrawText_hFont(nullptr, u"W"));
+    EXPECT_FALSE(empty.DrawText_hFont(font_, u""));
+    EXPECT_EQ(empty.Handle(), nullptr);
+}
+
+} // namespace
