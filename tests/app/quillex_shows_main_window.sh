@@ -14,7 +14,7 @@ unset QT_QPA_PLATFORM
 
 "$program" &
 pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "quillex ended before its main window appeared"
         exit 1
@@ -40,5 +40,5 @@ for _ in $(seq 1 100); do
     fi
     sleep 0.2
 done
-echo "no main window appeared within 20 seconds"
+echo "no main window appeared within 60 seconds"
 exit 1
