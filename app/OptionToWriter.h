@@ -1,0 +1,45 @@
+// The procedures that hand the option pages' choices to a PDF document: page
+// size, viewer preferences, page layout, opening magnification and the
+// page-number text. The builds call them on the document they are writing;
+// the window fills a WriterOptions from its controls at the moment of use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class PDFClass;
+
+namespace quillex {
+
+// List indexes are -1 when the list has no selection.
+struct WriterOptions {
+    int pageSizeIndex = -1;        // Combo1: 0 "Image size" ... 18 "Custom"
+    double imageWidthTwips = 0;    // Image1, the page's picture
+    double imageHeightTwips = 0;
+    std::string customWidth;       // wd, points as text
+    std::string customHeight;      // hd
+    int hideMenuBar = 0;           // XPCheck3
+    int hideToolBars = 0;          // XPCheck4
+    int layoutIndex = -1;          // Combo3
+    int zoomIndex = -1;            // Combo2
+    std::string pageNumberCorner = "3"; // pos: "0" to "3"
+};
+
+// The page size of the current page.
+void psize(PDFClass& pdf, const WriterOptions& options);
+// Hidden menu bar and tool bars.
+void hde(PDFClass& pdf, const WriterOptions& options);
+// The page layout the viewer opens with.
+void lyt(PDFClass& pdf, const WriterOptions& options);
+// The magnification the viewer opens with.
+void zom(PDFClass& pdf, const WriterOptions& options);
+// Writes `text` (followed by " " and `n` when n is not 0) at the page-number
+// corner `corner` of the current page of `pdf`.
+void StampPageText(PDFClass& pdf, const std::string& corner, int16_t n, const std::string& text);
+
+// A custom page dimension typed into the option page: a decimal number with
+// "." as separator whatever the user's locale. Throws PDFError (type
+// mismatch) for anything else, the empty text included.
+double ParsePagePoints(const std::string& text);
+
+} // namespace quillex
