@@ -2,10 +2,15 @@
 
 #include "platform/gdi/decoded_image.h"
 #include "platform/gdi/gdi.h"
+#include "platform/big_endian.h"
+#include "platform/little_endian.h"
 
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -15,7 +20,98 @@ struct DecompressorDeleter {
 };
 using Decompressor = std::unique_ptr<void, DecompressorDeleter>;
 
+constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint16_t kShortType = 3;
+
+// The orientation entry of a TIFF structure (the EXIF block after its
+// "Exif\0\0" mark): the first directory's tag 0x0112, one SHORT.
+int OrientationInTiff(std::span<const uint8_t> tiff) {
+    if (tiff.size() < 8) return 1;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+    auto read16 = [&](size_t at) -> std::optional<uint16_t> {
+        return little ? ReadLE16(tiff, at) : ReadBE16(tiff, at);
+    };
+    auto read32 = [&](size_t at) -> std::optional<uint32_t> {
+        return little ? ReadLE32(tiff, at) : ReadBE32(tiff, at);
+    };
+    const auto directory = read32(4);
+    const auto count = directory ? read16(*directory) : std::nullopt;
+    if (!count) return 1;
+    for (size_t i = 0; i < *count; ++i) {
+        const size_t entry = size_t(*directory) + 2 + i * 12;
+        const auto tag = read16(entry);
+        if (!tag) return 1;
+        if (*tag != kOrientationTag) continue;
+        const auto type = read16(entry + 2);
+        const auto value = read16(entry + 8);
+        if (type != kShortType || !value || *value < 1 || *value > 8) return 1;
+        return *value;
+    }
+    return 1;
+}
+
+// Where the stored pixel for shown pixel (x, y) lies, both counted from the
+// top left; `width` and `height` are the stored picture's.
+struct StoredPlace {
+    int x, y;
+};
+StoredPlace StoredPixelFor(int orientation, int x, int y, int width, int height) {
+    switch (orientation) {
+    case 2: return {width - 1 - x, y};
+    case 3: return {width - 1 - x, height - 1 - y};
+    case 4: return {x, height - 1 - y};
+    case 5: return {y, x};
+    case 6: return {y, height - 1 - x};
+    case 7: return {width - 1 - y, height - 1 - x};
+    case 8: return {width - 1 - y, x};
+    default: return {x, y};
+    }
+}
+
+// A new bottom-up 32-bit section holding `source` (width x height, bottom-up) as the tag shows it.
+HBITMAP Oriented(const uint8_t* source, int width, int height, int orientation) {
+    const bool turned = orientation >= 5;
+    const int shownWidth = turned ? height : width;
+    const int shownHeight = turned ? width : height;
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = shownWidth;
+    info.bmiHeader.biHeight = shownHeight;
+    info.bmiHeader.biBitCount = 32;
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    if (!bitmap) return nullptr;
+    auto* target = static_cast<uint32_t*>(memory);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(source);
+    for (int y = 0; y < shownHeight; ++y) {
+        uint32_t* row = target + size_t(shownHeight - 1 - y) * size_t(shownWidth);
+        for (int x = 0; x < shownWidth; ++x) {
+            const StoredPlace at = StoredPixelFor(orientation, x, y, width, height);
+            row[x] = pixels[size_t(height - 1 - at.y) * size_t(width) + size_t(at.x)];
+        }
+    }
+    return bitmap;
+}
+
 } // namespace
+
+int JpegOrientation(std::span<const uint8_t> bytes) {
+    // Walk the marker segments before the first scan, looking for EXIF.
+    size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xDA || marker == 0xD9) break;
+        const auto length = ReadBE16(bytes, at + 2);
+        if (!length || *length < 2 || at + 2 + *length > bytes.size()) break;
+        const auto segment = bytes.subspan(at + 4, *length - 2u);
+        static constexpr uint8_t kExifMark[] = {'E', 'x', 'i', 'f', 0, 0};
+        if (marker == 0xE1 && segment.size() > sizeof kExifMark &&
+            std::equal(std::begin(kExifMark), std::end(kExifMark), segment.begin()))
+            return OrientationInTiff(segment.subspan(sizeof kExifMark));
+        at += 2 + *length;
+    }
+    return 1;
+}
 
 uint8_t CmykChannelToRgb(uint8_t storedInk, uint8_t storedBlack) {
     return uint8_t((unsigned(storedInk) * storedBlack + 127) / 255);
@@ -59,6 +155,11 @@ HBITMAP DecodeJpeg(std::span<const uint8_t> bytes) {
             pixel[1] = CmykChannelToRgb(m, k);
             pixel[2] = CmykChannelToRgb(c, k);
         }
+    }
+    if (const int orientation = JpegOrientation(bytes); orientation != 1) {
+        HBITMAP turned = Oriented(bits, width, height, orientation);
+        DeleteObject(bitmap);
+        return turned;
     }
     return bitmap;
 }

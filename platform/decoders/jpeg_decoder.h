@@ -10,8 +10,13 @@ namespace platform {
 
 // Baseline, progressive, grayscale and CMYK/YCCK JPEG data decoded straight
 // into a new bottom-up 32-bit DIB section (the fourth byte undefined), or null.
-// Orientation tags are not applied.
+// A picture with an EXIF orientation tag of 2 to 8 comes out turned and
+// mirrored as the tag says, so it stands as a camera held it.
 HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
+
+// The EXIF orientation tag of JPEG data (1 to 8); 1 when there is none, or
+// when the tag is damaged or out of range.
+int JpegOrientation(std::span<const uint8_t> bytes);
 
 // The colour a viewer shows for a CMYK sample as JPEG files store it
 // (inverted, as most writers store them): red = C * K / 255, etc.
