@@ -1,0 +1,36 @@
+#include "tests/support/FakeMainWindow.h"
+
+#include "pdf/PDFClass.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindowServicesTest, ACaptureJoinsTheListAsAJpegWorkCopy) {
+    fixtures::TempDir work;
+    fixtures::FakeMainWindow window(work.path().string(), true);
+    const std::string capture = work.file("05-03-12-10-15-30.jpg");
+    ASSERT_TRUE(fixtures::RunCommand("convert -size 30x20 xc:teal bmp:" + fixtures::Quote(capture)));
+    window.capt(capture, "05-03-12-10-15-30.jpg");
+    EXPECT_EQ(window.n(), work.path().string());
+    EXPECT_EQ(window.List1().entries(), std::vector<std::string>{"05-03-12-10-15-30.jpg"});
+    const auto bytes = fixtures::ReadFile(capture);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF); // JPEG data now
+    EXPECT_EQ(bytes[1], 0xD8);
+    EXPECT_EQ(window.cr(), "");
+}
+
+TEST(MainWindowServicesTest, TheWriterProceduresReadTheOptionsOfTheMoment) {
+    fixtures::TempDir work;
+    fixtures::FakeMainWindow window(work.path().string());
+    PDFClass pdf;
+    pdf.PDFSetUnit(0);
+    window.options.pageSizeIndex = 18;
+    window.options.customWidth = "200";
+    window.options.customHeight = "100";
+    window.psize(pdf);
+    EXPECT_EQ(pdf.PDFGetPageWidth(), 200);
+    window.options.zoomIndex = 13;
+    window.zom(pdf);
+    EXPECT_EQ(pdf.PDFGetZoomMode(), 3200);
+}
