@@ -1,11 +1,12 @@
 // workcopy_bench [--quality Q] [--out DIR] FILE...
-// Makes the JPEG work copy of each file as the converter does: load through
-// the load dispatch, then SaveToFile_JPG(path, Q, white, no question) into
-// DIR (a temporary folder when not given). Reports the time per megapixel
+// Makes the JPEG work copy of each file with the converter the main window
+// calls (one converter for the whole run, as in the program) into DIR (a
+// temporary folder when not given). Reports the time per megapixel
 // beside libjpeg-turbo decoding and re-encoding the same JPEG files at the
 // same quality in the same run, and the peak memory of the process. Load
 // and save times per megapixel are shown apart.
 #include "bench/BenchSupport.h"
+#include "app/JpegConverter.h"
 #include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     RegisterCodecs();
+    quillex::conve converter;
     const bool temporary = outDir.empty();
     if (temporary) {
         std::string pattern = (std::filesystem::temp_directory_path() / "workcopy_bench.XXXXXX").string();
@@ -90,11 +92,12 @@ int main(int argc, char** argv) {
         double mp = 0, loadSeconds = 1e30, seconds = 1e30;
         for (int run = 0; run < kRuns && ok; ++run) {
             const auto start = Clock::now();
-            cDib32 image;
-            ok = image.LoadPicture_File(file, 256, 256, false, 32);
+            // The two halves of quillex::convert, timed apart.
+            converter.Label2 = file;
+            converter.ShowImage(true, false);
             const double loaded = Seconds(start);
-            ok = ok && image.SaveToFile_JPG(target, quality, 0xFFFFFF, false);
-            mp = double(image.Width()) * image.Height() / 1e6;
+            ok = converter.savepi(target, quality);
+            mp = double(converter.image().Width()) * converter.image().Height() / 1e6;
             const double total = Seconds(start);
             if (total < seconds) {
                 seconds = total;
