@@ -20,7 +20,7 @@ public:
     virtual ~MainWindowServices() = default;
 
     // The capture windows hide the main window and show it again, repainted at once.
-    virtual void setVisible(bool visible) = 0;
+    virtual void Visible(bool visible) = 0;
     virtual void Refresh() = 0;
 
     // The dispatcher, as a click of picture button `index` or its menu entry.
@@ -36,14 +36,14 @@ public:
     // Converts `ipath` into a JPEG at `apath` at the window's quality; true when written.
     virtual bool convert(const std::string& ipath, const std::string& apath) = 0;
     // A capture saved as `fltt` in the work folder joins the list.
-    void capt(const std::string& fln, const std::string& fltt) { List1().capt(fln, fltt); }
+    virtual void capt(const std::string& fln, const std::string& fltt) { List1().capt(fln, fltt); }
     void addlivact(int16_t actino, const std::string& actiname, const std::string& actides = "",
                    const std::string& actvslu = "") {
         List1().addlivact(actino, actiname, actides, actvslu);
     }
 
     // The UI text table; "" for an entry no language file filled.
-    virtual std::string LangText(int index) const = 0;
+    virtual std::string LangTextEntry(int index) const = 0;
 
     // The option pages' choices as the writer procedures read them now.
     virtual WriterOptions writerOptions() const = 0;

@@ -7,23 +7,31 @@
 //   frmTEST_Load.cpp         load and unload steps, pointer effects, own menu commands
 //   frmTEST_Options.cpp      the option handlers and getstng
 //   frmTEST_Commands.cpp     the command entry point of the buttons and menus
+//   frmTEST_ImageList.cpp    the image list's views, adders, preview and busy state
+//   frmTEST_ImageTools.cpp   flips, photo border, saving back, the stamp choice
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include <QMainWindow>
+#include <QImage>
 #include <QPoint>
 
 #include "app/AdvancedRegistryCM.h"
+#include "app/MainWindowServices.h"
 #include "app/OptionStore.h"
 #include "app/WindowLayout.h"
 #include "platform/registry/settings_store.h"
+#include "platform/services/common_dialog.h"
 
 class QAction;
 class QMenu;
+class QUrl;
 
 namespace quillex {
+
+class conve;
 
 struct MenuSpec {
     const char* name;
@@ -33,7 +41,7 @@ struct MenuSpec {
     int command; // command index, -1 for none (own handler), -2 for a menu of the bar
 };
 
-class frmTEST : public QMainWindow {
+class frmTEST : public QMainWindow, public MainWindowServices {
     Q_OBJECT
 public:
     // `store` keeps the options and the language choice; `programFolder` holds Resource, Lang and the guide.
@@ -52,13 +60,26 @@ public:
     void getstng();
     void setrest();
     // The one entry point of every picture button's and menu's command.
-    void a_Click(int index);
+    void a_Click(int index) override;
 
     WindowControls& controls() { return controls_; }
     QAction* menuItem(const QString& name) const;
 
-    // Loads the folder's images into the list (the image list is not built yet).
+    // Adds every image file of the folder to the list.
     void loadfolder(const QString& path);
+
+    // What the other windows and the builds use.
+    void Visible(bool visible) override { setVisible(visible); }
+    void Refresh() override { repaint(); }
+    void OpenImageList() override;
+    void SaveImageList() override;
+    ImageList& List1() override;
+    bool convert(const std::string& ipath, const std::string& apath) override;
+    std::string LangTextEntry(int index) const override;
+    WriterOptions writerOptions() const override;
+    void capt(const std::string& fln, const std::string& fltt) override;
+    // True while an adder runs: commands, menus, drops and closing wait.
+    bool busy() const { return busy_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +111,32 @@ private:
     void showScreen(const QString& name, bool inView);
     void showPage(const QString& frame);
     void notAvailableYet();
+    void build();
+
+    // The image list (frmTEST_ImageList.cpp).
+    class AddPanel;
+    void wireImageList();
+    void createImageList();
+    void showList();
+    void reportSkipped(const AddResult& result);
+    bool beginBusy();
+    void endBusy();
+    void addfiles();
+    void dropFiles(const QList<QUrl>& urls);
+    void showSelectedCopy();
+    void showWork();
+    void removeSelected();
+    bool listViewEvent(QObject* watched, QEvent* event);
+
+    // The image tools (frmTEST_ImageTools.cpp).
+    void wireImageTools();
+    void flip(bool horizontal);
+    void imageBorder();
+    void borderWidthChanged();
+    void saveBack();
+    void stampBoxChanged();
+    void loadStamp();
+    void stampPosition(int index);
 
     // Option handlers.
     OptionStore& options();
@@ -107,6 +154,11 @@ private:
     QWidget* surface_ = nullptr;
     std::vector<std::pair<const MenuSpec*, QAction*>> menuItems_;
     QString loadProblem_;
+    platform::CommonDialog com_;
+    std::unique_ptr<ImageList> list_;
+    std::unique_ptr<conve> converter_;
+    QImage work_; // the selected picture being flipped and framed
+    bool busy_ = false;
 };
 
 } // namespace quillex

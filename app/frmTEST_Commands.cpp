@@ -1,14 +1,17 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// commands that move between screens and pages, New PDF, the page size's OK,
-// the about box and the folder dialog run here; the list, image, capture,
-// project and build commands are not built yet and say so.
+// windows not built yet (the builds, capture, crop, colour effects and the
+// project window) say so. While an adder runs, no command starts.
 #include "app/frmTEST.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 #include "platform/services/services.h"
 
 #include "app/Form15.h"
+#include "app/UiText.h"
 #include "app/frmabout.h"
 
 namespace quillex {
@@ -42,8 +45,71 @@ void frmTEST::notAvailableYet() {
     message("This command is not available yet.", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+void frmTEST::build() {
+    if (list_->entries().empty()) {
+        platform::services().messageBoxes->Show(uiText(110).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
+                                                uiText(111).toStdString());
+        return;
+    }
+    auto* oneFile = qobject_cast<QAbstractButton*>(controls_.widget("XPOption7", 0));
+    if (oneFile && oneFile->isChecked()) {
+        com_.FileName.clear();
+        com_.Filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+        com_.DialogTitle = "Save PDF File";
+        if (!com_.ShowSave() || com_.FileName.empty()) {
+            platform::services().messageBoxes->Show(uiText(112).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
+                                                    uiText(113).toStdString());
+            return;
+        }
+        controls_.get<QLabel>("Outputfn")->setText(QString::fromStdString(com_.FileName));
+        notAvailableYet();
+    }
+    auto* perGroup = qobject_cast<QAbstractButton*>(controls_.widget("XPOption7", 1));
+    if (perGroup && perGroup->isChecked()) notAvailableYet();
+}
+
+void frmTEST::OpenImageList() { notAvailableYet(); }
+
+void frmTEST::SaveImageList() {
+    if (list_->entries().empty()) {
+        platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
+                                                uiText(115).toStdString());
+        return;
+    }
+    notAvailableYet();
+}
+
 void frmTEST::a_Click(int index) {
+    // An adder lets window events run; a click meanwhile would run inside it.
+    if (busy_) return;
     switch (index) {
+    case 0:
+        if (beginBusy()) {
+            addfiles();
+            endBusy();
+        }
+        break;
+    case 3: build(); break;
+    case 4:
+    case 5: flip(true); break;
+    case 6:
+    case 7: flip(false); break;
+    case 8: saveBack(); break;
+    case 10: imageBorder(); break;
+    case 18: loadStamp(); break;
+    case 20: notAvailableYet(); break;
+    case 21:
+    case 22:
+        if (!list_->selectedCopy().empty()) notAvailableYet();
+        break;
+    case 23: list_->Command4(); break;
+    case 24: list_->Command3(); break;
+    case 25: removeSelected(); break;
+    case 30: list_->Command9(); break;
+    case 31: list_->Command8(); break;
+    case 36: SaveImageList(); break;
+    case 37: OpenImageList(); break;
+    case 38: list_->clearitemes(); break;
     case 1: {
         Form15 dialog(
             programFolder_, [this](const QString& path) { loadfolder(path); }, this);
@@ -79,30 +145,26 @@ void frmTEST::a_Click(int index) {
         about.exec();
         break;
     }
-    case 0:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 18:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 30:
-    case 31:
-    case 36:
-    case 37:
-    case 38: notAvailableYet(); break;
     default: break;
     }
 }
 
-void frmTEST::loadfolder(const QString&) { notAvailableYet(); }
+std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
+
+WriterOptions frmTEST::writerOptions() const {
+    WriterOptions options;
+    options.pageSizeIndex = controls_.get<QComboBox>("Combo1")->currentIndex();
+    const QPixmap page = controls_.get<QLabel>("Image1")->pixmap();
+    options.imageWidthTwips = page.width() * 15.0;
+    options.imageHeightTwips = page.height() * 15.0;
+    options.customWidth = text("wd").toStdString();
+    options.customHeight = text("hd").toStdString();
+    options.hideMenuBar = controls_.get<QCheckBox>("XPCheck3")->isChecked() ? 1 : 0;
+    options.hideToolBars = controls_.get<QCheckBox>("XPCheck4")->isChecked() ? 1 : 0;
+    options.layoutIndex = controls_.get<QComboBox>("Combo3")->currentIndex();
+    options.zoomIndex = controls_.get<QComboBox>("Combo2")->currentIndex();
+    options.pageNumberCorner = text("pos").toStdString();
+    return options;
+}
 
 } // namespace quillex

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "app/HostedControls.h"
+#include "app/JpegConverter.h"
 #include "app/TranslationRule.h"
 #include "app/UiText.h"
 
@@ -42,6 +43,8 @@ frmTEST::frmTEST(platform::SettingsStore& store, std::string programFolder, QWid
     buildMenus();
     wireOptions();
     wirePictureButtons();
+    wireImageList();
+    wireImageTools();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

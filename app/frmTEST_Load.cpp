@@ -80,6 +80,7 @@ bool frmTEST::load() {
         fs::create_directory(folder, error);
     }
     controls_.get<QLabel>("n")->setText(QString::fromStdString(work.string()));
+    createImageList();
     // 9. The window shows itself, centred, with its design texts.
     centreOnScreen();
     show();
@@ -119,10 +120,15 @@ void frmTEST::listLanguages() {
 }
 
 // Unload: nothing of the window outlives it; the program ends with it.
-void frmTEST::closeEvent(QCloseEvent* event) { event->accept(); }
+void frmTEST::closeEvent(QCloseEvent* event) {
+    // Closing while an adder runs would pull the list from under it.
+    if (busy_) event->ignore();
+    else event->accept();
+}
 
 bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
     if (customSizeKeyFilter(watched, event)) return true;
+    if (listViewEvent(watched, event)) return true;
     if (watched == surface_) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);

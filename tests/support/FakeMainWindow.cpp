@@ -25,7 +25,7 @@ bool FakeMainWindow::convert(const std::string& ipath, const std::string& apath)
     return !error;
 }
 
-std::string FakeMainWindow::LangText(int index) const {
+std::string FakeMainWindow::LangTextEntry(int index) const {
     const auto found = texts.find(index);
     return found == texts.end() ? std::string() : found->second;
 }

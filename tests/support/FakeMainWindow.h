@@ -23,14 +23,14 @@ public:
     explicit FakeMainWindow(const std::string& workFolder, bool realConverter = false, int quality = 70);
     ~FakeMainWindow() override;
 
-    void setVisible(bool visible) override { visible_ = visible; }
+    void Visible(bool visible) override { visible_ = visible; }
     void Refresh() override { ++refreshes; }
     void a_Click(int index) override { clicks.push_back(index); }
     void OpenImageList() override { ++openListRequests; }
     void SaveImageList() override { ++saveListRequests; }
     quillex::ImageList& List1() override { return list_; }
     bool convert(const std::string& ipath, const std::string& apath) override;
-    std::string LangText(int index) const override;
+    std::string LangTextEntry(int index) const override;
     quillex::WriterOptions writerOptions() const override { return options; }
 
     bool visible() const { return visible_; }

@@ -1,0 +1,260 @@
+// The image list of the main window: the list view and the labels as views of
+// the ImageList model, the adders (open dialog, folder, drop), the progress
+// panel, selection and preview, and the busy state that keeps a second
+// command out while an adder lets window events run.
+#include "app/frmTEST.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QDropEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "app/JpegConverter.h"
+#include "app/UiText.h"
+#include "platform/services/services.h"
+
+namespace quillex {
+
+namespace {
+
+constexpr const char* kAllImagesFilter =
+    "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga";
+constexpr int kDialogBufferSize = 4096;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+// The progress panel while an adder works.
+class frmTEST::AddPanel : public AddProgress {
+public:
+    explicit AddPanel(frmTEST& window) : window_(window) {}
+    void begin(int maximum) override {
+        auto* panel = window_.controls_.widget("Picture3");
+        auto* bar = window_.controls_.get<QProgressBar>("ProgBarXP2");
+        bar->setMaximum(std::max(maximum, 0));
+        bar->setValue(0);
+        panel->move((window_.surface_->width() - panel->width()) / 2, (window_.surface_->height() - panel->height()) / 2);
+        panel->show();
+        panel->raise();
+        panel->repaint();
+    }
+    void converting(int entry, const std::string& subject, const std::string& source) override {
+        window_.controls_.get<QLabel>("Label7")->setText(uiText(entry) + " " + FromStd(subject));
+        QImageReader reader(FromStd(source));
+        reader.setScaledSize(QSize(62, 62));
+        window_.controls_.get<QLabel>("avAlphaView1")->setPixmap(QPixmap::fromImage(reader.read()));
+    }
+    void advanced(int value, int count, int total) override {
+        window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
+        window_.controls_.get<QLabel>("fls")->setText(uiText(118) + " " + QString::number(count) + " \\ " +
+                                                      QString::number(total));
+    }
+    void end() override { window_.controls_.widget("Picture3")->hide(); }
+    void yield() override { QApplication::processEvents(); }
+
+private:
+    frmTEST& window_;
+};
+
+// --- the list ------------------------------------------------------------------------
+
+void frmTEST::createImageList() {
+    list_ = std::make_unique<ImageList>(controls_.get<QLabel>("n")->text().toStdString(),
+                                        [this](const std::string& source, const std::string& target) {
+                                            return convert(source, target);
+                                        });
+    list_->changed = [this] { showList(); };
+    list_->beep = [] { QApplication::beep(); };
+}
+
+void frmTEST::wireImageList() {
+    auto* view = controls_.get<QTreeWidget>("lv");
+    view->setHeaderLabels({"Action No", "Action"});
+    view->setAcceptDrops(true);
+    view->viewport()->setAcceptDrops(true);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        list_->setCurrentIndex(controls_.get<QTreeWidget>("lv")->indexOfTopLevelItem(item));
+    });
+    createImageList();
+}
+
+ImageList& frmTEST::List1() { return *list_; }
+
+bool frmTEST::convert(const std::string& ipath, const std::string& apath) {
+    if (!converter_) converter_ = std::make_unique<conve>();
+    // The quality box holds a whole number from 30 to 100.
+    bool number = false;
+    const int quality = text("Qlty").toInt(&number);
+    if (!number) return false;
+    return quillex::convert(*converter_, ipath, apath, quality);
+}
+
+void frmTEST::showList() {
+    auto* view = controls_.get<QTreeWidget>("lv");
+    const QSignalBlocker quiet(view);
+    view->clear();
+    for (const ListRow& row : list_->rows())
+        view->addTopLevelItem(new QTreeWidgetItem(QStringList{FromStd(row.number), FromStd(row.name)}));
+    if (QTreeWidgetItem* current = view->topLevelItem(list_->selectedRow())) view->setCurrentItem(current);
+    else view->setCurrentItem(nullptr);
+    auto* listBox = controls_.widget("List1");
+    listBox->setToolTip(FromStd(list_->listFolder()));
+    controls_.get<QLabel>("cr")->setText(FromStd(list_->selectedCopy()));
+    if (list_->selectedCopy().empty()) {
+        controls_.get<QLabel>("prvw")->clear();
+        work_ = QImage();
+    }
+}
+
+void frmTEST::reportSkipped(const AddResult& result) {
+    if (result.skipped.empty()) return;
+    QStringList names;
+    for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
+    controls_.get<QLabel>("Label18")->setText("Not added, could not be read: " + names.join(", "));
+}
+
+bool frmTEST::beginBusy() {
+    if (busy_) return false;
+    busy_ = true;
+    return true;
+}
+
+void frmTEST::endBusy() { busy_ = false; }
+
+void frmTEST::addfiles() {
+    com_.MaxFileSize = kDialogBufferSize;
+    com_.FileName.clear();
+    com_.Filter = kAllImagesFilter;
+    com_.Flags = platform::OFN_EXPLORER | platform::OFN_ALLOWMULTISELECT;
+    if (!com_.ShowOpen()) return;
+    controls_.get<QLabel>("Label18")->clear();
+    if (!com_.FileTitle.empty()) {
+        reportSkipped(list_->add(AddSource::OneChosenFile, {com_.FileName}, nullptr));
+        return;
+    }
+    // The folder, then each chosen name, NUL-separated.
+    std::vector<std::string> pieces;
+    for (size_t start = 0, end; start <= com_.FileName.size(); start = end + 1) {
+        end = com_.FileName.find('\0', start);
+        if (end == std::string::npos) end = com_.FileName.size();
+        if (end == start) break;
+        pieces.push_back(com_.FileName.substr(start, end - start));
+    }
+    if (pieces.size() < 2) return;
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < pieces.size(); ++i) paths.push_back(pieces[0] + "/" + pieces[i]);
+    AddPanel panel(*this);
+    reportSkipped(list_->add(AddSource::SeveralChosenFiles, paths, &panel));
+}
+
+void frmTEST::loadfolder(const QString& path) {
+    if (!beginBusy()) return;
+    controls_.get<QLabel>("Label18")->clear();
+    AddPanel panel(*this);
+    reportSkipped(list_->loadfolder(path.toStdString(), &panel));
+    endBusy();
+}
+
+void frmTEST::dropFiles(const QList<QUrl>& urls) {
+    if (!beginBusy()) return;
+    controls_.get<QLabel>("Label7")->clear();
+    controls_.get<QLabel>("fls")->clear();
+    controls_.get<QLabel>("Label18")->clear();
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    AddPanel panel(*this);
+    reportSkipped(list_->add(AddSource::Drop, paths, &panel));
+    endBusy();
+}
+
+void frmTEST::capt(const std::string& fln, const std::string& fltt) {
+    controls_.get<QLabel>("Label18")->clear();
+    reportSkipped(list_->capt(fln, fltt));
+}
+
+// --- selection and preview ---------------------------------------------------------------
+
+void frmTEST::showSelectedCopy() {
+    auto* view = controls_.get<QTreeWidget>("lv");
+    const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
+    const auto path = list_->workCopyPath(row);
+    if (!path) return;
+    // A copy that cannot be read leaves the selection as it was.
+    QImage picture(FromStd(*path));
+    if (picture.isNull()) return;
+    work_ = picture.convertToFormat(QImage::Format_RGB32);
+    showWork();
+    list_->setSelectedCopy(*path);
+    controls_.get<QLabel>("cr")->setText(FromStd(*path));
+}
+
+void frmTEST::showWork() {
+    auto* preview = controls_.get<QLabel>("prvw");
+    preview->setPixmap(QPixmap::fromImage(work_));
+}
+
+void frmTEST::removeSelected() {
+    auto* view = controls_.get<QTreeWidget>("lv");
+    if (list_->entries().empty() || !view->currentItem()) return;
+    const int row = view->indexOfTopLevelItem(view->currentItem());
+    const QString name = FromStd(list_->entries()[size_t(row)]);
+    const int answer = platform::services().messageBoxes->Show(
+        (uiText(109) + " " + name + " ?").toStdString(), platform::MB_YESNO | platform::MB_ICONEXCLAMATION,
+        platform::kProgramTitle);
+    if (answer != platform::IDYES) return;
+    list_->remove(row);
+}
+
+bool frmTEST::listViewEvent(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QTreeWidget*>(controls_.widget("lv"));
+    if (!view || !list_ || watched != view->viewport()) return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls() && !busy_) drag->acceptProposedAction();
+        else drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasUrls() || busy_) return true;
+        drop->acceptProposedAction();
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        dropFiles(urls);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (busy_) return true;
+        return false;
+    case QEvent::MouseButtonRelease: {
+        if (busy_) return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QTreeWidgetItem* item = view->itemAt(view->viewport()->mapFromGlobal(mouse->globalPosition().toPoint()));
+        if (item) {
+            view->setCurrentItem(item);
+            list_->setCurrentIndex(view->indexOfTopLevelItem(item));
+        }
+        showSelectedCopy();
+        if (mouse->button() == Qt::RightButton && view->topLevelItemCount() > 0) {
+            if (QAction* image = menuItem("immge"); image && image->menu())
+                image->menu()->popup(mouse->globalPosition().toPoint());
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+} // namespace quillex

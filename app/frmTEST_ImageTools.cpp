@@ -1,0 +1,120 @@
+// The edits of the selected picture (flips, photo border, saving back) and
+// the stamp choice of the Watermark page.
+#include "app/frmTEST.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/ImageTools.h"
+#include "controls/Slider.h"
+#include "platform/services/services.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quillex {
+
+namespace {
+
+constexpr int kFirstBorderWidth = 50;
+constexpr int kStampPositions = 9;
+
+} // namespace
+
+void frmTEST::flip(bool horizontal) {
+    if (list_->selectedCopy().empty()) return;
+    if (horizontal) FlipHorizontal(work_);
+    else FlipVertical(work_);
+    showWork();
+}
+
+void frmTEST::imageBorder() {
+    if (list_->selectedCopy().empty()) return;
+    DrawPhotoBorder(work_, kFirstBorderWidth);
+    showWork();
+    controls_.widget("Picture2")->show();
+    controls_.widget("Picture2")->raise();
+}
+
+void frmTEST::borderWidthChanged() {
+    // The saved copy again, with a frame of the new width.
+    const std::string& copy = list_->selectedCopy();
+    work_ = copy.empty() ? QImage() : QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
+    DrawPhotoBorder(work_, text("Text3").toInt());
+    showWork();
+}
+
+void frmTEST::saveBack() {
+    const std::string copy = list_->selectedCopy();
+    if (copy.empty() || work_.isNull()) return;
+    // The edit goes beside the copy first; the copy is replaced only once the
+    // new JPEG is whole, so a failed save leaves it as it was.
+    const std::string edited = copy + ".edit.bmp";
+    if (work_.save(QString::fromStdString(edited), "BMP")) convert(edited, copy);
+    std::error_code ignored;
+    std::filesystem::remove(edited, ignored);
+}
+
+// --- the stamp choice --------------------------------------------------------------------
+
+void frmTEST::wireImageTools() {
+    connect(controls_.get<controls::Slider>("Slider1"), &controls::Slider::Change, this, [this](int32_t&, int32_t&) {
+        setText("Text3", QString::number(controls_.get<controls::Slider>("Slider1")->Value()));
+    });
+    connect(controls_.get<QLineEdit>("Text3"), &QLineEdit::textChanged, this, [this] { borderWidthChanged(); });
+    connect(controls_.get<QCheckBox>("Check1"), &QCheckBox::stateChanged, this, [this] { stampBoxChanged(); });
+    connect(controls_.optionSet("Option1"), &QButtonGroup::idClicked, this, [this](int index) { stampPosition(index); });
+}
+
+void frmTEST::stampBoxChanged() {
+    auto* box = controls_.get<QCheckBox>("Check1");
+    if (!box->isChecked()) {
+        controls_.widget("a", 18)->setEnabled(false);
+        QButtonGroup* grid = controls_.optionSet("Option1");
+        grid->setExclusive(false);
+        for (int i = 0; i < kStampPositions; ++i) grid->button(i)->setChecked(false);
+        grid->setExclusive(true);
+        return;
+    }
+    controls_.widget("a", 18)->setEnabled(true);
+    loadStamp();
+}
+
+void frmTEST::loadStamp() {
+    auto* box = controls_.get<QCheckBox>("Check1");
+    com_.Filter = "JPG|*.jpg";
+    com_.FileName.clear();
+    com_.Flags = 0;
+    QImage stamp;
+    if (com_.ShowOpen() && !com_.FileName.empty()) {
+        const QString path = QString::fromStdString(com_.FileName);
+        stamp = QImage(path);
+        if (stamp.isNull()) {
+            message("The stamp picture " + QFileInfo(path).fileName() + " could not be read.",
+                    platform::MB_OK | platform::MB_ICONSTOP);
+            return;
+        }
+        auto* water = controls_.get<QLabel>("water");
+        water->setPixmap(QPixmap::fromImage(stamp));
+        water->resize(stamp.size());
+        controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
+        controls_.get<QLabel>("wpath")->setText(path);
+    } else {
+        box->setChecked(false);
+    }
+    if (box->isChecked()) {
+        controls_.optionSet("Option1")->button(0)->setChecked(true);
+        controls_.get<QLabel>("l")->setText("0");
+    }
+}
+
+void frmTEST::stampPosition(int index) {
+    controls_.get<QCheckBox>("Check1")->setChecked(true);
+    controls_.get<QLabel>("l")->setText(QString::number(index));
+}
+
+} // namespace quillex
