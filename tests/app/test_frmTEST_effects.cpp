@@ -88,12 +88,14 @@ TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
 
 TEST_F(Effects, CommandsOfLaterWorkSayTheyAreNotAvailableYet) {
     load();
-    for (int index : {0, 3, 20, 21, 22, 25, 36, 37, 38}) window->a_Click(index);
+    // Capture and the project window; crop and colour effects need a selected copy first.
+    for (int index : {20, 21, 22, 37}) window->a_Click(index);
     auto& shown = env.services.messageBoxes.shown;
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].prompt, "This command is not available yet.");
+    EXPECT_EQ(shown[1].prompt, "This command is not available yet.");
     window->a_Click(33); // no command
-    EXPECT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(Effects, MenusRunTheCommandOfTheirIndexOrTheirOwn) {

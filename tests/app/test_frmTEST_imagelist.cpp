@@ -1,0 +1,183 @@
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "platform/services/services.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImageListWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        load();
+    }
+    std::string work() const { return window->List1().workFolder(); }
+    std::string make(const std::string& name, const std::string& imageMagick = "-size 40x30 xc:orange") {
+        const std::string path = sources.file(name);
+        EXPECT_TRUE(fixtures::RunCommand("convert " + imageMagick + " " + fixtures::Quote(path))) << name;
+        return path;
+    }
+    // The size djpeg reads from a work copy; 0 x 0 when it holds no JPEG.
+    std::pair<int, int> jpegSize(const std::string& path) {
+        const fixtures::CommandResult result = fixtures::RunTool("djpeg -pnm " + fixtures::Quote(path) + " | head -c 40");
+        int width = 0, height = 0;
+        if (result.exitCode == 0) sscanf(result.out.c_str(), "P%*d %d %d", &width, &height);
+        return {width, height};
+    }
+    QStringList rows() {
+        QStringList texts;
+        auto* view = get<QTreeWidget>("lv");
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            texts << view->topLevelItem(i)->text(0) + " " + view->topLevelItem(i)->text(1);
+        return texts;
+    }
+    // A click on row `row` of the list view, released with `button`.
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
+        auto* view = get<QTreeWidget>("lv");
+        const QPoint at = view->visualItemRect(view->topLevelItem(row)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), button, button, {});
+        QApplication::sendEvent(view->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), button, {}, {});
+        QApplication::sendEvent(view->viewport(), &release);
+    }
+    void drop(const QStringList& paths) {
+        auto* view = get<QTreeWidget>("lv");
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        // A file manager's drag enters the list, then drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    fixtures::TempDir sources;
+};
+
+} // namespace
+
+TEST_F(ImageListWindow, AddImagesOfEveryFormatMakesJpegWorkCopies) {
+    std::vector<std::string> chosen;
+    for (const char* name : {"A.bmp", "b.jpg", "c.png", "d.gif", "e.tif", "f.tga", "g.ico"})
+        chosen.push_back(make(name, std::string(name) == "g.ico" ? "-size 48x48 xc:orange" : "-size 40x30 xc:orange"));
+    fixtures::WriteText(sources / "broken.png", std::string(300, 'x'));
+    chosen.push_back(sources.file("broken.png"));
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+
+    EXPECT_EQ(window->List1().entries(),
+              (std::vector<std::string>{"a.bmp", "b.jpg", "c.png", "d.gif", "e.tif", "f.tga", "g.ico"}));
+    EXPECT_EQ(rows(), (QStringList{"1 a.bmp", "2 b.jpg", "3 c.png", "4 d.gif", "5 e.tif", "6 f.tga", "7 g.ico"}));
+    for (const std::string& entry : window->List1().entries()) {
+        const auto size = jpegSize(work() + "/" + entry);
+        EXPECT_EQ(size, entry == "g.ico" ? std::make_pair(48, 48) : std::make_pair(40, 30)) << entry;
+    }
+    EXPECT_TRUE(get<QLabel>("Label18")->text().contains("broken.png"));
+    EXPECT_TRUE(env.services.fileDialogs.requests.back().multiSelect);
+    EXPECT_FALSE(widget("Picture3")->isVisible());
+}
+
+TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
+    fs::create_directories(sources / "f");
+    for (const char* name : {"b.png", "a.jpg"}) make(std::string("f/") + name);
+    window->loadfolder(QString::fromStdString(sources.file("f")));
+    drop({QString::fromStdString(make("x.TIFF")), QString::fromStdString(sources.file("notes.txt")),
+          QString::fromStdString(sources.file("f/a.jpg"))});
+    EXPECT_EQ(rows(), (QStringList{"1 a.jpg", "2 b.png", "3 x.TIFF", "4 3a.jpg"}));
+    EXPECT_EQ(jpegSize(work() + "/3a.jpg"), std::make_pair(40, 30));
+    EXPECT_EQ(widget("List1")->toolTip().toStdString(), work());
+}
+
+TEST_F(ImageListWindow, ASelectedCopyIsPreviewedFlippedAndSavedBack) {
+    // Left half black, right half white.
+    const std::string split = make("split.png", "-size 200x100 xc:white -fill black -draw \"rectangle 0,0 99,99\"");
+    env.services.fileDialogs.choices.push_back({split});
+    window->a_Click(0);
+    window->a_Click(4); // no copy selected yet: nothing
+    EXPECT_EQ(get<QLabel>("cr")->text(), "");
+
+    clickRow(0);
+    const std::string copy = work() + "/split.png";
+    EXPECT_EQ(get<QLabel>("cr")->text().toStdString(), copy);
+    EXPECT_FALSE(get<QLabel>("prvw")->pixmap().isNull());
+
+    window->a_Click(4); // flip horizontally
+    window->a_Click(8); // save back
+    const fixtures::Decoded saved = fixtures::DecodeWithImageMagick(copy);
+    ASSERT_EQ(saved.width, 200);
+    EXPECT_GT(saved.rgba[size_t(50) * 4], 200);          // left is white now
+    EXPECT_LT(saved.rgba[size_t(150) * 4], 50);          // right is black
+    EXPECT_EQ(jpegSize(copy), std::make_pair(200, 100)); // still JPEG
+    for (const auto& entry : fs::directory_iterator(work())) EXPECT_EQ(entry.path().extension(), ".png");
+
+    // The border: the copy is framed black at its edge once saved.
+    EXPECT_GT(saved.rgba[size_t(50 * 4)], 200);
+    window->a_Click(10);
+    EXPECT_TRUE(widget("Picture2")->isVisible());
+    window->a_Click(8);
+    EXPECT_LT(fixtures::DecodeWithImageMagick(copy).rgba[size_t(50 * 4)], 60); // top edge of the white half
+}
+
+TEST_F(ImageListWindow, RemovingTheSelectedCopyClearsCrAndThePreview) {
+    env.services.fileDialogs.choices.push_back({make("a.png"), make("b.png")});
+    window->a_Click(0);
+    clickRow(1);
+    env.services.messageBoxes.answers.push_back(platform::IDNO);
+    window->a_Click(25);
+    EXPECT_EQ(rows().size(), 2);
+    env.services.messageBoxes.answers.push_back(platform::IDYES);
+    window->a_Click(25);
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[109] b.png ?");
+    EXPECT_EQ(rows(), QStringList{"1 a.png"});
+    EXPECT_FALSE(fs::exists(work() + "/b.png"));
+    EXPECT_EQ(get<QLabel>("cr")->text(), "");
+    EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull());
+    window->a_Click(8); // save back without a selection writes nothing
+    EXPECT_FALSE(fs::exists(work() + "/b.png"));
+
+    window->a_Click(38);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(fs::is_empty(work()));
+}
+
+TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
+    env.services.fileDialogs.choices.push_back({make("a.png"), make("b.png"), make("c.png")});
+    bool closed = true;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->a_Click(38); // clear, refused
+        closed = window->close();
+    });
+    window->a_Click(0);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_FALSE(window->busy());
+}
+
+TEST_F(ImageListWindow, CommandsOfWindowsNotBuiltYetSaySo) {
+    window->a_Click(3); // build with an empty list
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[110]");
+    EXPECT_EQ(env.services.messageBoxes.shown.back().title, "[111]");
+    window->a_Click(36);
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[114]");
+    const size_t before = env.services.messageBoxes.shown.size();
+    window->a_Click(21); // crop without a selection: nothing
+    EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
+    for (int index : {20, 37}) {
+        window->a_Click(index);
+        EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "This command is not available yet.") << index;
+    }
+}
