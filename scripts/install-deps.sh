@@ -13,7 +13,7 @@ packages=(
   # tests and their oracles
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
   pngcheck gifsicle emf2svg librsvg2-bin
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   # fonts of the windows (the screens are rendered with these)
   fonts-dejavu-core fonts-liberation2
   # font metrics for the PDF writer
