@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-class PDFClass;
+class BuildWriter;
 
 namespace quillex {
 
@@ -47,11 +47,11 @@ public:
 
     // The option pages' choices as the writer procedures read them now.
     virtual WriterOptions writerOptions() const = 0;
-    void psize(PDFClass& pdf) { quillex::psize(pdf, writerOptions()); }
-    void hde(PDFClass& pdf) { quillex::hde(pdf, writerOptions()); }
-    void lyt(PDFClass& pdf) { quillex::lyt(pdf, writerOptions()); }
-    void zom(PDFClass& pdf) { quillex::zom(pdf, writerOptions()); }
-    void StampPageText(PDFClass& pdf, int16_t n, const std::string& text) {
+    void psize(BuildWriter& pdf) { quillex::psize(pdf, writerOptions()); }
+    void hde(BuildWriter& pdf) { quillex::hde(pdf, writerOptions()); }
+    void lyt(BuildWriter& pdf) { quillex::lyt(pdf, writerOptions()); }
+    void zom(BuildWriter& pdf) { quillex::zom(pdf, writerOptions()); }
+    void StampPageText(BuildWriter& pdf, int16_t n, const std::string& text) {
         quillex::StampPageText(pdf, writerOptions().pageNumberCorner, n, text);
     }
 };

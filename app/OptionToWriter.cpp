@@ -1,6 +1,6 @@
 #include "app/OptionToWriter.h"
 
-#include "pdf/PDFClass.h"
+#include "app/build/BuildWriter.h"
 #include "pdf/PDFError.h"
 
 #include <array>
@@ -39,7 +39,7 @@ double ParsePagePoints(const std::string& text) {
     throw PDFError(PDFErrors::TypeMismatch, "The custom page size \"" + text + "\" is not a number.");
 }
 
-void psize(PDFClass& pdf, const WriterOptions& options) {
+void psize(BuildWriter& pdf, const WriterOptions& options) {
     const int index = options.pageSizeIndex;
     if (index == kImageSize) {
         pdf.PDFPageWidth(options.imageWidthTwips / kTwipsPerPoint);
@@ -52,24 +52,24 @@ void psize(PDFClass& pdf, const WriterOptions& options) {
     }
 }
 
-void hde(PDFClass& pdf, const WriterOptions& options) {
+void hde(BuildWriter& pdf, const WriterOptions& options) {
     // The writer reads the digits: 2 hides the menu bar, 1 the tool bars.
     if (options.hideMenuBar == 1 && options.hideToolBars == 1) pdf.PDFSetViewerPreferences(21);
     else if (options.hideMenuBar == 1 && options.hideToolBars == 0) pdf.PDFSetViewerPreferences(2);
     else if (options.hideMenuBar == 0 && options.hideToolBars == 1) pdf.PDFSetViewerPreferences(1);
 }
 
-void lyt(PDFClass& pdf, const WriterOptions& options) {
+void lyt(BuildWriter& pdf, const WriterOptions& options) {
     if (options.layoutIndex >= 0 && options.layoutIndex < int(kLayoutModes.size()))
         pdf.PDFSetLayoutMode(kLayoutModes[size_t(options.layoutIndex)]);
 }
 
-void zom(PDFClass& pdf, const WriterOptions& options) {
+void zom(BuildWriter& pdf, const WriterOptions& options) {
     if (options.zoomIndex >= 1 && options.zoomIndex <= int(kZoomModes.size()))
         pdf.PDFSetZoomMode(kZoomModes[size_t(options.zoomIndex - 1)]);
 }
 
-void StampPageText(PDFClass& pdf, const std::string& corner, int16_t n, const std::string& text) {
+void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const std::string& text) {
     const std::string s = n == 0 ? text : text + " " + std::to_string(n);
     pdf.PDFSetTextColor(0.0);
     pdf.PDFSetAlignement(2);

@@ -1,13 +1,14 @@
-// The procedures that hand the option pages' choices to a PDF document: page
+// The procedures that hand the option pages' choices to a PDF writer: page
 // size, viewer preferences, page layout, opening magnification and the
 // page-number text. The builds call them on the document they are writing;
-// the window fills a WriterOptions from its controls at the moment of use.
+// the window (and the tests' fake window) fills a WriterOptions from its
+// controls at the moment of use.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-class PDFClass;
+class BuildWriter;
 
 namespace quillex {
 
@@ -26,16 +27,16 @@ struct WriterOptions {
 };
 
 // The page size of the current page.
-void psize(PDFClass& pdf, const WriterOptions& options);
+void psize(BuildWriter& pdf, const WriterOptions& options);
 // Hidden menu bar and tool bars.
-void hde(PDFClass& pdf, const WriterOptions& options);
+void hde(BuildWriter& pdf, const WriterOptions& options);
 // The page layout the viewer opens with.
-void lyt(PDFClass& pdf, const WriterOptions& options);
+void lyt(BuildWriter& pdf, const WriterOptions& options);
 // The magnification the viewer opens with.
-void zom(PDFClass& pdf, const WriterOptions& options);
+void zom(BuildWriter& pdf, const WriterOptions& options);
 // Writes `text` (followed by " " and `n` when n is not 0) at the page-number
 // corner `corner` of the current page of `pdf`.
-void StampPageText(PDFClass& pdf, const std::string& corner, int16_t n, const std::string& text);
+void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const std::string& text);
 
 // A custom page dimension typed into the option page: a decimal number with
 // "." as separator whatever the user's locale. Throws PDFError (type

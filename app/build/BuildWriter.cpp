@@ -19,7 +19,7 @@ PDFServices ServicesFor(BuildWindow& window) {
 // The real writer behind the builds' calls.
 class PDFClassWriter : public BuildWriter {
 public:
-    explicit PDFClassWriter(BuildWindow& window) : pdf_(ServicesFor(window)) {}
+    explicit PDFClassWriter(PDFClass& pdf) : pdf_(pdf) {}
 
     void PDFTitle(const std::string& text) override { pdf_.PDFTitle(text); }
     void PDFAuthor(const std::string& text) override { pdf_.PDFAuthor(text); }
@@ -62,11 +62,27 @@ public:
     void PDFEndDoc() override { pdf_.PDFEndDoc(); }
 
 private:
-    PDFClass pdf_;
+    PDFClass& pdf_;
+};
+
+struct OwnedPDFClass {
+    explicit OwnedPDFClass(PDFServices services) : document(std::move(services)) {}
+    PDFClass document;
+};
+
+// A writer with its own document, which lives as long as the writer.
+class OwningPDFClassWriter : private OwnedPDFClass, public PDFClassWriter {
+public:
+    explicit OwningPDFClassWriter(BuildWindow& window)
+        : OwnedPDFClass(ServicesFor(window)), PDFClassWriter(document) {}
 };
 
 } // namespace
 
 std::unique_ptr<BuildWriter> MakePDFClassWriter(BuildWindow& window) {
-    return std::make_unique<PDFClassWriter>(window);
+    return std::make_unique<OwningPDFClassWriter>(window);
+}
+
+std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf) {
+    return std::make_unique<PDFClassWriter>(pdf);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class BuildWindow;
+class PDFClass;
 
 class BuildWriter {
 public:
@@ -59,3 +60,5 @@ public:
 // message boxes, and it writes the bookmark tree when the window's "Add
 // Bookmark" box is on as the document ends.
 std::unique_ptr<BuildWriter> MakePDFClassWriter(BuildWindow& window);
+// A writer that forwards to `pdf`, which must outlive it.
+std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf);

@@ -1,5 +1,6 @@
 #include "tests/support/FakeMainWindow.h"
 
+#include "app/build/BuildWriter.h"
 #include "pdf/PDFClass.h"
 #include "tests/support/Fixtures.h"
 
@@ -28,9 +29,9 @@ TEST(MainWindowServicesTest, TheWriterProceduresReadTheOptionsOfTheMoment) {
     window.options.pageSizeIndex = 18;
     window.options.customWidth = "200";
     window.options.customHeight = "100";
-    window.psize(pdf);
+    window.psize(*WriterOn(pdf));
     EXPECT_EQ(pdf.PDFGetPageWidth(), 200);
     window.options.zoomIndex = 13;
-    window.zom(pdf);
+    window.zom(*WriterOn(pdf));
     EXPECT_EQ(pdf.PDFGetZoomMode(), 3200);
 }

@@ -1,5 +1,6 @@
 #include "app/OptionToWriter.h"
 
+#include "app/build/BuildWriter.h"
 #include "pdf/PDFClass.h"
 #include "pdf/PDFError.h"
 #include "tests/support/PdfTestSupport.h"
@@ -18,7 +19,7 @@ namespace {
 std::pair<double, double> SizeFromOptions(const WriterOptions& options) {
     PDFClass pdf;
     pdf.PDFSetUnit(0);
-    quillex::psize(pdf, options);
+    quillex::psize(*WriterOn(pdf), options);
     return {pdf.PDFGetPageWidth(), pdf.PDFGetPageHeight()};
 }
 
@@ -89,7 +90,7 @@ TEST(OptionToWriterTest, CustomSizesReadAFullStopWhateverTheLocale) {
     options.pageSizeIndex = 18;
     options.customWidth = "100";
     options.customHeight = "tall";
-    EXPECT_THROW(quillex::psize(pdf, options), PDFError);
+    EXPECT_THROW(quillex::psize(*WriterOn(pdf), options), PDFError);
     EXPECT_EQ(pdf.PDFGetPageWidth(), 100);
 }
 
@@ -103,7 +104,7 @@ TEST(OptionToWriterTest, ViewerPreferencesFromTheHideBoxes) {
         WriterOptions options;
         options.hideMenuBar = c.menuBar;
         options.hideToolBars = c.toolBars;
-        const std::string catalog = CatalogAfter([&](PDFClass& pdf) { quillex::hde(pdf, options); });
+        const std::string catalog = CatalogAfter([&](PDFClass& pdf) { quillex::hde(*WriterOn(pdf), options); });
         SCOPED_TRACE(catalog);
         EXPECT_EQ(catalog.find("/HideMenubar true") != std::string::npos, c.hidesMenu);
         EXPECT_EQ(catalog.find("/HideToolbar true") != std::string::npos, c.hidesTools);
@@ -117,7 +118,7 @@ TEST(OptionToWriterTest, LayoutAndZoomCodes) {
         PDFClass pdf;
         WriterOptions options;
         options.layoutIndex = index;
-        quillex::lyt(pdf, options);
+        quillex::lyt(*WriterOn(pdf), options);
         EXPECT_EQ(pdf.PDFGetLayoutMode(), layouts[index]);
     }
     const int zooms[] = {0, 1, 2, 10, 25, 50, 100, 200, 400, 800, 1600, 2400, 3200, 6400};
@@ -125,7 +126,7 @@ TEST(OptionToWriterTest, LayoutAndZoomCodes) {
         PDFClass pdf;
         WriterOptions options;
         options.zoomIndex = index;
-        quillex::zom(pdf, options);
+        quillex::zom(*WriterOn(pdf), options);
         EXPECT_EQ(pdf.PDFGetZoomMode(), zooms[index - 1]) << "index " << index;
     }
 }
@@ -134,13 +135,13 @@ TEST(OptionToWriterTest, DefaultZoomAndNoSelectionLeaveTheWritersFit) {
     for (int index : {0, -1, 15}) {
         WriterOptions options;
         options.zoomIndex = index;
-        const std::string catalog = CatalogAfter([&](PDFClass& pdf) { quillex::zom(pdf, options); });
+        const std::string catalog = CatalogAfter([&](PDFClass& pdf) { quillex::zom(*WriterOn(pdf), options); });
         EXPECT_NE(catalog.find(" /Fit]"), std::string::npos) << index << catalog;
     }
     // No layout selected: no call, the writer keeps its own.
     PDFClass pdf;
     const int32_t before = pdf.PDFGetLayoutMode();
-    quillex::lyt(pdf, WriterOptions{});
+    quillex::lyt(*WriterOn(pdf), WriterOptions{});
     EXPECT_EQ(pdf.PDFGetLayoutMode(), before);
 }
 
@@ -178,7 +179,7 @@ TEST_F(StampPageTextTest, WritesAtEachCorner) {
         PDFClass pdf;
         PrepareWriter(pdf, mine / "mine.pdf");
         pdf.PDFBeginDoc();
-        quillex::StampPageText(pdf, c.corner, c.n, c.text);
+        quillex::StampPageText(*WriterOn(pdf), c.corner, c.n, c.text);
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
         EXPECT_EQ(PageContent(fixtures::ReadText(mine / "mine.pdf")), PageContent(fixtures::ReadText(other / "ref.pdf")))
@@ -188,7 +189,7 @@ TEST_F(StampPageTextTest, WritesAtEachCorner) {
 
 TEST_F(StampPageTextTest, AnyOtherCornerWritesNothing) {
     for (const char* corner : {" 3", "4", "", "03"}) {
-        quillex::StampPageText(pdf, corner, 1, "Page");
+        quillex::StampPageText(*WriterOn(pdf), corner, 1, "Page");
     }
     EXPECT_EQ(Content().find("Page"), std::string::npos);
 }

@@ -1,9 +1,11 @@
 // A main window for the builds in tests: option controls as plain fields
 // with their design values, a list of work copies, an off-screen picture
 // whose sizes come from a table, and the window's procedures that hand the
-// options to the writer. It records what the builds showed.
+// options to the writer (the program's own, fed from the fields). It records
+// what the builds showed.
 #pragma once
 
+#include "app/OptionToWriter.h"
 #include "app/build/BuildWindow.h"
 
 #include <functional>
@@ -120,6 +122,9 @@ public:
     std::string LangText(int entry) override { return "[" + std::to_string(entry) + "]"; }
     std::string GetSpecialFolderPath(int32_t folder) override { return folder == 5 ? documents : ""; }
     std::string FontsFolder() override { return fontsFolder; }
+
+    // The option procedures read these fields as the window's controls.
+    quillex::WriterOptions writerOptions() const;
 
     // Sets Image1's size as a picture of that many pixels.
     void SetImage1Pixels(int width, int height);
