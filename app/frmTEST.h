@@ -9,6 +9,7 @@
 //   frmTEST_Commands.cpp     the command entry point of the buttons and menus
 //   frmTEST_ImageList.cpp    the image list's views, adders, preview and busy state
 //   frmTEST_ImageTools.cpp   flips, photo border, saving back, the stamp choice
+//   frmTEST_Builds.cpp       the window as the PDF builds read it
 #pragma once
 
 #include <memory>
@@ -22,12 +23,14 @@
 #include "app/MainWindowServices.h"
 #include "app/OptionStore.h"
 #include "app/WindowLayout.h"
+#include "app/build/BuildWindow.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/common_dialog.h"
 
 class QAction;
 class QMenu;
 class QUrl;
+class PdfBuilds;
 
 namespace quillex {
 
@@ -41,7 +44,7 @@ struct MenuSpec {
     int command; // command index, -1 for none (own handler), -2 for a menu of the bar
 };
 
-class frmTEST : public QMainWindow, public MainWindowServices {
+class frmTEST : public QMainWindow, public MainWindowServices, public BuildWindow {
     Q_OBJECT
 public:
     // `store` keeps the options and the language choice; `programFolder` holds Resource, Lang and the guide.
@@ -78,8 +81,67 @@ public:
     std::string LangTextEntry(int index) const override;
     WriterOptions writerOptions() const override;
     void capt(const std::string& fln, const std::string& fltt) override;
-    // True while an adder runs: commands, menus, drops and closing wait.
+    // True while an adder or a build runs: commands, menus, drops and closing wait.
     bool busy() const { return busy_; }
+
+    // What the PDF builds read and drive (frmTEST_Builds.cpp).
+    bool XPOption7(int index) override;
+    std::string Outputfn() override;
+    void SetOutputfn(const std::string& path) override;
+    std::string titl() override;
+    std::string XPText5() override;
+    std::string XPText4() override;
+    std::string XPText7() override;
+    std::string XPText6() override;
+    std::string ori() override;
+    int XPCheck5() override;
+    int16_t Combo1ListIndex() override;
+    std::string wd() override;
+    std::string hd() override;
+    std::string imgn() override;
+    std::string postxt() override;
+    std::string XPText11() override;
+    int Check1() override;
+    std::string l() override;
+    std::string wpath() override;
+    float waterWidth() override;
+    float waterHeight() override;
+    std::string XPText12() override;
+    int XPCheck1() override;
+    std::string book() override;
+    std::string XPText1() override;
+    int XPCheck2() override;
+    std::string pge() override;
+    std::string XPText2() override;
+    int16_t List1ListCount() override;
+    std::string List1List(int n) override;
+    std::string List1ToolTipText() override;
+    bool Image1Load(const std::string& path) override;
+    void Image1SetSize(float widthTwips, float heightTwips) override;
+    float Image1Width() override { return image1Width_; }
+    float Image1Height() override { return image1Height_; }
+    void Picture3ShowCentred() override;
+    void Picture3Hide() override;
+    void ProgBarXP2SetMax(int max) override;
+    void ProgBarXP2SetValue(int value) override;
+    void flsSetCaption(const std::string& text) override;
+    void Label7SetCaption(const std::string& text) override;
+    void avAlphaView1LoadFile(const std::string& path) override;
+    void avAlphaView1Clear() override;
+    std::string lblSTATUSCaption() override;
+    void lblSTATUSSetCaption(const std::string& text) override;
+    void SetMousePointer(int pointer) override;
+    void prvwClear() override;
+    void DoEvents() override;
+    void BuildRunning(bool running) override;
+    void psize(BuildWriter& pdf) override;
+    void hde(BuildWriter& pdf) override;
+    void lyt(BuildWriter& pdf) override;
+    void zom(BuildWriter& pdf) override;
+    void StampPageText(BuildWriter& pdf, int16_t n, const std::string& text) override;
+    std::string LangText(int entry) override;
+    std::string GetSpecialFolderPath(int32_t folder) override;
+    std::string FontsFolder() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +174,8 @@ private:
     void showPage(const QString& frame);
     void notAvailableYet();
     void build();
+    PdfBuilds& builds();
+    int checked(const QString& box) const;
 
     // The image list (frmTEST_ImageList.cpp).
     class AddPanel;
@@ -159,6 +223,10 @@ private:
     std::unique_ptr<conve> converter_;
     QImage work_; // the selected picture being flipped and framed
     bool busy_ = false;
+    std::unique_ptr<PdfBuilds> builds_;
+    float image1Width_ = 0, image1Height_ = 0; // the page's picture, twips
+    bool waitCursor_ = false;
+    bool closeAfterBuild_ = false;
 };
 
 } // namespace quillex

@@ -45,29 +45,6 @@ void frmTEST::notAvailableYet() {
     message("This command is not available yet.", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void frmTEST::build() {
-    if (list_->entries().empty()) {
-        platform::services().messageBoxes->Show(uiText(110).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
-                                                uiText(111).toStdString());
-        return;
-    }
-    auto* oneFile = qobject_cast<QAbstractButton*>(controls_.widget("XPOption7", 0));
-    if (oneFile && oneFile->isChecked()) {
-        com_.FileName.clear();
-        com_.Filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
-        com_.DialogTitle = "Save PDF File";
-        if (!com_.ShowSave() || com_.FileName.empty()) {
-            platform::services().messageBoxes->Show(uiText(112).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
-                                                    uiText(113).toStdString());
-            return;
-        }
-        controls_.get<QLabel>("Outputfn")->setText(QString::fromStdString(com_.FileName));
-        notAvailableYet();
-    }
-    auto* perGroup = qobject_cast<QAbstractButton*>(controls_.widget("XPOption7", 1));
-    if (perGroup && perGroup->isChecked()) notAvailableYet();
-}
-
 void frmTEST::OpenImageList() { notAvailableYet(); }
 
 void frmTEST::SaveImageList() {
@@ -154,9 +131,8 @@ std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStd
 WriterOptions frmTEST::writerOptions() const {
     WriterOptions options;
     options.pageSizeIndex = controls_.get<QComboBox>("Combo1")->currentIndex();
-    const QPixmap page = controls_.get<QLabel>("Image1")->pixmap();
-    options.imageWidthTwips = page.width() * 15.0;
-    options.imageHeightTwips = page.height() * 15.0;
+    options.imageWidthTwips = image1Width_;
+    options.imageHeightTwips = image1Height_;
     options.customWidth = text("wd").toStdString();
     options.customHeight = text("hd").toStdString();
     options.hideMenuBar = controls_.get<QCheckBox>("XPCheck3")->isChecked() ? 1 : 0;

@@ -1,6 +1,7 @@
 // Building the main window from its tables, the design state of the option
 // controls, the menus and the translation of the window.
 #include "app/frmTEST.h"
+#include "app/build/PdfBuilds.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -101,7 +102,7 @@ QAction* frmTEST::menuItem(const QString& name) const {
 }
 
 void frmTEST::translate() {
-    ApplyTranslationRule(*surface_, LangText(), TranslationVariant::A);
+    ApplyTranslationRule(*surface_, ::LangText(), TranslationVariant::A);
     showLineBreaks(*surface_);
 }
 

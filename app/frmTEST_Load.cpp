@@ -18,6 +18,7 @@
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
 #include "app/multilang.h"
+#include "app/build/PdfBuilds.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/services/services.h"
 
@@ -121,9 +122,14 @@ void frmTEST::listLanguages() {
 
 // Unload: nothing of the window outlives it; the program ends with it.
 void frmTEST::closeEvent(QCloseEvent* event) {
-    // Closing while an adder runs would pull the list from under it.
-    if (busy_) event->ignore();
-    else event->accept();
+    // Closing while an adder or a build runs would pull the list or the
+    // writer from under it; a build closes the window once it is over.
+    if (busy_) {
+        if (builds_ && builds_->Running()) closeAfterBuild_ = true;
+        event->ignore();
+    } else {
+        event->accept();
+    }
 }
 
 bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
