@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -84,10 +85,13 @@ std::string frmTEST::List1List(int n) {
 
 std::string frmTEST::List1ToolTipText() { return list_->listFolder(); }
 
+// Only the picture's size is needed: the writer embeds the file itself, so
+// the header is read instead of decoding a large photo once more a page.
 bool frmTEST::Image1Load(const std::string& path) {
-    const QImage picture(FromStd(path));
-    if (picture.isNull()) return false;
-    Image1SetSize(float(picture.width()) * kTwipsPerPixel, float(picture.height()) * kTwipsPerPixel);
+    QImageReader reader(FromStd(path));
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty()) return false;
+    Image1SetSize(float(size.width()) * kTwipsPerPixel, float(size.height()) * kTwipsPerPixel);
     return true;
 }
 

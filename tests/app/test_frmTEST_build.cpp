@@ -42,10 +42,13 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
 
     const fixtures::CommandResult check = fixtures::RunTool("qpdf --check " + fixtures::Quote(pdf));
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    const fixtures::CommandResult info = fixtures::RunTool("pdfinfo " + fixtures::Quote(pdf));
+    const fixtures::CommandResult info = fixtures::RunTool("pdfinfo -f 1 -l 2 " + fixtures::Quote(pdf));
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPages: +2\n"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Title: +MY PDF\n"))) << info.out;
+    // Each page takes the size of its own picture.
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +1 size: +64 x 48 pts"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +2 size: +48 x 64 pts"))) << info.out;
 }
 
 TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOver) {
