@@ -19,13 +19,13 @@ constexpr int kTitleEntry = 167;
 
 } // namespace
 
-const WindowSpec& Form15::windowSpec() {
-    static const WindowSpec spec{"Tahoma", 8.25, 0x00FFFFFF, 6855, 2685};
-    return spec;
+const WindowLook& Form15::windowLook() {
+    static const WindowLook look{"Tahoma", 8.25, 0x00FFFFFF, 6855, 2685};
+    return look;
 }
 
-const std::vector<ControlSpec>& Form15::controlTable() {
-    static const std::vector<ControlSpec> rows = {
+const std::vector<ControlRow>& Form15::controlTable() {
+    static const std::vector<ControlRow> rows = {
         {"Label5", -1, Label, "", -20, 0, 6885, 735, "", "Label5", "", "", 0, 0x00FFFFFF, 0x00FFFFFF, kBorder, ""},
         {"Image1", -1, Image, "", 135, 135, 540, 540, "", "", "", "", 0, kNone, kNone, 0, "folder_dialog.png"},
         {"Label6", -1, Label, "", 855, 165, 5520, 495, "167", "Select Folder", "", "Tahoma", 18, 0x00000000, kNone,
@@ -48,7 +48,7 @@ Form15::Form15(const std::string& programFolder, FolderAdder loadfolder, QWidget
     setWindowTitle("Select Folder");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    controls_.build(this, windowSpec(), controlTable(), programFolder);
+    controls_.build(this, windowLook(), controlTable(), programFolder);
     connect(controls_.get<KorButton>("bt_fldr"), &KorButton::Click, this, &Form15::bt_fldr_Click);
     connect(controls_.get<KorButton>("chameleonButton1"), &KorButton::Click, this, &Form15::chameleonButton1_Click);
     connect(controls_.get<KorButton>("korbutton2"), &KorButton::Click, this, &Form15::korbutton2_Click);

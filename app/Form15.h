@@ -17,8 +17,8 @@ public:
     // Its picture comes from `programFolder`/Resource.
     Form15(const std::string& programFolder, FolderAdder loadfolder, QWidget* parent = nullptr);
 
-    static const WindowSpec& windowSpec();
-    static const std::vector<ControlSpec>& controlTable();
+    static const WindowLook& windowLook();
+    static const std::vector<ControlRow>& controlTable();
     WindowControls& controls() { return controls_; }
 
     void bt_fldr_Click();

@@ -36,33 +36,33 @@ namespace {
 
 QColor colorFromDesign(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
-    const QString caption = QString::fromUtf8(spec.caption);
-    switch (spec.kind) {
+QWidget* createWidget(const ControlRow& row, QWidget* parent) {
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
     case ControlKind::PictureBox: {
         auto* box = new QFrame(parent);
-        if (spec.flags & kBorder) box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (row.flags & kBorder) box->setFrameStyle(QFrame::Box | QFrame::Plain);
         return box;
     }
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
-        label->setWordWrap(spec.flags & kWordWrap);
+        label->setWordWrap(row.flags & kWordWrap);
         Qt::Alignment align = Qt::AlignLeft;
-        if (spec.flags & kAlignRight) align = Qt::AlignRight;
-        if (spec.flags & kAlignCenter) align = Qt::AlignHCenter;
+        if (row.flags & kAlignRight) align = Qt::AlignRight;
+        if (row.flags & kAlignCenter) align = Qt::AlignHCenter;
         label->setAlignment(align | Qt::AlignTop);
-        if (spec.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (row.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     }
     case ControlKind::Image: {
         auto* image = new QLabel(parent);
         image->setScaledContents(true);
-        if (spec.flags & kBorder) image->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (row.flags & kBorder) image->setFrameStyle(QFrame::Box | QFrame::Plain);
         return image;
     }
     case ControlKind::TextBox: {
         auto* text = new QLineEdit(caption, parent);
-        text->setReadOnly(spec.flags & kReadOnly);
+        text->setReadOnly(row.flags & kReadOnly);
         return text;
     }
     case ControlKind::MultiLineText: return new QPlainTextEdit(caption, parent);
@@ -103,7 +103,7 @@ QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::Line: {
         auto* line = new QFrame(parent);
-        line->setFrameStyle((spec.width < spec.height ? QFrame::VLine : QFrame::HLine) | QFrame::Sunken);
+        line->setFrameStyle((row.width < row.height ? QFrame::VLine : QFrame::HLine) | QFrame::Sunken);
         return line;
     }
     case ControlKind::ProgressBar: {
@@ -115,49 +115,49 @@ QWidget* createWidget(const ControlSpec& spec, QWidget* parent) {
     return new QWidget(parent);
 }
 
-void applyLook(const ControlSpec& spec, QWidget* widget) {
+void applyLook(const ControlRow& row, QWidget* widget) {
     QFont font = widget->font();
-    if (*spec.fontFace) font.setFamily(QString::fromUtf8(spec.fontFace));
-    if (spec.fontPoints > 0) font.setPointSizeF(spec.fontPoints);
-    if (spec.flags & kBold) font.setBold(true);
-    if (spec.flags & kItalic) font.setItalic(true);
+    if (*row.fontFace) font.setFamily(QString::fromUtf8(row.fontFace));
+    if (row.fontPoints > 0) font.setPointSizeF(row.fontPoints);
+    if (row.flags & kBold) font.setBold(true);
+    if (row.flags & kItalic) font.setItalic(true);
     widget->setFont(font);
     if (auto* button = qobject_cast<PictureButton*>(widget)) {
         button->SetCaptionFont(font);
-        if (spec.foreColor != kNoColor) button->SetCaptionColor(colorFromDesign(spec.foreColor));
+        if (row.foreColor != kNoColor) button->SetCaptionColor(colorFromDesign(row.foreColor));
     }
     if (auto* button = qobject_cast<KorButton*>(widget)) {
         button->SetFont(font);
-        if (spec.backColor != kNoColor) button->SetBackColor(static_cast<int32_t>(spec.backColor));
+        if (row.backColor != kNoColor) button->SetBackColor(static_cast<int32_t>(row.backColor));
     }
 
     QPalette palette = widget->palette();
-    if (spec.foreColor != kNoColor) {
-        palette.setColor(QPalette::WindowText, colorFromDesign(spec.foreColor));
-        palette.setColor(QPalette::ButtonText, colorFromDesign(spec.foreColor));
+    if (row.foreColor != kNoColor) {
+        palette.setColor(QPalette::WindowText, colorFromDesign(row.foreColor));
+        palette.setColor(QPalette::ButtonText, colorFromDesign(row.foreColor));
     }
-    if (spec.backColor != kNoColor && !(spec.flags & kTransparent) && spec.kind != ControlKind::Button) {
-        palette.setColor(QPalette::Window, colorFromDesign(spec.backColor));
-        palette.setColor(QPalette::Button, colorFromDesign(spec.backColor));
+    if (row.backColor != kNoColor && !(row.flags & kTransparent) && row.kind != ControlKind::Button) {
+        palette.setColor(QPalette::Window, colorFromDesign(row.backColor));
+        palette.setColor(QPalette::Button, colorFromDesign(row.backColor));
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
 
-    if (*spec.toolTip) widget->setToolTip(QString::fromUtf8(spec.toolTip));
-    if (spec.flags & kAutoSize) {
-        widget->move(pixelsFromTwips(spec.left), pixelsFromTwips(spec.top));
+    if (*row.toolTip) widget->setToolTip(QString::fromUtf8(row.toolTip));
+    if (row.flags & kAutoSize) {
+        widget->move(pixelsFromTwips(row.left), pixelsFromTwips(row.top));
         widget->adjustSize();
     } else {
-        widget->setGeometry(pixelsFromTwips(spec.left), pixelsFromTwips(spec.top), pixelsFromTwips(spec.width),
-                            pixelsFromTwips(spec.height));
+        widget->setGeometry(pixelsFromTwips(row.left), pixelsFromTwips(row.top), pixelsFromTwips(row.width),
+                            pixelsFromTwips(row.height));
     }
-    if (spec.flags & kDisabled) widget->setEnabled(false);
-    widget->setVisible(!(spec.flags & kHidden));
+    if (row.flags & kDisabled) widget->setEnabled(false);
+    widget->setVisible(!(row.flags & kHidden));
 }
 
 } // namespace
 
-void WindowControls::build(QWidget* surface, const WindowSpec& window, const std::vector<ControlSpec>& specs,
+void WindowControls::build(QWidget* surface, const WindowLook& window, const std::vector<ControlRow>& rows,
                            const std::string& programFolder) {
     QFont font(QString::fromUtf8(window.fontFace));
     font.setPointSizeF(window.fontPoints);
@@ -168,26 +168,26 @@ void WindowControls::build(QWidget* surface, const WindowSpec& window, const std
     surface->setAutoFillBackground(true);
     surface->setFixedSize(pixelsFromTwips(window.width), pixelsFromTwips(window.height));
 
-    controls_.reserve(specs.size());
-    for (const ControlSpec& spec : specs) {
-        QWidget* parent = *spec.container ? widget(QString::fromUtf8(spec.container)) : surface;
+    controls_.reserve(rows.size());
+    for (const ControlRow& row : rows) {
+        QWidget* parent = *row.container ? widget(QString::fromUtf8(row.container)) : surface;
         if (!parent) parent = surface;
-        QWidget* w = createWidget(spec, parent);
-        const QString name = QString::fromUtf8(spec.name);
-        w->setObjectName(controlKey(name, spec.index));
-        if (*spec.tag) w->setProperty("Tag", QString::fromUtf8(spec.tag));
-        applyLook(spec, w);
-        if (spec.kind == ControlKind::Image && *spec.picture) {
-            const std::string file = platform::FindIgnoringCase(programFolder + "/Resource/" + spec.picture);
+        QWidget* w = createWidget(row, parent);
+        const QString name = QString::fromUtf8(row.name);
+        w->setObjectName(controlKey(name, row.index));
+        if (*row.tag) w->setProperty("Tag", QString::fromUtf8(row.tag));
+        applyLook(row, w);
+        if (row.kind == ControlKind::Image && *row.picture) {
+            const std::string file = platform::FindIgnoringCase(programFolder + "/Resource/" + row.picture);
             static_cast<QLabel*>(w)->setPixmap(QPixmap(QString::fromStdString(file)));
         }
-        if (spec.kind == ControlKind::OptionButton && spec.index >= 0) {
+        if (row.kind == ControlKind::OptionButton && row.index >= 0) {
             QButtonGroup*& set = optionSets_[name];
             if (!set) set = new QButtonGroup(surface);
-            set->addButton(static_cast<QRadioButton*>(w), spec.index);
+            set->addButton(static_cast<QRadioButton*>(w), row.index);
         }
-        byKey_[controlKey(name, spec.index)] = controls_.size();
-        controls_.push_back({&spec, w});
+        byKey_[controlKey(name, row.index)] = controls_.size();
+        controls_.push_back({&row, w});
     }
 }
 

@@ -57,7 +57,7 @@ enum : uint32_t {
 // A colour as the window designer writes it: &H00BBGGRR.
 inline constexpr uint32_t kNoColor = 0xFFFFFFFFu;
 
-struct ControlSpec {
+struct ControlRow {
     const char* name;
     int index; // item of an indexed set, -1 for a single control
     ControlKind kind;
@@ -74,7 +74,7 @@ struct ControlSpec {
     const char* picture; // for pictures and picture buttons: a file name of the Resource folder
 };
 
-struct WindowSpec {
+struct WindowLook {
     const char* fontFace;
     double fontPoints;
     uint32_t backColor;
@@ -83,7 +83,7 @@ struct WindowSpec {
 
 // One built control of a window; its widget carries the Tag as the property "Tag".
 struct Control {
-    const ControlSpec* spec;
+    const ControlRow* row;
     QWidget* widget;
 };
 
@@ -94,10 +94,10 @@ void showLineBreaks(QWidget& window);
 
 class WindowControls {
 public:
-    // Builds every control of `specs` on `surface` in table order (containers first).
+    // Builds every control of `rows` on `surface` in table order (containers first).
     // Pictures of image controls come from `programFolder`/Resource; one that is
     // missing leaves its control empty.
-    void build(QWidget* surface, const WindowSpec& window, const std::vector<ControlSpec>& specs,
+    void build(QWidget* surface, const WindowLook& window, const std::vector<ControlRow>& rows,
                const std::string& programFolder);
 
     QWidget* widget(const QString& name, int index = -1) const;

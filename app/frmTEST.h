@@ -36,7 +36,7 @@ namespace quillex {
 
 class conve;
 
-struct MenuSpec {
+struct MenuRow {
     const char* name;
     const char* parent; // "" for the menu bar
     const char* caption;
@@ -51,9 +51,9 @@ public:
     frmTEST(platform::SettingsStore& store, std::string programFolder, QWidget* parent = nullptr);
     ~frmTEST() override;
 
-    static const WindowSpec& windowSpec();
-    static const std::vector<ControlSpec>& controlTable();
-    static const std::vector<MenuSpec>& menus();
+    static const WindowLook& windowLook();
+    static const std::vector<ControlRow>& controlTable();
+    static const std::vector<MenuRow>& menus();
 
     // The load step: folders, pictures, language list, translation, lists and menus.
     // False when a picture or the settings key could not be had; the window then stays hidden.
@@ -164,7 +164,7 @@ private:
     void setLabelBold(const QString& name, bool bold);
 
     // Own commands.
-    void menuClick(const MenuSpec& menu);
+    void menuClick(const MenuRow& menu);
     void openHelp();
     void openWebsite();
     void saveLanguage();
@@ -216,7 +216,7 @@ private:
     std::unique_ptr<OptionStore> options_;
     WindowControls controls_;
     QWidget* surface_ = nullptr;
-    std::vector<std::pair<const MenuSpec*, QAction*>> menuItems_;
+    std::vector<std::pair<const MenuRow*, QAction*>> menuItems_;
     QString loadProblem_;
     platform::CommonDialog com_;
     std::unique_ptr<ImageList> list_;

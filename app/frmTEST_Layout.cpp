@@ -57,7 +57,7 @@ void frmTEST::buildControls() {
     surface_->setMouseTracking(true);
     surface_->installEventFilter(this);
     setCentralWidget(surface_);
-    controls_.build(surface_, windowSpec(), controlTable(), programFolder_);
+    controls_.build(surface_, windowLook(), controlTable(), programFolder_);
 
     for (const DesignChoice& choice : kDesignChosen)
         static_cast<QAbstractButton*>(controls_.widget(choice.name, choice.index))->setChecked(true);
@@ -78,26 +78,26 @@ void frmTEST::buildControls() {
 
 void frmTEST::buildMenus() {
     std::map<QString, QMenu*> bar;
-    for (const MenuSpec& spec : menus()) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        if (spec.command == -2) {
+    for (const MenuRow& row : menus()) {
+        const QString caption = QString::fromUtf8(row.caption);
+        if (row.command == -2) {
             QMenu* menu = menuBar()->addMenu(caption);
-            menu->setObjectName(spec.name);
-            bar[spec.name] = menu;
-            menuItems_.push_back({&spec, menu->menuAction()});
+            menu->setObjectName(row.name);
+            bar[row.name] = menu;
+            menuItems_.push_back({&row, menu->menuAction()});
             continue;
         }
-        QMenu* menu = bar.at(spec.parent);
+        QMenu* menu = bar.at(row.parent);
         QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
-        action->setObjectName(spec.name);
-        menuItems_.push_back({&spec, action});
-        if (caption != "-") connect(action, &QAction::triggered, this, [this, &spec] { menuClick(spec); });
+        action->setObjectName(row.name);
+        menuItems_.push_back({&row, action});
+        if (caption != "-") connect(action, &QAction::triggered, this, [this, &row] { menuClick(row); });
     }
 }
 
 QAction* frmTEST::menuItem(const QString& name) const {
-    for (const auto& [spec, action] : menuItems_)
-        if (name == spec->name) return action;
+    for (const auto& [row, action] : menuItems_)
+        if (name == row->name) return action;
     return nullptr;
 }
 
@@ -122,8 +122,8 @@ void frmTEST::fillViewerLists() {
 }
 
 void frmTEST::setMenuCaptions() {
-    for (const auto& [spec, action] : menuItems_)
-        if (spec->entry >= 0) action->setText(uiText(spec->entry));
+    for (const auto& [row, action] : menuItems_)
+        if (row->entry >= 0) action->setText(uiText(row->entry));
 }
 
 } // namespace quillex

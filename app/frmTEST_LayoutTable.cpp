@@ -19,35 +19,35 @@ constexpr uint32_t kButtonGrey = 0x00E3E3E3;
 constexpr uint32_t kNone = kNoColor;
 
 // Picture buttons: name "a", the index, the container, the place, Tag, caption or tool tip, picture.
-ControlSpec pictureButton(int index, const char* container, int left, int top, int width, int height, const char* tag,
+ControlRow pictureButton(int index, const char* container, int left, int top, int width, int height, const char* tag,
                           const char* caption, const char* toolTip, const char* picture, uint32_t flags = 0) {
     return {"a",     index,   PictureButton, container, left,   top,   width,         height, tag,
             caption, toolTip, "Tahoma",      8.25,      kWhite, kNone, flags | kBold, picture};
 }
 
-ControlSpec label(const char* name, const char* container, int left, int top, int width, int height, const char* tag,
+ControlRow label(const char* name, const char* container, int left, int top, int width, int height, const char* tag,
                   const char* caption, uint32_t flags = kTransparent, uint32_t fore = kBlack, const char* face = "",
                   double points = 0) {
     return {name,    -1, Label, container, left, top,   width, height, tag,
             caption, "", face,  points,    fore, kNone, flags, ""};
 }
 
-ControlSpec control(const char* name, int index, ControlKind kind, const char* container, int left, int top, int width,
+ControlRow control(const char* name, int index, ControlKind kind, const char* container, int left, int top, int width,
                     int height, const char* tag, const char* caption, uint32_t flags = 0) {
     return {name, index, kind, container, left, top, width, height, tag, caption, "", "", 0, kNone, kNone, flags, ""};
 }
 
-ControlSpec picture(const char* name, const char* container, int left, int top, int width, int height,
+ControlRow picture(const char* name, const char* container, int left, int top, int width, int height,
                     const char* embedded, uint32_t flags = 0) {
     return {name, -1, Image, container, left, top, width, height, "", "", "", "", 0, kNone, kNone, flags, embedded};
 }
 
-ControlSpec box(const char* name, const char* container, int left, int top, int width, int height, uint32_t back,
+ControlRow box(const char* name, const char* container, int left, int top, int width, int height, uint32_t back,
                 uint32_t flags = 0) {
     return {name, -1, PictureBox, container, left, top, width, height, "", "", "", "", 0, kNone, back, flags, ""};
 }
 
-std::vector<ControlSpec> startScreen() {
+std::vector<ControlRow> startScreen() {
     return {
         box("Picture4", "", 0, 10000, 17655, 15065, kWhite),
         picture("Image9", "Picture4", 0, 0, 6000, 1155, "start_banner.png"),
@@ -92,8 +92,8 @@ std::vector<ControlSpec> startScreen() {
     };
 }
 
-std::vector<ControlSpec> imageListScreen() {
-    std::vector<ControlSpec> rows = {
+std::vector<ControlRow> imageListScreen() {
+    std::vector<ControlRow> rows = {
         // Toolbar: banner, buttons with their caption labels, separators.
         {"b", -1, Image, "", 0, 150000, 12735, 1050, "", "", "", "", 0, kNone, kNone, 0, ""},
         pictureButton(0, "", -120, 120, 1155, 795, "7", "", "Add Images Files", "synfig_icon.png"),
@@ -184,7 +184,7 @@ std::vector<ControlSpec> imageListScreen() {
     return rows;
 }
 
-std::vector<ControlSpec> settingsScreen() {
+std::vector<ControlRow> settingsScreen() {
     return {
         box("Picture9", "", 0, 10000, 15855, 9975, kWhite),
         pictureButton(28, "Picture9", 480, 1200, 2100, 795, "32", "General", "", "ok.png"),
@@ -330,8 +330,8 @@ std::vector<ControlSpec> settingsScreen() {
 }
 
 // Controls that carry values for other windows and never show.
-std::vector<ControlSpec> hiddenControls() {
-    std::vector<ControlSpec> rows;
+std::vector<ControlRow> hiddenControls() {
+    std::vector<ControlRow> rows;
     for (const char* name : {"n", "cr", "Outputfn"})
         rows.push_back(label(name, "", 0, 0, 0, 0, "", "", kTransparent | kHidden));
     struct Box {
@@ -349,14 +349,14 @@ std::vector<ControlSpec> hiddenControls() {
 
 } // namespace
 
-const WindowSpec& frmTEST::windowSpec() {
-    static const WindowSpec spec{"Verdana", 8.25, 0x00BEBEBE, 12735, 9975};
-    return spec;
+const WindowLook& frmTEST::windowLook() {
+    static const WindowLook look{"Verdana", 8.25, 0x00BEBEBE, 12735, 9975};
+    return look;
 }
 
-const std::vector<ControlSpec>& frmTEST::controlTable() {
-    static const std::vector<ControlSpec> rows = [] {
-        std::vector<ControlSpec> all;
+const std::vector<ControlRow>& frmTEST::controlTable() {
+    static const std::vector<ControlRow> rows = [] {
+        std::vector<ControlRow> all;
         for (auto part : {imageListScreen(), hiddenControls(), startScreen(), settingsScreen()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
@@ -364,8 +364,8 @@ const std::vector<ControlSpec>& frmTEST::controlTable() {
     return rows;
 }
 
-const std::vector<MenuSpec>& frmTEST::menus() {
-    static const std::vector<MenuSpec> rows = {
+const std::vector<MenuRow>& frmTEST::menus() {
+    static const std::vector<MenuRow> rows = {
         {"cxcx", "", "File", 120, -2},
         {"adimgs", "cxcx", "Add Image(s)", 121, 0},
         {"adfoldr", "cxcx", "Add Folder", 122, 1},

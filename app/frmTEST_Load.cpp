@@ -52,8 +52,8 @@ bool frmTEST::load() {
     showScreen("Picture4", true);
     // 3, 4. The pictures of the buttons and the toolbar banner.
     for (Control& control : controls_.all()) {
-        if (control.spec->kind != ControlKind::PictureButton) continue;
-        const std::string file = beside(programFolder_, std::string("Resource/") + control.spec->picture);
+        if (control.row->kind != ControlKind::PictureButton) continue;
+        const std::string file = beside(programFolder_, std::string("Resource/") + control.row->picture);
         if (!static_cast<PictureButton*>(control.widget)->LoadPicture(QString::fromStdString(file))) {
             loadProblem_ = cannotStart(file);
             return false;
@@ -171,9 +171,9 @@ void frmTEST::setLabelBold(const QString& name, bool bold) {
 
 void frmTEST::wirePictureButtons() {
     for (Control& control : controls_.all()) {
-        if (control.spec->kind != ControlKind::PictureButton) continue;
+        if (control.row->kind != ControlKind::PictureButton) continue;
         auto* button = static_cast<PictureButton*>(control.widget);
-        const int index = control.spec->index;
+        const int index = control.row->index;
         connect(button, &PictureButton::Entered, this, [button] { button->SetHoverLevel(10); });
         connect(button, &PictureButton::Left, this, [button] { button->SetHoverLevel(0); });
         connect(button, &PictureButton::Pressed, this, [button](Qt::MouseButton which) {
@@ -195,7 +195,7 @@ void frmTEST::wirePictureButtons() {
     connect(controls_.get<KorButton>("korbutton2"), &KorButton::Click, this, [this] { startLanguageEditor(); });
 }
 
-void frmTEST::menuClick(const MenuSpec& menu) {
+void frmTEST::menuClick(const MenuRow& menu) {
     const QString name = QString::fromUtf8(menu.name);
     if (name == "extend") close();
     else if (name == "hlp") openHelp();

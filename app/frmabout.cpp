@@ -19,13 +19,13 @@ constexpr uint32_t kNone = kNoColor;
 
 } // namespace
 
-const WindowSpec& frmabout::windowSpec() {
-    static const WindowSpec spec{"Tahoma", 8.25, 0x00FFFFFF, 7950, 5175};
-    return spec;
+const WindowLook& frmabout::windowLook() {
+    static const WindowLook look{"Tahoma", 8.25, 0x00FFFFFF, 7950, 5175};
+    return look;
 }
 
-const std::vector<ControlSpec>& frmabout::controlTable() {
-    static const std::vector<ControlSpec> rows = {
+const std::vector<ControlRow>& frmabout::controlTable() {
+    static const std::vector<ControlRow> rows = {
         {"Image6", -1, Image, "", 0, 0, 7950, 5175, "", "", "", "", 0, kNone, kNone, 0, "about_background.png"},
         {"Image9", -1, Image, "", 0, 0, 6000, 1155, "", "", "", "", 0, kNone, kNone, 0, "about_banner.png"},
         {"Label5", -1, Label, "", 2160, 1440, 1215, 255, "159", "Version :", "", "Arial", 8.25, 0x00000000, kNone,
@@ -56,7 +56,7 @@ const std::vector<ControlSpec>& frmabout::controlTable() {
 frmabout::frmabout(const std::string& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
-    controls_.build(this, windowSpec(), controlTable(), programFolder);
+    controls_.build(this, windowLook(), controlTable(), programFolder);
     for (const char* link : {"Label1", "Label3"}) {
         QWidget* label = controls_.widget(link);
         label->setCursor(Qt::PointingHandCursor);

@@ -14,8 +14,8 @@ public:
     // Its pictures come from `programFolder`/Resource.
     explicit frmabout(const std::string& programFolder, QWidget* parent = nullptr);
 
-    static const WindowSpec& windowSpec();
-    static const std::vector<ControlSpec>& controlTable();
+    static const WindowLook& windowLook();
+    static const std::vector<ControlRow>& controlTable();
     WindowControls& controls() { return controls_; }
 
 protected:

@@ -19,8 +19,8 @@ WindowEnvironment::WindowEnvironment() : store((home.path() / "settings").string
     fixtures::WidgetApplication();
     // Every picture the window reads, as small PNG files.
     std::set<std::string> pictures = {"b.png"};
-    for (const ControlSpec& spec : frmTEST::controlTable())
-        if (spec.kind == ControlKind::PictureButton) pictures.insert(spec.picture);
+    for (const ControlRow& row : frmTEST::controlTable())
+        if (row.kind == ControlKind::PictureButton) pictures.insert(row.picture);
     fs::create_directories(program.path() / "Resource");
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(QColor(40, 90, 160, 200));

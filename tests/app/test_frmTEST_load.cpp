@@ -171,7 +171,7 @@ TEST_F(LoadStep, FillsTheViewerListsWithNothingChosen) {
 
 TEST_F(LoadStep, SetsEveryMenuCaptionFromItsEntry) {
     load();
-    for (const MenuSpec& menu : frmTEST::menus()) {
+    for (const MenuRow& menu : frmTEST::menus()) {
         QAction* item = window->menuItem(menu.name);
         ASSERT_NE(item, nullptr) << menu.name;
         if (menu.entry >= 0) EXPECT_EQ(item->text(), QStringLiteral("[%1]").arg(menu.entry)) << menu.name;
@@ -210,9 +210,9 @@ TEST(ProgramFolder, TheStagedProgramFolderHoldsEverythingTheLoadStepReads) {
     frmTEST window(env.store, QUILLEX_BIN_DIR);
     ASSERT_TRUE(window.load()) << window.loadProblem().toStdString();
     for (Control& control : window.controls().all()) {
-        if (control.spec->kind != ControlKind::PictureButton) continue;
+        if (control.row->kind != ControlKind::PictureButton) continue;
         EXPECT_FALSE(static_cast<PictureButton*>(control.widget)->Picture().isNull())
-            << controlKey(control.spec->name, control.spec->index).toStdString();
+            << controlKey(control.row->name, control.row->index).toStdString();
     }
     EXPECT_GT(window.controls().get<QComboBox>("Combo4")->count(), 0);
 }
