@@ -300,12 +300,12 @@ std::vector<ControlRow> settingsScreen() {
 
         // Viewer options.
         control("XPFrame11", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "44", "Set initial viewer options", kHidden),
-        label("Label35", "XPFrame11", 240, 480, 2400, 255, "45", "Page layout:"),
-        control("Combo3", -1, DropDownCombo, "XPFrame11", 2760, 420, 4920, 345, "", ""),
-        label("Label34", "XPFrame11", 240, 960, 2400, 255, "46", "Magnification:"),
-        control("Combo2", -1, DropDownCombo, "XPFrame11", 2760, 900, 4920, 345, "", ""),
-        label("Label36", "XPFrame11", 240, 1440, 7500, 480, "47",
-              "These settings are used when the PDF file is opened.", kTransparent | kWordWrap),
+        label("Label35", "XPFrame11", 240, 480, 7500, 255, "45",
+              "How the PDF reader shows the document when it opens it:", kTransparent | kWordWrap),
+        label("Label34", "XPFrame11", 240, 960, 2400, 255, "46", "Page layout:"),
+        control("Combo3", -1, DropDownCombo, "XPFrame11", 2760, 900, 4920, 345, "", ""),
+        label("Label36", "XPFrame11", 240, 1440, 2400, 255, "47", "Magnification:"),
+        control("Combo2", -1, DropDownCombo, "XPFrame11", 2760, 1380, 4920, 345, "", ""),
         control("XPFrame12", -1, Frame, "XPFrame11", 240, 2040, 7575, 1560, "48", "User interface"),
         control("XPCheck3", -1, CheckBox, "XPFrame12", 240, 360, 4800, 315, "49", "Hide Menu Bar"),
         control("XPCheck4", -1, CheckBox, "XPFrame12", 240, 720, 4800, 315, "50", "Hide Tool Bars"),
