@@ -2,13 +2,13 @@
 // with the high bit set names a system colour by the index in its low bits.
 #pragma once
 
-#include <cmath>
+#include "controls/ColorMath.h"
+
 #include <cstdint>
 
 namespace tolvane {
 
-// Nearest integer, halves to even.
-inline int32_t CLng(double value) { return int32_t(std::nearbyint(value)); }
+using controls::CLng;
 
 // The RGB of a system colour reference; any other value unchanged.
 int32_t ResolveColor(int32_t colour);
