@@ -1,11 +1,11 @@
 #include "image/cCdeclCaller.h"
 
 #include "image/ImageError.h"
+#include "platform/ascii_case.h"
 
 #include <ffi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 
@@ -21,12 +21,6 @@ constexpr int32_t kTypeMismatch = 13;
 }
 
 ffi_type* PointerSizedType() { return sizeof(intptr_t) == 8 ? &ffi_type_sint64 : &ffi_type_sint32; }
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 // The result type the call is made with: integer codes read the whole
 // integer register and keep the low bits the code names.
@@ -120,7 +114,7 @@ void cCdeclCaller::LookUpFunction(const std::string& strFunction) {
 CallResult cCdeclCaller::CallFunc(const std::string& strDLL, int32_t ReturnType, const std::string& strFunction,
                                   std::span<const intptr_t> ParamLongs) {
     bool libraryIsNew = false;
-    if (!library_ || !SameTextIgnoringCase(strDLL, libraryName_)) {
+    if (!library_ || !platform::EqualIgnoringAsciiCase(strDLL, libraryName_)) {
         HMODULE loaded = LoadLibraryA(strDLL);
         if (!loaded) Raise(CallerErrors::DllFailedLoad, "CallFunc", "DLL failed load");
         if (library_) FreeLibrary(library_);

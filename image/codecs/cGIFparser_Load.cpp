@@ -6,6 +6,7 @@
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/image_limits.h"
 #include "platform/little_endian.h"
@@ -73,9 +74,8 @@ void SkipSubBlocks(const CheckedBytes& in, size_t& position) {
 
 bool HasGifSignature(std::span<const uint8_t> stream) {
     if (stream.size() < 6) return false;
-    std::string signature(stream.begin(), stream.begin() + 6);
-    std::transform(signature.begin(), signature.end(), signature.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string_view start(reinterpret_cast<const char*>(stream.data()), 6);
+    const std::string signature = platform::AsciiLower(start);
     return signature == "gif89a" || signature == "gif87a";
 }
 

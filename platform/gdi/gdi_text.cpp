@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_text.h"
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_objects.h"
 
@@ -45,8 +46,7 @@ LOGFONTA SystemFont() {
 
 QString InstalledFace(const LOGFONTA& description) {
     const size_t length = strnlen(description.lfFaceName, sizeof description.lfFaceName);
-    std::string lower(description.lfFaceName, length);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = AsciiLower(std::string_view(description.lfFaceName, length));
     for (const FaceSubstitute& substitute : kFaceSubstitutes)
         if (substitute.face == lower) return QString::fromLatin1(substitute.installed);
     return QString::fromLatin1(description.lfFaceName, int(length));

@@ -1,19 +1,15 @@
 #include "platform/kernel/dynlib.h"
 
+#include "platform/ascii_case.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <set>
 
 namespace platform {
 namespace {
-
-std::string Lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // Platform library names and the shared objects that stand for them here.
 const std::map<std::string, std::string>& SharedObjectNames() {
@@ -25,7 +21,7 @@ const std::map<std::string, std::string>& SharedObjectNames() {
 
 const BuiltinLibrary* FindBuiltinLibrary(const std::string& lowercaseName) {
     for (const BuiltinLibrary& library : BuiltinLibraries())
-        if (Lowercase(library.name) == lowercaseName) return &library;
+        if (AsciiLower(library.name) == lowercaseName) return &library;
     return nullptr;
 }
 
@@ -57,7 +53,7 @@ Module* FindModule(HMODULE handle) {
 
 HMODULE LoadLibraryA(const std::string& name) {
     Registry& reg = registry();
-    const std::string key = Lowercase(name);
+    const std::string key = AsciiLower(name);
     if (reg.absent.count(key)) return nullptr;
 
     auto found = reg.loaded.find(key);
@@ -106,14 +102,14 @@ bool FreeLibrary(HMODULE handle) {
 }
 
 void RegisterBuiltinLibrary(const std::string& name, std::map<std::string, FARPROC> exports) {
-    registry().builtins[Lowercase(name)] = std::move(exports);
+    registry().builtins[AsciiLower(name)] = std::move(exports);
 }
 
 void SetLibraryAbsentForTesting(const std::string& name, bool absent) {
     if (absent)
-        registry().absent.insert(Lowercase(name));
+        registry().absent.insert(AsciiLower(name));
     else
-        registry().absent.erase(Lowercase(name));
+        registry().absent.erase(AsciiLower(name));
 }
 
 } // namespace platform

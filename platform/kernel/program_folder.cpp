@@ -1,5 +1,7 @@
 #include "platform/kernel/program_folder.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -7,17 +9,6 @@
 namespace platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-} // namespace
 
 std::string ProgramFolder() {
     std::error_code error;
@@ -41,7 +32,7 @@ std::string FindIgnoringCase(const std::string& path) {
         std::vector<std::string> matches;
         for (const fs::directory_entry& entry : fs::directory_iterator(found.empty() ? "." : found, error)) {
             const std::string name = entry.path().filename().string();
-            if (SameIgnoringCase(name, part.string())) {
+            if (EqualIgnoringAsciiCase(name, part.string())) {
                 matches.push_back(name);
             }
         }

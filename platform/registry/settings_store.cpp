@@ -1,5 +1,7 @@
 #include "platform/registry/settings_store.h"
 
+#include "platform/ascii_case.h"
+
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -18,16 +20,6 @@ namespace {
 
 constexpr std::string_view kHeader = "Quillex settings 1";
 constexpr std::string_view kProgramSettingsKey = "Software\\Program Settings";
-
-std::string Fold(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
 
 struct Key {
     std::string name;
@@ -104,7 +96,7 @@ struct SettingsStore::Tree {
     std::map<std::string, Key> roots; // folded root name -> root key
 
     Key& Root(std::string_view root) {
-        const auto [entry, added] = roots.try_emplace(Fold(root));
+        const auto [entry, added] = roots.try_emplace(AsciiLower(root));
         if (added) {
             entry->second.name = std::string(root);
         }
@@ -113,13 +105,13 @@ struct SettingsStore::Tree {
 
     // The key at `path` under `root`, or nullptr when it does not exist.
     Key* Find(std::string_view root, const std::vector<std::string_view>& path) {
-        const auto found = roots.find(Fold(root));
+        const auto found = roots.find(AsciiLower(root));
         Key* key = found == roots.end() ? nullptr : &found->second;
         if (!key && path.empty()) {
             key = &Root(root); // a root always exists
         }
         for (size_t i = 0; key && i < path.size(); ++i) {
-            const auto child = key->children.find(Fold(path[i]));
+            const auto child = key->children.find(AsciiLower(path[i]));
             key = child == key->children.end() ? nullptr : child->second.get();
         }
         return key;
@@ -128,7 +120,7 @@ struct SettingsStore::Tree {
     Key& Create(std::string_view root, const std::vector<std::string_view>& path) {
         Key* key = &Root(root);
         for (std::string_view name : path) {
-            std::unique_ptr<Key>& child = key->children[Fold(name)];
+            std::unique_ptr<Key>& child = key->children[AsciiLower(name)];
             if (!child) {
                 child = std::make_unique<Key>();
                 child->name = std::string(name);
@@ -232,7 +224,7 @@ long SettingsStore::Load(Tree& tree) const {
             damaged = true;
             break;
         }
-        current->values[Fold(*name)] = {*name, *value};
+        current->values[AsciiLower(*name)] = {*name, *value};
     }
     if (!damaged) {
         return ERROR_SUCCESS;
@@ -317,7 +309,7 @@ long SettingsStore::DeleteKey(std::string_view root, std::string_view subKey) {
         if (!parent) {
             return ERROR_FILE_NOT_FOUND;
         }
-        const auto child = parent->children.find(Fold(path.back()));
+        const auto child = parent->children.find(AsciiLower(path.back()));
         if (child == parent->children.end()) {
             return ERROR_FILE_NOT_FOUND;
         }
@@ -332,7 +324,7 @@ long SettingsStore::DeleteKey(std::string_view root, std::string_view subKey) {
 long SettingsStore::QueryValue(std::string_view root, std::string_view subKey, std::string_view name,
                                std::string* value) const {
     return WithKey(root, subKey, [&](Tree&, Key& key) {
-        const auto found = key.values.find(Fold(name));
+        const auto found = key.values.find(AsciiLower(name));
         if (found == key.values.end()) {
             return ERROR_FILE_NOT_FOUND;
         }
@@ -346,7 +338,7 @@ long SettingsStore::QueryValue(std::string_view root, std::string_view subKey, s
 long SettingsStore::SetValue(std::string_view root, std::string_view subKey, std::string_view name,
                              std::string_view value) {
     return WithKey(root, subKey, [&](Tree& tree, Key& key) {
-        auto& entry = key.values[Fold(name)];
+        auto& entry = key.values[AsciiLower(name)];
         if (entry.first.empty()) {
             entry.first = std::string(name);
         }
@@ -357,7 +349,7 @@ long SettingsStore::SetValue(std::string_view root, std::string_view subKey, std
 
 long SettingsStore::DeleteValue(std::string_view root, std::string_view subKey, std::string_view name) {
     return WithKey(root, subKey, [&](Tree& tree, Key& key) {
-        if (key.values.erase(Fold(name)) == 0) {
+        if (key.values.erase(AsciiLower(name)) == 0) {
             return ERROR_FILE_NOT_FOUND;
         }
         return Save(tree);
