@@ -45,6 +45,19 @@ std::string StoredName(const std::string& name) {
     return ansi;
 }
 
+// Overwrites the entry count and the total data length in a written header.
+void WriteHeaderCounts(ArcFile& file, int32_t fileCount, int32_t fileLength) {
+    std::vector<uint8_t> count;
+    Append32(count, fileCount);
+    std::vector<uint8_t> total;
+    Append32(total, fileLength);
+    file.Seek(4);
+    file.Write(count);
+    file.Seek(10);
+    file.Write(total);
+    file.Flush();
+}
+
 } // namespace
 
 std::vector<uint8_t> dFileArc::HeaderBytes() const {
@@ -103,15 +116,7 @@ void dFileArc::CloseAchive() {
 
 void dFileArc::UpDateHeader() {
     if (!file_) throw ArcError("no project file is open");
-    std::vector<uint8_t> count;
-    Append32(count, fileCount_);
-    std::vector<uint8_t> total;
-    Append32(total, fileLength_);
-    file_->Seek(4);
-    file_->Write(count);
-    file_->Seek(10);
-    file_->Write(total);
-    file_->Flush();
+    WriteHeaderCounts(*file_, fileCount_, fileLength_);
 }
 
 void dFileArc::AddFile(const std::string& srcFile) {
@@ -139,8 +144,6 @@ void dFileArc::AddFile(const std::string& srcFile) {
         } catch (const ArcError&) {}
         throw;
     }
-    currentName_ = name;
-    currentLength_ = int32_t(length);
     ++fileCount_;
     fileLength_ += int32_t(length);
 }
@@ -171,8 +174,6 @@ dFileArc::EntryFields dFileArc::ReadEntryFields() {
     needs(length);
     EntryFields entry{platform::AnsiToUtf8(ansiName), length, file_->Position()};
     file_->Seek(entry.dataOffset + length);
-    currentName_ = entry.name;
-    currentLength_ = entry.length;
     return entry;
 }
 
@@ -254,15 +255,7 @@ void dFileArc::RebuildWithout(int32_t index) {
             copy.Write(ReadData(entry));
             file_->Seek(next);
         }
-        std::vector<uint8_t> count;
-        Append32(count, fileCount_ - 1);
-        std::vector<uint8_t> total;
-        Append32(total, fileLength_ - removedLength);
-        copy.Seek(4);
-        copy.Write(count);
-        copy.Seek(10);
-        copy.Write(total);
-        copy.Flush();
+        WriteHeaderCounts(copy, fileCount_ - 1, fileLength_ - removedLength);
     } catch (...) {
         std::remove(temporary.c_str());
         throw;

@@ -89,8 +89,6 @@ private:
     int32_t fileCount_ = 0;
     int16_t firstEntryPosition_ = 0;
     int32_t fileLength_ = 0;
-    std::string currentName_;
-    int32_t currentLength_ = 0;
     bool isOpen_ = false;
     std::unique_ptr<ArcFile> file_;
     int64_t fileSize_ = 0;
