@@ -24,15 +24,8 @@
 
 namespace {
 
-double BestMs(const std::function<void()>& run, int runs = 3) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = bench::Clock::now();
-        run();
-        best = std::min(best, bench::Seconds(start) * 1000);
-    }
-    return best;
-}
+// The best of three runs.
+double BestMs(const std::function<void()>& run) { return bench::BestMs(run, 3, 3, 0); }
 
 double CommandMs(const std::string& command) {
     return BestMs([&] {

@@ -36,15 +36,7 @@ void FillPicture(uint8_t* bits, int width, int height) {
     }
 }
 
-double Fastest(const std::function<void()>& draw) {
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = bench::Clock::now();
-        draw();
-        best = std::min(best, bench::Seconds(start));
-    }
-    return best;
-}
+double Fastest(const std::function<void()>& draw) { return bench::BestMs(draw, kRuns, kRuns, 0) / 1000; }
 
 enum class Path { AlphaBlend, GdiPlus, Own };
 
