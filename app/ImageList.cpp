@@ -159,10 +159,6 @@ AddResult ImageList::addOne(const std::string& source, const std::string& name, 
 
 AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths, AddProgress* progress) {
     AddResult total;
-    auto merge = [&total](const AddResult& one) {
-        total.added += one.added;
-        total.skipped.insert(total.skipped.end(), one.skipped.begin(), one.skipped.end());
-    };
     const bool withPanel = progress && source != AddSource::OneChosenFile && !paths.empty();
     const int count = int(paths.size());
     if (withPanel) {
@@ -188,7 +184,7 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
                 progress->yield();
             }
         }
-        if (IsPlainFileName(name)) merge(addOne(path, name, true));
+        if (IsPlainFileName(name)) total += addOne(path, name, true);
         else total.skipped.push_back(path);
         if (withPanel && source == AddSource::SeveralChosenFiles) {
             progress->advanced(i, i, count);
@@ -216,9 +212,7 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
             progress->converting(ListTexts::AddingFile, name, source);
             progress->yield();
         }
-        const AddResult one = addOne(source, name, false);
-        total.added += one.added;
-        total.skipped.insert(total.skipped.end(), one.skipped.begin(), one.skipped.end());
+        total += addOne(source, name, false);
         if (progress) {
             progress->advanced(i, i, last);
             progress->yield();

@@ -43,6 +43,12 @@ enum class AddSource { OneChosenFile, SeveralChosenFiles, Folder, Drop };
 struct AddResult {
     int added = 0;
     std::vector<std::string> skipped; // source paths
+
+    AddResult& operator+=(const AddResult& other) {
+        added += other.added;
+        skipped.insert(skipped.end(), other.skipped.begin(), other.skipped.end());
+        return *this;
+    }
 };
 
 // Converts the image file at `source` into a JPEG file at `target`; true when written.
