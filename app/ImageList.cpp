@@ -1,5 +1,6 @@
 #include "app/ImageList.h"
 
+#include "app/ImageExtensions.h"
 #include "platform/kernel/safe_file_write.h"
 #include "platform/kernel/kernel.h"
 
@@ -39,10 +40,6 @@ bool EndsWithAnyLowerCased(const std::string& path, std::initializer_list<const 
     return std::any_of(endings.begin(), endings.end(), [&](const char* ending) { return tail == ending; });
 }
 
-// The extensions of the folder adder's file pattern.
-constexpr const char* kFolderExtensions[] = {".bmp", ".gif", ".png", ".jpg",  ".ico", ".jpeg",
-                                             ".cur", ".wmf", ".emf", ".tiff", ".tif", ".tga"};
-
 } // namespace
 
 // --- path helpers -----------------------------------------------------------------
@@ -74,7 +71,7 @@ std::vector<std::string> ListImageFiles(const std::string& folder) {
         const std::string name = it->path().filename().string();
         if (name.starts_with('.') || !it->is_regular_file(error)) continue;
         const std::string lower = LowerCase(name);
-        for (const char* extension : kFolderExtensions) {
+        for (std::string_view extension : kImageExtensions) {
             if (lower.ends_with(extension)) {
                 names.push_back(name);
                 break;

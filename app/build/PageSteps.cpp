@@ -1,10 +1,10 @@
 #include "app/build/PageSteps.h"
 
+#include "app/ImageExtensions.h"
 #include "app/build/BuildWindow.h"
 #include "app/build/BuildWriter.h"
 #include "app/build/SkipOnError.h"
 
-#include <array>
 #include <optional>
 
 namespace build {
@@ -24,11 +24,8 @@ std::optional<int> ChoiceIndex(const std::string& text, int count) {
 } // namespace
 
 std::string ShortName(const std::string& fileName) {
-    static const std::array<std::string, 12> kExtensions = {".bmp", ".gif", ".png", ".jpg",  ".ico", ".jpeg",
-                                                            ".cur", ".wmf", ".emf", ".tiff", ".tif", ".tga"};
-    for (const std::string& extension : kExtensions) {
-        if (fileName.size() >= extension.size() &&
-            fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0) {
+    for (std::string_view extension : quillex::kImageExtensions) {
+        if (fileName.ends_with(extension)) {
             return fileName.substr(0, fileName.size() - extension.size());
         }
     }
