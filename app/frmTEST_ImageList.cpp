@@ -38,14 +38,11 @@ class frmTEST::AddPanel : public AddProgress {
 public:
     explicit AddPanel(frmTEST& window) : window_(window) {}
     void begin(int maximum) override {
-        auto* panel = window_.controls_.widget("Picture3");
         auto* bar = window_.controls_.get<QProgressBar>("ProgBarXP2");
         bar->setMaximum(std::max(maximum, 0));
         bar->setValue(0);
-        panel->move((window_.surface_->width() - panel->width()) / 2, (window_.surface_->height() - panel->height()) / 2);
-        panel->show();
-        panel->raise();
-        panel->repaint();
+        window_.Picture3ShowCentred();
+        window_.controls_.widget("Picture3")->repaint();
     }
     void converting(int entry, const std::string& subject, const std::string& source) override {
         window_.controls_.get<QLabel>("Label7")->setText(uiText(entry) + " " + FromStd(subject));
