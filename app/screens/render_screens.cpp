@@ -1,6 +1,7 @@
-// Renders every screen and option page of the main window, the about box and
-// the folder dialog into PNG files, offscreen and with one fixed font, so the
-// windows can be looked at without starting the program. The windows work on
+// Renders every screen and option page of the main window (and the list with a
+// few pictures added from a folder), the about box and the folder dialog into
+// PNG files, offscreen and with one fixed font, so the windows can be looked
+// at without starting the program. The windows work on
 // a settings file and a documents folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
@@ -9,7 +10,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include "app/Form15.h"
 #include "app/frmTEST.h"
@@ -47,6 +52,50 @@ bool save(QWidget& window, const fs::path& folder, const char* name) {
     }
     std::printf("%s\n", file.c_str());
     return true;
+}
+
+// A few pictures to list: a sky over hills, rings and stripes, each as a
+// different kind of file, so the list shows what adding pictures looks like.
+void paintSamplePictures(const QString& folder) {
+    QImage hills(640, 480, QImage::Format_RGB32);
+    QPainter painter(&hills);
+    QLinearGradient sky(0, 0, 0, 480);
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(250, 210, 150));
+    painter.fillRect(hills.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 120, 60));
+    painter.drawEllipse(QPointF(160, 520), 360, 200);
+    painter.setBrush(QColor(40, 95, 50));
+    painter.drawEllipse(QPointF(520, 540), 320, 190);
+    painter.end();
+    hills.save(folder + "/hills.jpg", "JPG", 90);
+
+    QImage rings(400, 400, QImage::Format_ARGB32);
+    rings.fill(Qt::transparent);
+    painter.begin(&rings);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int ring = 0; ring < 5; ++ring) {
+        painter.setPen(QPen(QColor::fromHsv(ring * 60, 200, 230), 18));
+        painter.drawEllipse(QPointF(200, 200), 40 + ring * 35, 40 + ring * 35);
+    }
+    painter.end();
+    rings.save(folder + "/rings.png", "PNG");
+
+    QImage stripes(300, 200, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, ((x + y) / 25) % 2 ? qRgb(230, 90, 40) : qRgb(250, 240, 220));
+    stripes.save(folder + "/stripes.bmp", "BMP");
+}
+
+void clickFirstRow(QTreeWidget& view) {
+    const QPoint at = view.visualItemRect(view.topLevelItem(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(view.viewport(), &release);
 }
 
 } // namespace
@@ -90,6 +139,14 @@ int main(int argc, char** argv) {
         window.a_Click(command);
         ok &= save(window, output, name);
     }
+    window.a_Click(12);
+    const QString pictures = scratch.filePath("pictures");
+    fs::create_directories(pictures.toStdString());
+    paintSamplePictures(pictures);
+    window.loadfolder(pictures);
+    if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
+    ok &= save(window, output, "13-image-list-filled");
+
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");
     Form15 folders(programFolder, [](const QString&) {});
