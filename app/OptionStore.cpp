@@ -1,9 +1,9 @@
 #include "app/OptionStore.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "app/AdvancedRegistryCM.h"
+#include "app/build/DecimalText.h"
 
 namespace quillex {
 
@@ -27,15 +27,6 @@ std::string_view trimBlanks(std::string_view text) {
 
 } // namespace
 
-std::optional<double> parseNumber(std::string_view text) {
-    text = trimBlanks(text);
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::string formatNumber(double value) {
     if (value == 0) value = 0; // no "-0"
     char buffer[64];
@@ -52,13 +43,13 @@ std::string formatNumber(double value) {
 }
 
 std::optional<std::string> pointsFromInches(std::string_view inches) {
-    auto value = parseNumber(inches);
+    auto value = build::ParseDecimal(inches);
     if (!value) return std::nullopt;
     return formatNumber(*value * kPointsPerInch);
 }
 
 std::optional<std::string> inchesFromPoints(std::string_view points) {
-    auto value = parseNumber(points);
+    auto value = build::ParseDecimal(points);
     if (!value) return std::nullopt;
     return formatNumber(*value / kPointsPerInch);
 }

@@ -61,9 +61,9 @@ private:
 inline constexpr int kMinimumQuality = 30;
 inline int clampQuality(int sliderValue) { return sliderValue < kMinimumQuality ? kMinimumQuality : sliderValue; }
 
-// Numbers of the custom page size: read and written with "." whatever the
-// user's locale, in the shortest form with at most 15 significant digits.
-std::optional<double> parseNumber(std::string_view text);
+// Numbers of the custom page size, read as build::ParseDecimal reads them and
+// written with "." whatever the user's locale, in the shortest form with at
+// most 15 significant digits.
 std::string formatNumber(double value);
 inline constexpr double kPointsPerInch = 72.0;
 // Empty when the text is no number (the box then keeps its text).

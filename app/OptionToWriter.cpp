@@ -1,10 +1,10 @@
 #include "app/OptionToWriter.h"
 
 #include "app/build/BuildWriter.h"
+#include "app/build/DecimalText.h"
 #include "pdf/PDFError.h"
 
 #include <array>
-#include <charconv>
 
 namespace quillex {
 
@@ -27,15 +27,7 @@ constexpr int16_t kPageNumberSize = 10;
 } // namespace
 
 double ParsePagePoints(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    size_t last = text.find_last_not_of(' ');
-    double value = 0;
-    if (first != std::string::npos) {
-        const char* begin = text.data() + first;
-        const char* end = text.data() + last + 1;
-        const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::fixed);
-        if (error == std::errc() && stop == end) return value;
-    }
+    if (auto points = build::ParseDecimal(text)) return *points;
     throw PDFError(PDFErrors::TypeMismatch, "The custom page size \"" + text + "\" is not a number.");
 }
 

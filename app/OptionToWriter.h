@@ -38,9 +38,9 @@ void zom(BuildWriter& pdf, const WriterOptions& options);
 // corner `corner` of the current page of `pdf`.
 void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const std::string& text);
 
-// A custom page dimension typed into the option page: a decimal number with
-// "." as separator whatever the user's locale. Throws PDFError (type
-// mismatch) for anything else, the empty text included.
+// A custom page dimension typed into the option page, read as
+// build::ParseDecimal reads it. Throws PDFError (type mismatch) for anything
+// else, the empty text included.
 double ParsePagePoints(const std::string& text);
 
 } // namespace quillex

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "app/HostedControls.h"
+#include "app/build/DecimalText.h"
 
 namespace quillex {
 
@@ -216,7 +217,7 @@ void frmTEST::getstng() {
     };
     auto pointsRow = [&](const char* box, std::string_view name) {
         apply(name, [&](const QString& stored) {
-            if (parseNumber(stored.toStdString())) setText(box, stored);
+            if (build::ParseDecimal(stored.toStdString())) setText(box, stored);
         });
     };
 

@@ -3,15 +3,14 @@
 #include "app/build/BuildPage.h"
 #include "app/build/BuildWindow.h"
 #include "app/build/ComposePage.h"
+#include "app/build/DecimalText.h"
 #include "app/build/OutputNames.h"
 #include "app/build/PageSteps.h"
 #include "app/build/SkipOnError.h"
 #include "platform/services/services.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -32,28 +31,9 @@ constexpr int kDefaultPointer = 0;
 constexpr int16_t kCustomPageSize = 18;
 constexpr int32_t kDocumentsFolder = 5;
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A text that is a number as a whole, in the program's own notation.
-std::optional<double> NumberIn(const std::string& text) {
-    std::string trimmed = Trimmed(text);
-    double value = 0;
-    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // A page side the writer can hold: it turns pages on whole 16-bit sizes.
 bool PageSide(const std::string& text) {
-    auto value = NumberIn(text);
+    auto value = build::ParseDecimal(text);
     return value && *value > 0 && *value <= 32767;
 }
 
@@ -136,7 +116,7 @@ bool PdfBuilds::CustomSizeAccepted() {
 }
 
 int32_t PdfBuilds::Orientation() {
-    auto value = NumberIn(window_.ori());
+    auto value = build::ParseDecimal(window_.ori());
     if (!value || std::fabs(*value) > 2147483647.0) {
         throw std::invalid_argument("The orientation \"" + window_.ori() + "\" is not a number");
     }
