@@ -272,7 +272,7 @@ std::vector<ControlRow> settingsScreen() {
         // Watermark: the stamp panel, then the stamp's link.
         control("XPFrame2", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "70", "Watermark", kHidden),
         box("Picture1", "XPFrame2", 120, 360, 7815, 3300, kWhite),
-        control("Check1", -1, CheckBox, "Picture1", 240, 120, 3000, 315, "70", "Watermark"),
+        control("Check1", -1, CheckBox, "Picture1", 240, 120, 2760, 315, "70", "Watermark"),
         control("Option1", 0, OptionButton, "Picture1", 480, 600, 315, 315, "", ""),
         control("Option1", 7, OptionButton, "Picture1", 1200, 600, 315, 315, "", ""),
         control("Option1", 3, OptionButton, "Picture1", 1920, 600, 315, 315, "", ""),
@@ -284,7 +284,8 @@ std::vector<ControlRow> settingsScreen() {
         control("Option1", 4, OptionButton, "Picture1", 1920, 1560, 315, 315, "", ""),
         label("Label15", "Picture1", 3120, 120, 2400, 255, "24", "Preview"),
         {"avAlphaView2", -1, Image, "Picture1", 3120, 420, 2400, 1800, "", "", "", "", 0, kNone, kNone, kBorder, ""},
-        pictureButton(18, "Picture1", 5760, 2400, 1020, 435, "72", "Load", "", "ok.png", kDisabled),
+        // Load stands above the panel's OK in the panel's corner, clear of it.
+        pictureButton(18, "Picture1", 5760, 2220, 1020, 435, "72", "Load", "", "ok.png", kDisabled),
         pictureButton(14, "Picture1", 6100, 2720, 1020, 435, "", "OK", "", "ok.png"),
         label("wpath", "Picture1", 240, 2880, 5400, 255, "", ""),
         label("l", "Picture1", 240, 2880, 600, 255, "", "n", kTransparent | kHidden),

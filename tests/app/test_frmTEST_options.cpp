@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -255,6 +256,23 @@ TEST_F(Options, NewPdfSkipsEmptyAndMalformedValues) {
     EXPECT_EQ(get<QComboBox>("Combo2")->currentIndex(), -1);
     EXPECT_EQ(get<QLineEdit>("wd")->text(), "");
     EXPECT_TRUE(get<QCheckBox>("XPCheck1")->isChecked());
+}
+
+// On the Watermark page every control of the stamp panel can be seen and
+// clicked whole: none lies over another.
+TEST_F(Options, TheStampPanelsControlsLieClearOfEachOther) {
+    load();
+    window->a_Click(2);
+    window->a_Click(17);
+    QWidget* panel = widget("Picture1");
+    std::vector<QWidget*> shown;
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(panel)) shown.push_back(child);
+    EXPECT_GE(shown.size(), 13u); // the box, nine positions, the preview and its label, Load, OK
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b)
+            EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+                << shown[a]->objectName().toStdString() << " and " << shown[b]->objectName().toStdString();
 }
 
 } // namespace
