@@ -1,8 +1,17 @@
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "platform/services/services.h"
@@ -13,21 +22,101 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BuildWindowTest : public MainWindowTest {
+// The names in a folder, sorted.
+std::vector<std::string> names(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A loaded main window with the writer's font metrics beside the program;
+// pictures join its list through the open dialog and the real converter.
+class WindowBuild : public MainWindowTest {
 protected:
-    // Two pictures in the list, the writer's font metrics beside the program.
     void SetUp() override {
         MainWindowTest::SetUp();
         fs::create_directory_symlink(QUILLEX_BIN_DIR "/Fonts", fs::path(env.programFolder()) / "Fonts");
         load();
-        const std::string first = sources.file("first.png"), second = sources.file("second.jpg");
-        ASSERT_TRUE(fixtures::RunCommand("convert -size 64x48 xc:teal " + fixtures::Quote(first)));
-        ASSERT_TRUE(fixtures::RunCommand("convert -size 48x64 xc:orange " + fixtures::Quote(second)));
-        env.services.fileDialogs.choices.push_back({first, second});
+    }
+    // Each picture: its file name and how ImageMagick draws it.
+    void addPictures(const std::vector<std::pair<std::string, std::string>>& pictures) {
+        std::vector<std::string> files;
+        for (const auto& [name, drawing] : pictures) {
+            files.push_back(sources.file(name));
+            ASSERT_TRUE(fixtures::RunCommand("convert " + drawing + " " + fixtures::Quote(files.back()))) << name;
+        }
+        env.services.fileDialogs.choices.push_back(files);
         window->a_Click(0);
-        ASSERT_EQ(window->List1().entries().size(), 2u);
+        ASSERT_EQ(window->List1().entries().size(), pictures.size());
+    }
+    fs::path workCopy(const std::string& entry) { return fs::path(window->List1ToolTipText()) / entry; }
+    std::string tool(const std::string& command) {
+        const fixtures::CommandResult result = fixtures::RunTool(command);
+        EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.out << result.err;
+        return result.out;
     }
     fixtures::TempDir sources, out;
+};
+
+class BuildWindowTest : public WindowBuild {
+protected:
+    void SetUp() override {
+        WindowBuild::SetUp();
+        addPictures({{"first.png", "-size 64x48 xc:teal"}, {"second.jpg", "-size 48x64 xc:orange"}});
+    }
+};
+
+// The page-group build chosen on the General page, at a fixed moment.
+class GroupBuildWindowTest : public WindowBuild {
+protected:
+    void SetUp() override {
+        WindowBuild::SetUp();
+        using namespace std::chrono;
+        env.services.clock.now = sys_days{2026y / March / 14} + 15h + 9min + 26s;
+        get<QRadioButton>("XPOption7", 1)->click();
+    }
+    fs::path projects() const { return fs::path(env.services.environment.documents) / "Velmarind Brevant" / "Projects"; }
+    // The folder a title gives at the fixed moment, in local time.
+    fs::path folderFor(const std::string& folderTitle) const {
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(env.services.clock.now);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%d-%m-%y-%H-%M-%S", std::localtime(&seconds));
+        return projects() / (folderTitle + "_" + stamp);
+    }
+    // One valid single-page document holding exactly the entries' work
+    // copies, byte for byte, in their slot order.
+    void expectGroupFile(const fs::path& file, const std::vector<std::string>& entries, const std::string& pageSize) {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(fs::is_regular_file(file));
+        const std::string pdf = fixtures::Quote(file.string());
+        tool("qpdf --check " + pdf);
+        const std::string info = tool("pdfinfo " + pdf);
+        EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +" + pageSize + " pts"))) << info;
+        // Below its two heading lines, one row an image, each an embedded JPEG.
+        const std::string list = tool("pdfimages -list " + pdf);
+        EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + long(entries.size())) << list;
+        const std::regex jpegRow(" image +[0-9]+ +[0-9]+ +[a-z]+ +[0-9]+ +[0-9]+ +jpeg ");
+        EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), jpegRow), std::sregex_iterator()),
+                  long(entries.size()))
+            << list;
+        const fs::path extracted = out / file.stem().string();
+        fs::create_directories(extracted);
+        tool("pdfimages -j " + pdf + " " + fixtures::Quote((extracted / "img").string()));
+        for (size_t n = 0; n < entries.size(); ++n) {
+            const fs::path image = extracted / ("img-00" + std::to_string(n) + ".jpg");
+            ASSERT_TRUE(fs::exists(image)) << n;
+            EXPECT_EQ(fixtures::ReadFile(image), fixtures::ReadFile(workCopy(entries[n]))) << entries[n];
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(extracted), fs::directory_iterator{}), long(entries.size()));
+    }
+    // The window is as before the build: not busy, no wait cursor, no panel.
+    void expectWindowPutBack() {
+        EXPECT_FALSE(window->busy());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(widget("Picture3")->isHidden());
+    }
 };
 
 } // namespace
@@ -69,4 +158,92 @@ TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOve
     EXPECT_TRUE(window->isVisible());
     QCoreApplication::processEvents(); // the deferred close
     EXPECT_FALSE(window->isVisible());
+}
+
+// Five pictures of five formats, two a page: three files named after each
+// group's first entry, each page the size of that entry's picture. The
+// title, which would climb out of the projects folder as a folder name,
+// names a folder inside it and stays as typed in the documents.
+TEST_F(GroupBuildWindowTest, WritesEachGroupAsACheckedFileInADatedFolderInsideTheProjects) {
+    addPictures({{"a.png", "-size 640x480 gradient:teal-white"},
+                 {"b.jpg", "-size 300x500 gradient:orange-black"},
+                 {"c.gif", "-size 200x200 gradient:red-blue"},
+                 {"d.bmp", "-size 120x90 gradient:green-yellow"},
+                 {"e.tif", "-size 90x120 gradient:navy-pink"}});
+    get<QRadioButton>("XPOption2", 1)->click(); // two a page
+    get<QLineEdit>("Text5")->setText("../Trip/2026");
+    env.services.messageBoxes.answers = {platform::IDYES};
+    window->a_Click(3);
+
+    const fs::path folder = folderFor(".._Trip_2026");
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(names(projects()), (std::vector<std::string>{folder.filename().string(), "Temp"}));
+    EXPECT_EQ(names(env.services.environment.documents), std::vector<std::string>{"Velmarind Brevant"});
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"a.png.pdf", "c.gif.pdf", "e.tif.pdf"}));
+    expectGroupFile(folder / "a.png.pdf", {"a.png", "b.jpg"}, "640 x 480");
+    expectGroupFile(folder / "c.gif.pdf", {"c.gif", "d.bmp"}, "200 x 200");
+    expectGroupFile(folder / "e.tif.pdf", {"e.tif"}, "90 x 120");
+    EXPECT_TRUE(std::regex_search(tool("pdfinfo " + fixtures::Quote((folder / "c.gif.pdf").string())),
+                                  std::regex("Title: +\\.\\./Trip/2026\n")));
+
+    // Success: the end question names the folder, and Yes opens it.
+    const auto& question = env.services.messageBoxes.shown.back();
+    EXPECT_EQ(question.style, platform::MB_YESNO | platform::MB_ICONINFORMATION);
+    EXPECT_NE(question.prompt.find(folder.string()), std::string::npos) << question.prompt;
+    EXPECT_EQ(env.services.shell.opened, std::vector<std::string>{folder.string()});
+    EXPECT_EQ(get<QLabel>("lblSTATUS")->text(), "PDF Created Successfully.");
+    expectWindowPutBack();
+}
+
+// A group whose file cannot be made (its name is too long for the file
+// system once ".pdf" is added) is named; the groups around it are written.
+TEST_F(GroupBuildWindowTest, AGroupThatCannotBeWrittenIsNamedAndTheOthersAreStillWritten) {
+    const std::string longName = std::string(249, 'n') + ".png";
+    addPictures({{"first.png", "-size 64x48 xc:teal"},
+                 {longName, "-size 48x64 xc:orange"},
+                 {"last.png", "-size 50x50 xc:gold"}});
+    get<QLineEdit>("Text5")->setText("Groups");
+    get<QLabel>("lblSTATUS")->setText("Ready");
+    window->a_Click(3);
+
+    const fs::path folder = folderFor("Groups");
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"first.png.pdf", "last.png.pdf"}));
+    expectGroupFile(folder / "first.png.pdf", {"first.png"}, "64 x 48");
+    expectGroupFile(folder / "last.png.pdf", {"last.png"}, "50 x 50");
+
+    const auto& shown = env.services.messageBoxes.shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].style & platform::MB_ICONSTOP, platform::MB_ICONSTOP);
+    EXPECT_NE(shown[0].prompt.find(longName), std::string::npos) << shown[0].prompt;
+    EXPECT_EQ(shown[0].prompt.find("first.png"), std::string::npos) << shown[0].prompt;
+    EXPECT_NE(shown[1].prompt.find(folder.string()), std::string::npos) << shown[1].prompt; // the others can be opened
+    EXPECT_EQ(get<QLabel>("lblSTATUS")->text(), "Ready");
+    expectWindowPutBack();
+}
+
+// Two runs within one second with the same title: the second cannot make
+// its folder. It says so, naming the folder, writes nothing, and leaves the
+// window as it was; a run a second later works.
+TEST_F(GroupBuildWindowTest, AFolderThatCannotBeMadeIsReportedAndTheWindowPutBack) {
+    addPictures({{"only.png", "-size 64x48 xc:teal"}});
+    window->a_Click(3);
+    const fs::path folder = folderFor("MY PDF");
+    ASSERT_TRUE(fs::exists(folder / "only.png.pdf"));
+    const auto firstWritten = fs::last_write_time(folder / "only.png.pdf");
+    get<QLabel>("lblSTATUS")->setText("Ready");
+    env.services.messageBoxes.shown.clear();
+
+    window->a_Click(3);
+    const auto& shown = env.services.messageBoxes.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_NE(shown[0].prompt.find(folder.string()), std::string::npos) << shown[0].prompt;
+    EXPECT_EQ(fs::last_write_time(folder / "only.png.pdf"), firstWritten);
+    EXPECT_EQ(get<QLabel>("lblSTATUS")->text(), "Ready");
+    expectWindowPutBack();
+
+    env.services.clock.now += std::chrono::seconds(1);
+    window->a_Click(3);
+    EXPECT_TRUE(fs::exists(folderFor("MY PDF") / "only.png.pdf"));
 }
