@@ -74,7 +74,7 @@ void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const
     const bool top = corner == "0" || corner == "1";
     const double x = left ? kPageMargin
                           : pdf.PDFGetPageWidth() - kPageMargin - pdf.PDFGetStringWidth(s, "", kPageNumberSize);
-    const double y = top ? kPageMargin : pdf.PDFGetPageHeight() - kPageMargin / 2 - kPageNumberSize;
+    const double y = top ? kPageMargin : pdf.PDFGetPageHeight() - kPageMargin;
     pdf.PDFTextOut(s, x, y);
 }
 
