@@ -1,276 +1,127 @@
-// The document object: creation defaults, settings, page formats, the output
-// file and the font list.
+// The public face of the document: each operation reads or sets one value of
+// the document's state, or hands the work to the area that does it.
 #include "pdf/PDFClass.h"
 
-#include "pdf/PDFError.h"
-#include "pdf/PDFNumbers.h"
+#include "PDFClassState.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <filesystem>
+PDFClass::PDFClass(PDFServices services) : state_(std::make_unique<State>(std::move(services))) {}
 
-namespace fs = std::filesystem;
-using pdfwriter::ToInt16;
+PDFClass::~PDFClass() = default;
 
-namespace {
+// Settings and queries.
+void PDFClass::PDFPathConfiguration(const std::string& sPathConfig) { state_->PDFPathConfiguration(sPathConfig); }
+void PDFClass::PDFSetViewerPreferences(int32_t pViewerPref) { state_->PDFSetViewerPreferences(pViewerPref); }
+void PDFClass::PDFSetZoomMode(int32_t pZoomMode) { state_->PDFSetZoomMode(pZoomMode); }
+int32_t PDFClass::PDFGetZoomMode() const { return state_->ZoomMode; }
+void PDFClass::PDFUseThumbs(bool boThumbs) { state_->UseThumbs = boThumbs; }
+void PDFClass::PDFUseOutlines(bool boOutlines) { state_->UseOutlines = boOutlines; }
+void PDFClass::PDFSetLayoutMode(int32_t pLayoutMode) { state_->PDFSetLayoutMode(pLayoutMode); }
+int32_t PDFClass::PDFGetLayoutMode() const { return state_->LayoutMode; }
+void PDFClass::PDFSetUnit(int32_t unitCode) { state_->PDFSetUnit(unitCode); }
+std::string PDFClass::PDFGetUnit() const { return state_->PDFGetUnit(); }
+void PDFClass::PDFOrientation(int32_t orientationCode) { state_->PDFOrientation(orientationCode); }
+void PDFClass::PDFFormatPage(int32_t formatCode) { state_->PDFFormatPage(formatCode); }
+void PDFClass::PDFFormatPage(const std::vector<double>& widthAndHeight) { state_->PDFFormatPage(widthAndHeight); }
+int16_t PDFClass::PDFPageNumber() const { return state_->CurrentPage; }
+int16_t PDFClass::PDFNbPage() const { return state_->PDFNbPage(); }
+void PDFClass::PDFProducer(const std::string& str_Producer) { state_->Producer = str_Producer; }
+void PDFClass::PDFSubject(const std::string& str_Subject) { state_->Subject = str_Subject; }
+void PDFClass::PDFKeywords(const std::string& str_Keywords) { state_->Keywords = str_Keywords; }
+void PDFClass::PDFCreator(const std::string& str_Creator) { state_->Creator = str_Creator; }
+void PDFClass::PDFAuthor(const std::string& str_Author) { state_->Author = str_Author; }
+void PDFClass::PDFTitle(const std::string& str_Title) { state_->Title = str_Title; }
+void PDFClass::PDFFileName(const std::string& str_FileName) { state_->PDFFileName(str_FileName); }
+std::string PDFClass::PDFGetFileName() const { return state_->FileName; }
+void PDFClass::PDFConfirm(bool boConfirm) { state_->ConfirmWhenDone = boConfirm; }
+void PDFClass::PDFView(bool boView) { state_->ViewWhenDone = boView; }
+void PDFClass::PDFPageHeight(double in_PageHeight) { state_->PDFPageHeight(in_PageHeight); }
+double PDFClass::PDFGetPageHeight() const { return state_->PDFGetPageHeight(); }
+void PDFClass::PDFPageWidth(double in_PageWidth) { state_->PDFPageWidth(in_PageWidth); }
+double PDFClass::PDFGetPageWidth() const { return state_->PDFGetPageWidth(); }
+void PDFClass::PDFSetLeftMargin(double in_left) { state_->LeftMargin = state_->RoundedMargin(in_left); }
+double PDFClass::PDFGetLeftMargin() const { return state_->LeftMargin; }
+void PDFClass::PDFSetRightMargin(double in_right) { state_->RightMargin = state_->RoundedMargin(in_right); }
+double PDFClass::PDFGetRightMargin() const { return state_->RightMargin; }
+void PDFClass::PDFSetTopMargin(double in_top) { state_->TopMargin = state_->RoundedMargin(in_top); }
+double PDFClass::PDFGetTopMargin() const { return state_->TopMargin; }
+void PDFClass::PDFSetBottomMargin(double in_bottom) { state_->BottomMargin = state_->RoundedMargin(in_bottom); }
+double PDFClass::PDFGetBottomMargin() const { return state_->BottomMargin; }
+void PDFClass::PDFSetCellMargin(double in_cell) { state_->CellMargin = state_->RoundedMargin(in_cell); }
+double PDFClass::PDFGetCellMargin() const { return state_->CellMargin; }
+void PDFClass::PDFSetMargins(int16_t in_left, int16_t in_top, int16_t in_right, int16_t in_bottom) {
+    state_->PDFSetMargins(in_left, in_top, in_right, in_bottom);
+}
+int16_t PDFClass::PDFGetX() const { return state_->PDFGetX(); }
+int16_t PDFClass::PDFGetY() const { return state_->PDFGetY(); }
 
-constexpr double kPointsPerMillimetre = 72 / 25.4;
-constexpr double kPointsPerCentimetre = 72 / 2.54;
-
-struct PageFormat {
-    int32_t Code;
-    double Width, Height;
-};
-
-constexpr std::array<PageFormat, 17> kPageFormats = {{
-    {0, 595.28, 841.89},    // A4
-    {1, 841.89, 1190.55},   // A3
-    {2, 420.94, 595.28},    // A5
-    {3, 612, 792},          // Letter
-    {4, 612, 1008},         // Legal
-    {6, 1190.55, 1684},     // A2
-    {7, 1684, 2384},        // A1
-    {8, 297.36, 419.76},    // A6
-    {9, 209.52, 297.36},    // A7
-    {10, 2384, 3370.4},     // A0
-    {11, 147.6, 209.52},    // A8
-    {12, 2919.6, 4127.04},  // B0
-    {13, 2063.52, 2919.6},  // B1
-    {14, 1460.16, 2063.52}, // B2
-    {15, 1031.76, 1460.16}, // B3
-    {16, 728.64, 1031.76},  // B4
-    {17, 595.44, 935.28},   // Folio
-}};
-
-std::string ProgramFolder()
-{
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error).string() : exe.parent_path().string();
+// Lines and shapes.
+void PDFClass::PDFSetLineStyle(int32_t pLineStyle) { state_->PDFSetLineStyle(pLineStyle); }
+void PDFClass::PDFSetLineWidth(double pLineWidth) { state_->LineWidth = pLineWidth; }
+void PDFClass::PDFSetDrawMode(int32_t pDrawMode) { state_->PDFSetDrawMode(pDrawMode); }
+void PDFClass::PDFDrawEllipse(double x, double y, double rx, double ry, const std::string& URLLink) {
+    state_->PDFDrawEllipse(x, y, rx, ry, URLLink);
+}
+void PDFClass::PDFDrawPolygon(const std::vector<double>& pParam) { state_->PDFDrawPolygon(pParam); }
+void PDFClass::PDFDrawLineHor(double x, double y, double w) { state_->PDFDrawLineHor(x, y, w); }
+void PDFClass::PDFDrawLineVer(double x, double y, double H) { state_->PDFDrawLineVer(x, y, H); }
+void PDFClass::PDFDrawLine(double X1, double Y1, double X2, double Y2) { state_->PDFDrawLine(X1, Y1, X2, Y2); }
+void PDFClass::PDFDrawRectangle(double x, double y, double w, double H, const std::string& URLLink) {
+    state_->PDFDrawRectangle(x, y, w, H, URLLink);
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+// Colours.
+void PDFClass::PDFSetTextColor(double gColor) { state_->PDFSetTextColor(gColor); }
+void PDFClass::PDFSetTextColor(const std::string& gColor) { state_->PDFSetTextColor(gColor); }
+void PDFClass::PDFSetTextColor(const std::vector<double>& gColor) { state_->PDFSetTextColor(gColor); }
+std::string PDFClass::PDFGetTextColor() const { return state_->TextColorOp; }
+void PDFClass::PDFSetLineColor(double gColor) { state_->PDFSetLineColor(gColor); }
+void PDFClass::PDFSetLineColor(const std::string& gColor) { state_->PDFSetLineColor(gColor); }
+void PDFClass::PDFSetLineColor(const std::vector<double>& gColor) { state_->PDFSetLineColor(gColor); }
+std::string PDFClass::PDFGetLineColor() const { return state_->LineColorOp; }
+void PDFClass::PDFSetDrawColor(double gColor) { state_->PDFSetDrawColor(gColor); }
+void PDFClass::PDFSetDrawColor(const std::string& gColor) { state_->PDFSetDrawColor(gColor); }
+void PDFClass::PDFSetDrawColor(const std::vector<double>& gColor) { state_->PDFSetDrawColor(gColor); }
+std::string PDFClass::PDFGetDrawColor() const { return state_->DrawColorOp; }
+
+// Text.
+void PDFClass::PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCode) {
+    state_->PDFSetFont(fontCode, in_FontSize, styleCode);
+}
+void PDFClass::PDFSetAlignement(int32_t gAlignement) { state_->PDFSetAlignement(gAlignement); }
+std::string PDFClass::PDFGetAlignement() const { return state_->PDFGetAlignement(); }
+double PDFClass::PDFTextHeight() const { return state_->FontSize * state_->UnitFactor; }
+void PDFClass::PDFSetRotation(double pAngle) { state_->Rotation = -pAngle; }
+void PDFClass::PDFTextOut(const std::string& str_Text, double x, double y) { state_->PDFTextOut(str_Text, x, y); }
+double PDFClass::PDFGetStringWidth(const std::string& str_Txt, const std::string& str_FName, int16_t in_FSize) {
+    return state_->PDFGetStringWidth(str_Txt, str_FName, in_FSize);
+}
+void PDFClass::PDFLink(double x, double y, const std::string& str_Text, const std::string& str_Link) {
+    state_->PDFLink(x, y, str_Text, str_Link);
 }
 
-} // namespace
-
-PDFClass::PDFClass(PDFServices services) : Services(std::move(services))
-{
-    PDFInit();
+// Text cells.
+void PDFClass::PDFSetBorder(int32_t gBorder) { state_->PDFSetBorder(gBorder); }
+void PDFClass::PDFSetFill(bool bFill) { state_->Fill = bFill; }
+void PDFClass::PDFCell(const std::string& text, double x, double y, double w, double h, const std::string& link) {
+    state_->PDFCell(text, x, y, w, h, link);
 }
 
-void PDFClass::PDFInit()
-{
-    if (AfmFolder.empty())
-        AfmFolder = ProgramFolder();
-    PDFLoadAfm(AfmFolder);
-    ClearDocumentTables();
-    SizeSlot = 1;
-    PageLinkCount = 0;
-    Underline = Bold = Italic = false;
-    UnitFactor = kPointsPerCentimetre;
-    int16_t margin = ToInt16(UnitFactor / 28.35);
-    PDFSetMargins(margin, margin, -1, -1);
-    CellMargin = ToInt16(margin / 10.0 * UnitFactor);
-    LineWidth = 0.567;
-    CurrentX = LeftMargin;
-    CurrentY = TopMargin;
-    ObjectBuffer.clear();
-    PageContent.clear();
-    TextColorOp = "0 g";
-    LineColorOp = "0 G";
-    DrawColorOp = "0 g";
-    ExtendSizeSlots();
-    PageWidths[SizeSlot - 1] = 595.28;
-    PageHeights[SizeSlot - 1] = 841.89;
-    PageOrientations[SizeSlot - 1] = 'p';
-    Producer.clear();
-    Author.clear();
-    Creator.clear();
-    Keywords.clear();
-    Subject.clear();
+// JPEG images.
+double PDFClass::PDFImageWidth(const std::string& pFileName) { return state_->PDFImageWidth(pFileName); }
+double PDFClass::PDFImageHeight(const std::string& pFileName) { return state_->PDFImageHeight(pFileName); }
+void PDFClass::PDFImage(const std::string& pFileName, double x, double y, double& w, double& h,
+                        const std::string& URLLink) {
+    state_->PDFImage(pFileName, x, y, w, h, URLLink);
 }
 
-void PDFClass::PDFPathConfiguration(const std::string& sPathConfig)
-{
-    AfmFolder = sPathConfig;
-}
+// Page sequence.
+void PDFClass::PDFBeginDoc() { state_->PDFBeginDoc(); }
+void PDFClass::PDFEndDoc() { state_->PDFEndDoc(); }
+void PDFClass::PDFEndPage() { state_->PDFEndPage(); }
+void PDFClass::PDFNewPage() { state_->PDFNewPage(); }
 
-void PDFClass::PDFSetViewerPreferences(int32_t pViewerPref)
-{
-    ViewerPreferences = pViewerPref;
-    ViewerPreferencesSet = true;
-}
-
-void PDFClass::PDFSetZoomMode(int32_t pZoomMode)
-{
-    ZoomMode = pZoomMode;
-}
-
-void PDFClass::PDFSetLayoutMode(int32_t pLayoutMode)
-{
-    LayoutMode = (pLayoutMode >= 0 && pLayoutMode <= 3) ? pLayoutMode : 0;
-}
-
-void PDFClass::PDFSetUnit(int32_t unitCode)
-{
-    UnitFactor = unitCode == 0 ? 1 : unitCode == 1 ? kPointsPerMillimetre : kPointsPerCentimetre;
-}
-
-std::string PDFClass::PDFGetUnit() const
-{
-    if (UnitFactor == 1)
-        return "pt";
-    if (UnitFactor == kPointsPerMillimetre)
-        return "mm";
-    if (UnitFactor == kPointsPerCentimetre)
-        return "cm";
-    return "";
-}
-
-void PDFClass::ExtendSizeSlots()
-{
-    if (static_cast<int>(PageWidths.size()) < SizeSlot) {
-        PageWidths.resize(SizeSlot, 0);
-        PageHeights.resize(SizeSlot, 0);
-        PageOrientations.resize(SizeSlot, 0);
-    }
-}
-
-double PDFClass::CurrentPageHeight() const
-{
-    return SizeSlot <= static_cast<int>(PageHeights.size()) ? PageHeights[SizeSlot - 1] : 0;
-}
-
-void PDFClass::PDFFormatPage(int32_t formatCode)
-{
-    ExtendSizeSlots();
-    const PageFormat* format = &kPageFormats[0];
-    for (const PageFormat& candidate : kPageFormats)
-        if (candidate.Code == formatCode)
-            format = &candidate;
-    PageWidths[SizeSlot - 1] = format->Width;
-    PageHeights[SizeSlot - 1] = format->Height;
-}
-
-void PDFClass::PDFFormatPage(const std::vector<double>& widthAndHeight)
-{
-    if (widthAndHeight.size() != 2) {
-        PDFFormatPage(0);
-        return;
-    }
-    ExtendSizeSlots();
-    PageWidths[SizeSlot - 1] = widthAndHeight[0];
-    PageHeights[SizeSlot - 1] = widthAndHeight[1];
-}
-
-void PDFClass::PDFOrientation(int32_t orientationCode)
-{
-    ExtendSizeSlots();
-    int16_t w = ToInt16(PageWidths[SizeSlot - 1]);
-    int16_t h = ToInt16(PageHeights[SizeSlot - 1]);
-    bool landscape = orientationCode == 1;
-    PageWidths[SizeSlot - 1] = landscape ? h : w;
-    PageHeights[SizeSlot - 1] = landscape ? w : h;
-    PageOrientations[SizeSlot - 1] = landscape ? 'l' : 'p';
-}
-
-int16_t PDFClass::PDFNbPage() const
-{
-    if (!Begun)
-        return -1;
-    return static_cast<int16_t>(std::max<size_t>(1, PageContentObjects.size()));
-}
-
-void PDFClass::PDFPageHeight(double in_PageHeight)
-{
-    ExtendSizeSlots();
-    PageHeights[SizeSlot - 1] = in_PageHeight;
-}
-
-double PDFClass::PDFGetPageHeight() const
-{
-    return CurrentPageHeight();
-}
-
-void PDFClass::PDFPageWidth(double in_PageWidth)
-{
-    ExtendSizeSlots();
-    PageWidths[SizeSlot - 1] = in_PageWidth;
-}
-
-double PDFClass::PDFGetPageWidth() const
-{
-    return SizeSlot <= static_cast<int>(PageWidths.size()) ? PageWidths[SizeSlot - 1] : 0;
-}
-
-int16_t PDFClass::RoundedMargin(double value) const
-{
-    return ToInt16(value);
-}
-
-void PDFClass::PDFSetMargins(int16_t in_left, int16_t in_top, int16_t in_right, int16_t in_bottom)
-{
-    LeftMargin = in_left;
-    TopMargin = in_top;
-    RightMargin = in_right == -1 ? in_left : in_right;
-    BottomMargin = in_bottom == -1 ? in_top : in_bottom;
-}
-
-int16_t PDFClass::PDFGetX() const
-{
-    return ToInt16(CurrentX);
-}
-
-int16_t PDFClass::PDFGetY() const
-{
-    return ToInt16(CurrentY);
-}
-
-void PDFClass::PDFFileName(const std::string& str_FileName)
-{
-    FileName = str_FileName;
-    if (str_FileName.empty())
-        return;
-    fs::path target(str_FileName);
-    std::string name = target.filename().string();
-    OutputPath = target.string();
-    using Result = pdfwriter::PDFOutputFile::OpenResult;
-    Result result = OutStream.Open(target);
-    if (result != Result::PermissionDenied)
-        return;
-    // A PDF reader may hold the old file; ask its window to close and try once more.
-    Services.CloseWindowTitled("Adobe Reader - [" + name + "]");
-    Services.Sleep(17);
-    if (OutStream.Open(target) != Result::Opened)
-        throw PDFError(PDFErrors::PermissionDenied, "Permission denied: " + OutputPath);
-}
-
-void PDFClass::PDFLoadAfm(const std::string& sPathAFM)
-{
-    std::error_code error;
-    fs::directory_iterator listing(fs::path(sPathAFM), error);
-    if (error)
-        throw PDFError(PDFErrors::PathNotFound, "Path not found: " + sPathAFM);
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : listing) {
-        std::string fileName = entry.path().filename().string();
-        // The file name's own extension decides, not a ".afm" anywhere in the path.
-        if (entry.is_regular_file(error) && Lower(entry.path().extension().string()) == ".afm")
-            names.push_back(fileName.substr(0, fileName.size() - 4));
-    }
-    if (names.empty())
-        return;
-    // Listed in name order whatever the letter case, so the font numbers do
-    // not depend on the order the file system happens to keep.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string lowerA = Lower(a), lowerB = Lower(b);
-        return lowerA != lowerB ? lowerA < lowerB : a < b;
-    });
-    FontNames = std::move(names);
-    AfmFolder = sPathAFM;
+void PDFClass::PDFLoadAfm(const std::string& sPathAFM) { state_->PDFLoadAfm(sPathAFM); }
+void PDFClass::PDFInit() { state_->PDFInit(); }
+void PDFClass::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y) {
+    state_->PDFSetBookmark(str_Text, iLevel, y);
 }

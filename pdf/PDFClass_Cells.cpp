@@ -1,6 +1,6 @@
 // Text cells: a text broken at blanks into lines that fit a width, each line
 // framed, filled and aligned.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"
@@ -39,7 +39,7 @@ struct BorderPlan {
 
 } // namespace
 
-void PDFClass::PDFSetBorder(int32_t gBorder)
+void PDFClass::State::PDFSetBorder(int32_t gBorder)
 {
     static const char* const kCodes[] = {"0", "1", "T", "B", "L", "R"};
     if (gBorder >= 0 && gBorder <= 5) {
@@ -53,7 +53,7 @@ void PDFClass::PDFSetBorder(int32_t gBorder)
             Border += letter;
 }
 
-void PDFClass::CellText(const std::string& ansi, double x, double y, double w, double h)
+void PDFClass::State::CellText(const std::string& ansi, double x, double y, double w, double h)
 {
     const double k = UnitFactor, H = CurrentPageHeight();
     std::string escaped = pdfwriter::EscapeLiteral(ansi);
@@ -128,7 +128,7 @@ void PDFClass::CellText(const std::string& ansi, double x, double y, double w, d
     CurrentY = y + h;
 }
 
-void PDFClass::PDFCell(const std::string& text, double x, double y, double w, double h, const std::string&)
+void PDFClass::State::PDFCell(const std::string& text, double x, double y, double w, double h, const std::string&)
 {
     if (text.empty())
         throw PDFError(PDFErrors::InvalidArgument, "A cell needs a text");

@@ -1,5 +1,5 @@
 // JPEG images, embedded unchanged, and the link areas over what was drawn.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/JpegProbe.h"
 #include "pdf/PDFError.h"
@@ -15,12 +15,12 @@ constexpr double kLinkBlue = 0xFF0000;  // blue in the low-byte-red colour order
 
 } // namespace
 
-void PDFClass::ShowImageMessage(const std::string& text, const std::string& prefix)
+void PDFClass::State::ShowImageMessage(const std::string& text, const std::string& prefix)
 {
     Services.ShowMessage(text, prefix + kProductName, PDFMessageIcon::Critical);
 }
 
-bool PDFClass::HasExtension(const std::string& pFileName)
+bool PDFClass::State::HasExtension(const std::string& pFileName)
 {
     if (pFileName.find('.') != std::string::npos)
         return true;
@@ -29,7 +29,7 @@ bool PDFClass::HasExtension(const std::string& pFileName)
     return false;
 }
 
-bool PDFClass::ParseJpeg(const std::string& pFileName, ImageRecord& record)
+bool PDFClass::State::ParseJpeg(const std::string& pFileName, ImageRecord& record)
 {
     const std::string cannotAdd = "\r\nCannot add image to PDF file.";
     pdfwriter::JpegProbeResult probe = pdfwriter::ProbeJpegFile(pFileName);
@@ -64,7 +64,7 @@ bool PDFClass::ParseJpeg(const std::string& pFileName, ImageRecord& record)
     return true;
 }
 
-double PDFClass::PDFImageWidth(const std::string& pFileName)
+double PDFClass::State::PDFImageWidth(const std::string& pFileName)
 {
     ImageRecord record;
     if (!HasExtension(pFileName))
@@ -72,7 +72,7 @@ double PDFClass::PDFImageWidth(const std::string& pFileName)
     return ParseJpeg(pFileName, record) ? record.Width : 0;
 }
 
-double PDFClass::PDFImageHeight(const std::string& pFileName)
+double PDFClass::State::PDFImageHeight(const std::string& pFileName)
 {
     ImageRecord record;
     if (!HasExtension(pFileName))
@@ -80,7 +80,7 @@ double PDFClass::PDFImageHeight(const std::string& pFileName)
     return ParseJpeg(pFileName, record) ? record.Height : 0;
 }
 
-void PDFClass::PDFImage(const std::string& pFileName, double x, double y, double& w, double& h,
+void PDFClass::State::PDFImage(const std::string& pFileName, double x, double y, double& w, double& h,
                         const std::string& URLLink)
 {
     ImageRecord record;
@@ -110,7 +110,7 @@ void PDFClass::PDFImage(const std::string& pFileName, double x, double y, double
     CurrentY = (y + h) * k;
 }
 
-void PDFClass::PutImageObject(int i)
+void PDFClass::State::PutImageObject(int i)
 {
     const ImageRecord& image = Images[i - 1];
     int n = NextObjectNumber();
@@ -134,7 +134,7 @@ void PDFClass::PutImageObject(int i)
     Objects.AddOffset(static_cast<int64_t>(head.size() + image.Data.size() + tail.size()));
 }
 
-void PDFClass::AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y)
+void PDFClass::State::AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y)
 {
     ImageLinkPending = kind == "IMAGE";
     if (!URLLink.empty())
@@ -143,7 +143,7 @@ void PDFClass::AddUrlLink(const std::string& URLLink, const std::string& kind, d
     ImageLinkPending = false;
 }
 
-void PDFClass::PDFLink(double x, double y, const std::string& str_Text, const std::string& str_Link)
+void PDFClass::State::PDFLink(double x, double y, const std::string& str_Text, const std::string& str_Link)
 {
     Content("%DEBUT_LINK/%");
     Underline = true;
@@ -175,7 +175,7 @@ void PDFClass::PDFLink(double x, double y, const std::string& str_Text, const st
     Content("%FIN_LINK/%");
 }
 
-void PDFClass::AddPageLink(double x, double y, int16_t w, int16_t h, const std::string& url)
+void PDFClass::State::AddPageLink(double x, double y, int16_t w, int16_t h, const std::string& url)
 {
     int n = ++PageLinkCount;
     int p = CurrentPage;

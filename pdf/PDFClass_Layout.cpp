@@ -1,6 +1,6 @@
 // The file layout: page sequence, object writers, offsets, the
 // cross-reference table and the trailer.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"
@@ -14,45 +14,45 @@ using pdfwriter::FormatNumber;
 using pdfwriter::GeneralNumber;
 using pdfwriter::ToAnsi;
 
-std::string PDFClass::Ref(int object)
+std::string PDFClass::State::Ref(int object)
 {
     return std::to_string(object) + " 0 R";
 }
 
-std::string PDFClass::ObjLine(int object)
+std::string PDFClass::State::ObjLine(int object)
 {
     return std::to_string(object) + " 0 obj";
 }
 
 // Escaped so that a parenthesis or backslash in a title or URL cannot end
 // the string early and corrupt the object.
-std::string PDFClass::Literal(const std::string& utf8)
+std::string PDFClass::State::Literal(const std::string& utf8)
 {
     return EscapeLiteral(ToAnsi(utf8));
 }
 
-void PDFClass::AppendLine(std::string& buffer, const std::string& line)
+void PDFClass::State::AppendLine(std::string& buffer, const std::string& line)
 {
     buffer += line;
     buffer += "\r\n";
 }
 
-std::string PDFClass::Num(double v, int decimals) const
+std::string PDFClass::State::Num(double v, int decimals) const
 {
     return FormatNumber(v, decimals);
 }
 
-std::string PDFClass::PointX(double x) const
+std::string PDFClass::State::PointX(double x) const
 {
     return Num(x * UnitFactor);
 }
 
-std::string PDFClass::PointY(double y) const
+std::string PDFClass::State::PointY(double y) const
 {
     return Num(CurrentPageHeight() - y * UnitFactor);
 }
 
-void PDFClass::WriteObject()
+void PDFClass::State::WriteObject()
 {
     ObjectBuffer += "\r\n";
     OutStream.Write(ObjectBuffer);
@@ -60,7 +60,7 @@ void PDFClass::WriteObject()
     ObjectBuffer.clear();
 }
 
-void PDFClass::ClearDocumentTables()
+void PDFClass::State::ClearDocumentTables()
 {
     Objects.Reset();
     PageContentObjects.clear();
@@ -71,7 +71,7 @@ void PDFClass::ClearDocumentTables()
     FontObjects.clear();
 }
 
-void PDFClass::PDFBeginDoc()
+void PDFClass::State::PDFBeginDoc()
 {
     CurrentPage = 1;
     Begun = true;
@@ -84,14 +84,14 @@ void PDFClass::PDFBeginDoc()
     BeginContentStream();
 }
 
-void PDFClass::PutHeader()
+void PDFClass::State::PutHeader()
 {
     Objects.RestartNumbering();
     OutStream.Write("%PDF-1.3\r\n");
     Objects.AddOffset(10);
 }
 
-void PDFClass::PutInfo()
+void PDFClass::State::PutInfo()
 {
     std::tm now = Services.LocalTime();
     char date[32];
@@ -114,14 +114,14 @@ void PDFClass::PutInfo()
     WriteObject();
 }
 
-void PDFClass::BeginContentStream()
+void PDFClass::State::BeginContentStream()
 {
     int n = NextObjectNumber();
     ObjectBuffer = ObjLine(n) + "\r\n<< /Length " + Ref(n + 1) + "\r\n >>\r\nstream\r\n";
     PageContent.clear();
 }
 
-void PDFClass::EndContentStream()
+void PDFClass::State::EndContentStream()
 {
     size_t length = PageContent.size();
     ObjectBuffer += PageContent;
@@ -134,7 +134,7 @@ void PDFClass::EndContentStream()
     WriteObject();
 }
 
-void PDFClass::PDFEndPage()
+void PDFClass::State::PDFEndPage()
 {
     ++SizeSlot;
     ExtendSizeSlots();
@@ -144,7 +144,7 @@ void PDFClass::PDFEndPage()
     PageOrientations[slot] = PageOrientations[previous];
 }
 
-void PDFClass::PDFNewPage()
+void PDFClass::State::PDFNewPage()
 {
     CurrentX = LeftMargin;
     CurrentY = TopMargin;
@@ -156,7 +156,7 @@ void PDFClass::PDFNewPage()
     BeginContentStream();
 }
 
-void PDFClass::PDFEndDoc()
+void PDFClass::State::PDFEndDoc()
 {
     // Without a begun document there is no page to point the catalog at.
     if (!Begun)
@@ -182,7 +182,7 @@ void PDFClass::PDFEndDoc()
         Services.OpenDocument(OutputPath);
 }
 
-void PDFClass::PutFonts()
+void PDFClass::State::PutFonts()
 {
     for (size_t f = 1; f <= FontNames.size(); ++f) {
         int n = NextObjectNumber();
@@ -200,7 +200,7 @@ void PDFClass::PutFonts()
     }
 }
 
-void PDFClass::PutPages()
+void PDFClass::State::PutPages()
 {
     int P = NextObjectNumber();
     PagesObject = P;
@@ -226,7 +226,7 @@ void PDFClass::PutPages()
     WriteObject();
 }
 
-void PDFClass::PutResources()
+void PDFClass::State::PutResources()
 {
     int R = NextObjectNumber();
     ResourcesObject = R;
@@ -246,7 +246,7 @@ void PDFClass::PutResources()
     WriteObject();
 }
 
-void PDFClass::PutPage(int j)
+void PDFClass::State::PutPage(int j)
 {
     int n = NextObjectNumber();
     PageObjects.resize(j);
@@ -268,7 +268,7 @@ void PDFClass::PutPage(int j)
     ++PagesWritten;
 }
 
-std::string PDFClass::AnnotationLine(int page) const
+std::string PDFClass::State::AnnotationLine(int page) const
 {
     std::string line = "/Annots [";
     const std::vector<LinkEntry>& entries = Links[page - 1];
@@ -281,7 +281,7 @@ std::string PDFClass::AnnotationLine(int page) const
     return line + "]";
 }
 
-void PDFClass::PutCatalog()
+void PDFClass::State::PutCatalog()
 {
     int C = NextObjectNumber();
     CatalogObject = C;
@@ -327,7 +327,7 @@ void PDFClass::PutCatalog()
     WriteObject();
 }
 
-void PDFClass::PutXrefTrailer()
+void PDFClass::State::PutXrefTrailer()
 {
     int S = NextObjectNumber();
     ObjectBuffer.clear();

@@ -1,16 +1,16 @@
 // Bookmarks: recorded while pages are drawn, linked into an outline tree by
 // their levels and written when the document ends.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFOutlineTree.h"
 
-void PDFClass::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y)
+void PDFClass::State::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y)
 {
     Bookmarks.Add(str_Text, iLevel, y == -1 ? CurrentY : y, CurrentPage);
 }
 
-void PDFClass::PutOutlines()
+void PDFClass::State::PutOutlines()
 {
     const int count = Bookmarks.Count();
     if (count == 0)

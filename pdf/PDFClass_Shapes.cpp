@@ -1,6 +1,6 @@
 // Lines and shapes: dash style, width, draw mode, and the line, rectangle,
 // ellipse and polygon operators.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"
@@ -28,7 +28,7 @@ Paint PaintFor(const std::string& drawMode)
 
 } // namespace
 
-std::string PDFClass::DashPattern(int32_t style) const
+std::string PDFClass::State::DashPattern(int32_t style) const
 {
     auto lengths = [this](std::initializer_list<int> multiples) {
         std::string line = "[";
@@ -44,32 +44,32 @@ std::string PDFClass::DashPattern(int32_t style) const
     }
 }
 
-void PDFClass::PDFSetLineStyle(int32_t pLineStyle)
+void PDFClass::State::PDFSetLineStyle(int32_t pLineStyle)
 {
     DashOperator = DashPattern(pLineStyle);
 }
 
-void PDFClass::PDFSetDrawMode(int32_t pDrawMode)
+void PDFClass::State::PDFSetDrawMode(int32_t pDrawMode)
 {
     DrawModeOperator = pDrawMode == 1 ? "D" : pDrawMode == 2 ? "DB" : "";
 }
 
-void PDFClass::MoveTo(double x, double y)
+void PDFClass::State::MoveTo(double x, double y)
 {
     Content(PointX(x) + " " + PointY(y) + " m");
 }
 
-void PDFClass::LineTo(double x, double y)
+void PDFClass::State::LineTo(double x, double y)
 {
     Content(PointX(x) + " " + PointY(y) + " l");
 }
 
-std::string PDFClass::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) const
+std::string PDFClass::State::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) const
 {
     return Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x3) + " " + Num(y3) + " c";
 }
 
-void PDFClass::DrawModeColourLines()
+void PDFClass::State::DrawModeColourLines()
 {
     if (DrawModeOperator.empty()) {
         Content(LineColorOp);
@@ -80,7 +80,7 @@ void PDFClass::DrawModeColourLines()
     }
 }
 
-void PDFClass::StraightLine(const char* kind, double x1, double y1, double x2, double y2)
+void PDFClass::State::StraightLine(const char* kind, double x1, double y1, double x2, double y2)
 {
     Content(std::string("%DEBUT_") + kind + "/%");
     Content(DashOperator);
@@ -92,7 +92,7 @@ void PDFClass::StraightLine(const char* kind, double x1, double y1, double x2, d
 }
 
 // Later filled shapes and cells take the stroke colour as their fill.
-void PDFClass::DrawColourFromLineColour()
+void PDFClass::State::DrawColourFromLineColour()
 {
     std::string op = LineColorOp;
     if (op.size() >= 2 && op.compare(op.size() - 2, 2, "RG") == 0)
@@ -101,14 +101,14 @@ void PDFClass::DrawColourFromLineColour()
         DrawColorOp = op.substr(0, op.size() - 1) + "g";
 }
 
-void PDFClass::PDFDrawLine(double X1, double Y1, double X2, double Y2)
+void PDFClass::State::PDFDrawLine(double X1, double Y1, double X2, double Y2)
 {
     StraightLine("LN", X1, Y1, X2, Y2);
     CurrentX = std::max(X1, X2);
     CurrentY = std::max(Y1, Y2);
 }
 
-void PDFClass::PDFDrawLineHor(double x, double y, double w)
+void PDFClass::State::PDFDrawLineHor(double x, double y, double w)
 {
     DrawColourFromLineColour();
     StraightLine("LNH", x, y, x + w, y);
@@ -116,7 +116,7 @@ void PDFClass::PDFDrawLineHor(double x, double y, double w)
     CurrentY = y;
 }
 
-void PDFClass::PDFDrawLineVer(double x, double y, double H)
+void PDFClass::State::PDFDrawLineVer(double x, double y, double H)
 {
     DrawColourFromLineColour();
     StraightLine("LNV", x, y, x, y + H);
@@ -124,7 +124,7 @@ void PDFClass::PDFDrawLineVer(double x, double y, double H)
     CurrentY = y + H;
 }
 
-void PDFClass::PDFDrawRectangle(double x, double y, double w, double H, const std::string& URLLink)
+void PDFClass::State::PDFDrawRectangle(double x, double y, double w, double H, const std::string& URLLink)
 {
     Content("%DEBUT_RECT/%");
     DrawModeColourLines();
@@ -143,7 +143,7 @@ void PDFClass::PDFDrawRectangle(double x, double y, double w, double H, const st
     CurrentY = y + H;
 }
 
-void PDFClass::PDFDrawEllipse(double x, double y, double rx, double ry, const std::string& URLLink)
+void PDFClass::State::PDFDrawEllipse(double x, double y, double rx, double ry, const std::string& URLLink)
 {
     if (ry == 0)
         ry = rx;
@@ -169,7 +169,7 @@ void PDFClass::PDFDrawEllipse(double x, double y, double rx, double ry, const st
     CurrentY = y + b;
 }
 
-void PDFClass::PDFDrawPolygon(const std::vector<double>& pParam)
+void PDFClass::State::PDFDrawPolygon(const std::vector<double>& pParam)
 {
     auto element = [&](size_t i) {
         if (i >= pParam.size())

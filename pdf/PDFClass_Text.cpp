@@ -1,6 +1,6 @@
 // Text: font choice, widths from the AFM metric files, text output with
 // rotation and underline, and the colour operators shared with the shapes.
-#include "pdf/PDFClass.h"
+#include "PDFClassState.h"
 
 #include "pdf/AfmMetrics.h"
 #include "pdf/PDFError.h"
@@ -42,7 +42,7 @@ fs::path FindAfmFile(const std::string& folder, const std::string& fontName)
 
 } // namespace
 
-void PDFClass::PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCode)
+void PDFClass::State::PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCode)
 {
     Italic = Bold = false;
     static const char* const kFamilies[] = {"Helvetica", "Courier", "Times", "Symbol", "ZapfDingbats"};
@@ -70,13 +70,13 @@ void PDFClass::PDFSetFont(int32_t fontCode, int16_t in_FontSize, int32_t styleCo
     FontSize = in_FontSize;
 }
 
-double PDFClass::PDFGetStringWidth(const std::string& str_Txt, const std::string& str_FName, int16_t in_FSize)
+double PDFClass::State::PDFGetStringWidth(const std::string& str_Txt, const std::string& str_FName, int16_t in_FSize)
 {
     return AnsiStringWidth(ToAnsi(str_Txt), str_FName, in_FSize);
 }
 
 // The metric file is read anew for every request, so a changed file counts at once.
-double PDFClass::AnsiStringWidth(const std::string& ansi, const std::string& fontName, int16_t size)
+double PDFClass::State::AnsiStringWidth(const std::string& ansi, const std::string& fontName, int16_t size)
 {
     const std::string& font = fontName.empty() ? BaseFont : fontName;
     pdfwriter::AfmWidths widths = pdfwriter::ReadAfmWidths(FindAfmFile(AfmFolder, font));
@@ -94,7 +94,7 @@ double PDFClass::AnsiStringWidth(const std::string& ansi, const std::string& fon
     return product / 1000.0;
 }
 
-int PDFClass::FontReference() const
+int PDFClass::State::FontReference() const
 {
     if (BaseFont.empty())
         return 1;
@@ -104,13 +104,13 @@ int PDFClass::FontReference() const
     return found == FontNames.end() ? 0 : static_cast<int>(found - FontNames.begin()) + 1;
 }
 
-void PDFClass::PrepareFontSize()
+void PDFClass::State::PrepareFontSize()
 {
     if (FontSize == 0)
         FontSize = 10;
 }
 
-void PDFClass::PDFTextOut(const std::string& str_Text, double x, double y)
+void PDFClass::State::PDFTextOut(const std::string& str_Text, double x, double y)
 {
     std::string ansi = ToAnsi(str_Text);
     std::string escaped = EscapeLiteral(ansi);
@@ -147,14 +147,14 @@ void PDFClass::PDFTextOut(const std::string& str_Text, double x, double y)
     CurrentY = y + FontSize;
 }
 
-std::string PDFClass::RotationMatrix(double x, double y) const
+std::string PDFClass::State::RotationMatrix(double x, double y) const
 {
     double r = Rotation * 3.1416 / 180;
     return Num(std::cos(r), 5) + " " + Num(-std::sin(r), 5) + " " + Num(std::sin(r), 5) + " " + Num(std::cos(r), 5) +
            " " + PointX(x) + " " + PointY(y) + " Tm";
 }
 
-std::string PDFClass::UnderlineOperator(bool cell, const std::string& ansi, double X, double Y)
+std::string PDFClass::State::UnderlineOperator(bool cell, const std::string& ansi, double X, double Y)
 {
     const double size = FontSize;
     auto width = [&](const std::string& t) { return AnsiStringWidth(t, BaseFont, FontSize); };
@@ -177,13 +177,13 @@ std::string PDFClass::UnderlineOperator(bool cell, const std::string& ansi, doub
     return Num(barX) + " " + Num(barY) + " " + Num(barWidth) + " " + Num(height) + " re f";
 }
 
-void PDFClass::PDFSetAlignement(int32_t gAlignement)
+void PDFClass::State::PDFSetAlignement(int32_t gAlignement)
 {
     static const char* const kAlignments[] = {"C", "L", "R", "FJ"};
     Alignment = (gAlignement >= 0 && gAlignement <= 3) ? kAlignments[gAlignement] : "L";
 }
 
-std::string PDFClass::PDFGetAlignement() const
+std::string PDFClass::State::PDFGetAlignement() const
 {
     if (Alignment == "C")
         return "Center";
@@ -192,7 +192,7 @@ std::string PDFClass::PDFGetAlignement() const
     return "Left";
 }
 
-PDFClass::Rgb PDFClass::SplitRGB(double colour)
+PDFClass::State::Rgb PDFClass::State::SplitRGB(double colour)
 {
     double whole = std::floor(colour);
     if (!(whole >= 0 && whole <= 16777215))
@@ -205,7 +205,7 @@ PDFClass::Rgb PDFClass::SplitRGB(double colour)
     return rgb;
 }
 
-PDFClass::Rgb PDFClass::HexToRGB(const std::string& text)
+PDFClass::State::Rgb PDFClass::State::HexToRGB(const std::string& text)
 {
     std::string six = ("000000" + text).substr(text.size());
     auto hexByte = [&](size_t at) {
@@ -225,19 +225,19 @@ PDFClass::Rgb PDFClass::HexToRGB(const std::string& text)
     return rgb;
 }
 
-PDFClass::Rgb PDFClass::TextToRGB(const std::string& text)
+PDFClass::State::Rgb PDFClass::State::TextToRGB(const std::string& text)
 {
     return (!text.empty() && text[0] == '#') ? HexToRGB(text) : Rgb{};
 }
 
-PDFClass::Rgb PDFClass::ArrayToRGB(const std::vector<double>& values)
+PDFClass::State::Rgb PDFClass::State::ArrayToRGB(const std::vector<double>& values)
 {
     if (values.size() < 3)
         throw PDFError(PDFErrors::SubscriptOutOfRange, "A colour needs red, green and blue");
     return Rgb{pdfwriter::ToInt16(values[0]), pdfwriter::ToInt16(values[1]), pdfwriter::ToInt16(values[2])};
 }
 
-std::string PDFClass::ColorOperator(const Rgb& colour, const std::string& kind)
+std::string PDFClass::State::ColorOperator(const Rgb& colour, const std::string& kind)
 {
     std::string suffix = (kind == "TEXT" || kind == "BORDER") ? " rg" : kind == "LINE" ? " RG" : "";
     if (suffix.empty())
@@ -246,12 +246,12 @@ std::string PDFClass::ColorOperator(const Rgb& colour, const std::string& kind)
     return part(colour.Red) + " " + part(colour.Green) + " " + part(colour.Blue) + suffix;
 }
 
-void PDFClass::PDFSetTextColor(double gColor) { TextColorOp = ColorOperator(SplitRGB(gColor), "TEXT"); }
-void PDFClass::PDFSetTextColor(const std::string& gColor) { TextColorOp = ColorOperator(TextToRGB(gColor), "TEXT"); }
-void PDFClass::PDFSetTextColor(const std::vector<double>& gColor) { TextColorOp = ColorOperator(ArrayToRGB(gColor), "TEXT"); }
-void PDFClass::PDFSetLineColor(double gColor) { LineColorOp = ColorOperator(SplitRGB(gColor), "LINE"); }
-void PDFClass::PDFSetLineColor(const std::string& gColor) { LineColorOp = ColorOperator(TextToRGB(gColor), "LINE"); }
-void PDFClass::PDFSetLineColor(const std::vector<double>& gColor) { LineColorOp = ColorOperator(ArrayToRGB(gColor), "LINE"); }
-void PDFClass::PDFSetDrawColor(double gColor) { DrawColorOp = ColorOperator(SplitRGB(gColor), "BORDER"); }
-void PDFClass::PDFSetDrawColor(const std::string& gColor) { DrawColorOp = ColorOperator(TextToRGB(gColor), "BORDER"); }
-void PDFClass::PDFSetDrawColor(const std::vector<double>& gColor) { DrawColorOp = ColorOperator(ArrayToRGB(gColor), "BORDER"); }
+void PDFClass::State::PDFSetTextColor(double gColor) { TextColorOp = ColorOperator(SplitRGB(gColor), "TEXT"); }
+void PDFClass::State::PDFSetTextColor(const std::string& gColor) { TextColorOp = ColorOperator(TextToRGB(gColor), "TEXT"); }
+void PDFClass::State::PDFSetTextColor(const std::vector<double>& gColor) { TextColorOp = ColorOperator(ArrayToRGB(gColor), "TEXT"); }
+void PDFClass::State::PDFSetLineColor(double gColor) { LineColorOp = ColorOperator(SplitRGB(gColor), "LINE"); }
+void PDFClass::State::PDFSetLineColor(const std::string& gColor) { LineColorOp = ColorOperator(TextToRGB(gColor), "LINE"); }
+void PDFClass::State::PDFSetLineColor(const std::vector<double>& gColor) { LineColorOp = ColorOperator(ArrayToRGB(gColor), "LINE"); }
+void PDFClass::State::PDFSetDrawColor(double gColor) { DrawColorOp = ColorOperator(SplitRGB(gColor), "BORDER"); }
+void PDFClass::State::PDFSetDrawColor(const std::string& gColor) { DrawColorOp = ColorOperator(TextToRGB(gColor), "BORDER"); }
+void PDFClass::State::PDFSetDrawColor(const std::vector<double>& gColor) { DrawColorOp = ColorOperator(ArrayToRGB(gColor), "BORDER"); }
