@@ -173,7 +173,7 @@ public:
 
     std::string AfmFolder;
     pdfwriter::PDFOutlineTree Bookmarks;
-    int OutlineRootObject = 0;  // 0 while no outline was written
+    int OutlineRootObject = 0; // 0 while no outline was written
     std::vector<int> PageObjects;
     pdfwriter::PDFOutputFile OutStream;
     std::string OutputPath;
@@ -184,7 +184,7 @@ public:
     double CurrentX = 1, CurrentY = 1;
     double LastImageWidth = 0, LastImageHeight = 0;
     double LinkX = 0, LinkY = 0;
-    std::string LinkText;  // in the output code page
+    std::string LinkText; // in the output code page
     std::string LinkKind;
     int32_t LinkWidth = 0;
     std::string TextColorOp = "0 g";
@@ -226,7 +226,7 @@ public:
     std::vector<char> PageOrientations;
     pdfwriter::PDFObjectTable Objects;
     std::vector<int> PageContentObjects;
-    std::vector<std::vector<LinkEntry>> Links;  // per page, grown as links arrive
+    std::vector<std::vector<LinkEntry>> Links; // per page, grown as links arrive
     std::vector<double> PageWidthTable, PageHeightTable;
     std::vector<bool> PageHasLinks;
     std::vector<int> PageLinkCounts;
