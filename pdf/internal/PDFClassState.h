@@ -171,65 +171,76 @@ public:
 
     PDFServices Services;
 
+    // Document settings.
     std::string AfmFolder;
-    pdfwriter::PDFOutlineTree Bookmarks;
-    int OutlineRootObject = 0; // 0 while no outline was written
-    std::vector<int> PageObjects;
-    pdfwriter::PDFOutputFile OutStream;
-    std::string OutputPath;
     std::vector<std::string> FontNames;
+    std::string FileName;
+    std::string OutputPath;
+    std::string Title, Author, Creator, Keywords, Subject, Producer;
+    int32_t ZoomMode = 0;
+    int32_t LayoutMode = 0;
+    int32_t ViewerPreferences = 0;
+    bool ViewerPreferencesSet = false;
+    bool ConfirmWhenDone = false;
+    bool ViewWhenDone = false;
+    bool UseThumbs = false;
+    bool UseOutlines = false;
     double UnitFactor = 72 / 2.54;
+    int16_t LeftMargin = 1, TopMargin = 1, RightMargin = 1, BottomMargin = 1;
+    int16_t CellMargin = 3;
+
+    // Page sizes: one slot per page, the last one for the page being drawn.
     int SizeSlot = 1;
-    double WordSpacing = 0;
+    std::vector<double> PageWidths, PageHeights;
+    std::vector<char> PageOrientations;
+
+    // Drawing state: position, font, colours, lines and cells.
     double CurrentX = 1, CurrentY = 1;
+    std::string BaseFont;
+    int16_t FontSize = 0;
+    bool Underline = false, Italic = false, Bold = false;
+    double Rotation = 0;
+    double WordSpacing = 0;
+    std::string TextColorOp = "0 g";
+    std::string LineColorOp = "0 G";
+    std::string DrawColorOp = "0 g";
+    std::string DashOperator;
+    double LineWidth = 0.567;
+    std::string DrawModeOperator;
+    std::string Alignment;
+    std::string Border;
+    bool Fill = false;
+
+    // The link being drawn over a shape, cell or image.
     double LastImageWidth = 0, LastImageHeight = 0;
     double LinkX = 0, LinkY = 0;
     std::string LinkText; // in the output code page
     std::string LinkKind;
     int32_t LinkWidth = 0;
-    std::string TextColorOp = "0 g";
-    std::string LineColorOp = "0 G";
-    std::string DrawColorOp = "0 g";
-    std::string Alignment;
-    std::string Border;
-    bool Fill = false;
-    std::string DashOperator;
-    double LineWidth = 0.567;
-    std::string DrawModeOperator;
-    int32_t ZoomMode = 0;
-    int32_t LayoutMode = 0;
-    int32_t ViewerPreferences = 0;
-    bool ViewerPreferencesSet = false;
-    double Rotation = 0;
-    std::string BaseFont;
-    int16_t FontSize = 0;
-    bool Underline = false, Italic = false, Bold = false;
-    bool ConfirmWhenDone = false;
-    bool ViewWhenDone = false;
-    bool UseThumbs = false;
-    bool UseOutlines = false;
     bool ImageLinkPending = false;
-    int16_t LeftMargin = 1, TopMargin = 1, RightMargin = 1, BottomMargin = 1;
-    int16_t CellMargin = 3;
-    std::string FileName;
-    std::string Title, Author, Creator, Keywords, Subject, Producer;
+
+    // The document being written.
+    bool Begun = false;
     int16_t CurrentPage = 0;
     int16_t PageLinkCount = 0;
-    bool Begun = false;
+    std::string PageContent;
+    std::string ObjectBuffer;
+    pdfwriter::PDFOutputFile OutStream;
+    pdfwriter::PDFObjectTable Objects;
+    std::vector<ImageRecord> Images;
+    std::vector<std::vector<LinkEntry>> Links; // per page, grown as links arrive
+    std::vector<bool> PageHasLinks;
+    std::vector<int> PageLinkCounts;
+    pdfwriter::PDFOutlineTree Bookmarks;
+
+    // Object numbers and page tables of the objects written when the document ends.
+    std::vector<int> FontObjects;
     int PagesObject = 0;
     int ResourcesObject = 0;
     int CatalogObject = 0;
-    std::vector<int> FontObjects;
-    int PagesWritten = 0;
-    std::vector<ImageRecord> Images;
-    std::vector<double> PageWidths, PageHeights;
-    std::vector<char> PageOrientations;
-    pdfwriter::PDFObjectTable Objects;
+    int OutlineRootObject = 0; // 0 while no outline was written
+    std::vector<int> PageObjects;
     std::vector<int> PageContentObjects;
-    std::vector<std::vector<LinkEntry>> Links; // per page, grown as links arrive
     std::vector<double> PageWidthTable, PageHeightTable;
-    std::vector<bool> PageHasLinks;
-    std::vector<int> PageLinkCounts;
-    std::string ObjectBuffer;
-    std::string PageContent;
+    int PagesWritten = 0;
 };
