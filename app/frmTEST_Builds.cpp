@@ -114,9 +114,14 @@ void frmTEST::ProgBarXP2SetValue(int value) { controls_.get<QProgressBar>("ProgB
 void frmTEST::flsSetCaption(const std::string& text) { controls_.get<QLabel>("fls")->setText(FromStd(text)); }
 void frmTEST::Label7SetCaption(const std::string& text) { controls_.get<QLabel>("Label7")->setText(FromStd(text)); }
 
+// The panel's picture is small: the decoder scales while it reads, so a
+// large photo is not decoded in full once more a page just to be shrunk.
 void frmTEST::avAlphaView1LoadFile(const std::string& path) {
     auto* view = controls_.get<QLabel>("avAlphaView1");
-    const QImage picture(FromStd(path));
+    QImageReader reader(FromStd(path));
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(view->size(), Qt::KeepAspectRatio));
+    const QImage picture = reader.read();
     if (picture.isNull()) view->clear();
     else view->setPixmap(QPixmap::fromImage(picture.scaled(view->size(), Qt::KeepAspectRatio)));
 }

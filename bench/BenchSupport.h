@@ -1,11 +1,16 @@
-// What the benchmark programs share: timing, reading files and their
-// command line of options and picture files.
+// What the benchmark programs share: timing, reading files, their command
+// line of options and picture files, the libjpeg-turbo floor they measure
+// against and the process's peak memory.
 #pragma once
+
+#include <sys/resource.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,6 +67,47 @@ inline Arguments ParseArguments(int argc, char** argv) {
             arguments.files.push_back(arg);
     }
     return arguments;
+}
+
+// Where the floor writes its JPEG, so the encoding is paid in full.
+inline std::filesystem::path FloorScratchFile() {
+    return std::filesystem::temp_directory_path() / "bench_floor.jpg";
+}
+
+// Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
+// pixels and encode those at `quality` (4:2:0) into FloorScratchFile(), or a
+// negative value: the least any program making a JPEG copy of the file must do.
+inline double TurboFloorSeconds(const std::string& path, int quality) {
+    const auto start = Clock::now();
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    tjhandle decoder = tjInitDecompress();
+    tjhandle encoder = tjInitCompress();
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    double seconds = -1;
+    if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) == 0) {
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, 0, height, TJPF_BGRA,
+                          TJFLAG_BOTTOMUP) == 0 &&
+            tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
+                        TJFLAG_BOTTOMUP) == 0) {
+            std::ofstream(FloorScratchFile(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
+            seconds = Seconds(start);
+        }
+        tjFree(jpeg);
+    }
+    tjDestroy(decoder);
+    tjDestroy(encoder);
+    return seconds;
+}
+
+// The most memory the process has held so far.
+inline long PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 } // namespace bench

@@ -10,9 +10,6 @@
 #include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
 
-#include <sys/resource.h>
-#include <turbojpeg.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,40 +24,6 @@ namespace {
 using namespace bench;
 
 constexpr int kRuns = 3;
-
-// Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
-// pixels and encode those at `quality` (4:2:0), or a negative value.
-double TurboFloorSeconds(const std::string& path, int quality) {
-    const auto start = Clock::now();
-    const std::vector<uint8_t> bytes = ReadAll(path);
-    tjhandle decoder = tjInitDecompress();
-    tjhandle encoder = tjInitCompress();
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    double seconds = -1;
-    if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) == 0) {
-        std::vector<uint8_t> pixels(size_t(width) * height * 4);
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, 0, height, TJPF_BGRA,
-                          TJFLAG_BOTTOMUP) == 0 &&
-            tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
-                        TJFLAG_BOTTOMUP) == 0) {
-            std::ofstream(std::filesystem::temp_directory_path() / "workcopy_bench_floor.jpg", std::ios::binary)
-                .write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
-            seconds = Seconds(start);
-        }
-        tjFree(jpeg);
-    }
-    tjDestroy(decoder);
-    tjDestroy(encoder);
-    return seconds;
-}
-
-long PeakMemoryMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 } // namespace
 
@@ -132,6 +95,6 @@ int main(int argc, char** argv) {
                     jpegOwnSeconds / jpegFloorSeconds);
     std::printf("peak memory: %ld MB\n", PeakMemoryMegabytes());
     if (temporary) std::filesystem::remove_all(outDir);
-    std::filesystem::remove(std::filesystem::temp_directory_path() / "workcopy_bench_floor.jpg");
+    std::filesystem::remove(FloorScratchFile());
     return 0;
 }

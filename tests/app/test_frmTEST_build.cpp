@@ -160,6 +160,23 @@ TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOve
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(BuildWindowTest, TheProgressPanelShowsEachPictureFittedToItsView) {
+    env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
+    auto* view = get<QLabel>("avAlphaView1");
+    std::vector<QSize> shown; // the panel's picture whenever it changed, seen at the build's yields
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QSize size = view->pixmap().size();
+        if (!size.isEmpty() && (shown.empty() || shown.back() != size)) shown.push_back(size);
+    });
+    poll.start(0);
+    window->a_Click(3);
+    poll.stop();
+    const QSize box = view->size();
+    EXPECT_EQ(shown, (std::vector<QSize>{QSize(64, 48).scaled(box, Qt::KeepAspectRatio),
+                                         QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
+}
+
 // Five pictures of five formats, two a page: three files named after each
 // group's first entry, each page the size of that entry's picture. The
 // title, which would climb out of the projects folder as a folder name,
