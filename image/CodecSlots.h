@@ -44,6 +44,8 @@ struct CodecSlots {
     std::function<bool(platform::HANDLE file, const std::string& filename, cDib32& host, GdiToken token)> pngFile;
     std::function<bool(std::span<const uint8_t> stream, cDib32& host, GdiToken token)> pngStream;
     std::function<bool(std::span<const uint8_t> stream, cDib32& host)> gifStream;
+    // JPEG data straight into the host; without it the picture loader reads them.
+    std::function<bool(std::span<const uint8_t> stream, cDib32& host)> jpegStream;
     std::function<bool(std::span<const uint8_t> stream, int32_t iconCx, int32_t iconCy, cDib32& host,
                        int32_t iconBitDepth, GdiToken token)>
         iconStream;

@@ -116,6 +116,7 @@ bool cDib32::LoadFromFileOrStream(HANDLE file, const std::string& Filename, cons
         if (slots.gifStream) recognised = slots.gifStream(stream, *this);
         if (!recognised && slots.iconStream)
             recognised = slots.iconStream(stream, iconCx, iconCy, *this, iconBitDepth, gdiToken_);
+        if (!recognised && slots.jpegStream) recognised = slots.jpegStream(stream, *this);
         if (!recognised) recognised = cBMPparser::LoadStream(stream, *this);
     }
 

@@ -4,6 +4,7 @@
 #include "image/codecs/cGIFparser.h"
 #include "image/codecs/cGIFparser_Save.h"
 #include "image/codecs/cICOparser.h"
+#include "image/codecs/JpegReader.h"
 #include "image/codecs/cJPGWriter.h"
 #include "image/codecs/cPNGparser.h"
 #include "image/codecs/cPNGwriter.h"
@@ -20,6 +21,7 @@ void RegisterCodecs() {
         return cPNGparser().LoadStream(stream, host, token);
     };
     slots.gifStream = cGIFparser::LoadStream;
+    slots.jpegStream = JpegReader::LoadStream;
     slots.gifWriter = [](cDib32& host, const std::string& Filename, ByteArray& outStream, bool UseAdaptivePalette,
                          uint8_t OpaquenessTolerance) {
         return cGIFparser::SaveAsGIF(host, Filename, outStream, UseAdaptivePalette, OpaquenessTolerance);

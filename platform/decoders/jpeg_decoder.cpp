@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -69,28 +70,47 @@ StoredPlace StoredPixelFor(int orientation, int x, int y, int width, int height)
     }
 }
 
-// A new bottom-up 32-bit section holding `source` (width x height, bottom-up) as the tag shows it.
-HBITMAP Oriented(const uint8_t* source, int width, int height, int orientation) {
+// Writes `source` (width x height, bottom-up) into `target` as the tag shows it.
+void Orient(const uint8_t* source, int width, int height, int orientation, uint8_t* target) {
     const bool turned = orientation >= 5;
     const int shownWidth = turned ? height : width;
     const int shownHeight = turned ? width : height;
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = shownWidth;
-    info.bmiHeader.biHeight = shownHeight;
-    info.bmiHeader.biBitCount = 32;
-    void* memory = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    if (!bitmap) return nullptr;
-    auto* target = static_cast<uint32_t*>(memory);
+    auto* shown = reinterpret_cast<uint32_t*>(target);
     const auto* pixels = reinterpret_cast<const uint32_t*>(source);
     for (int y = 0; y < shownHeight; ++y) {
-        uint32_t* row = target + size_t(shownHeight - 1 - y) * size_t(shownWidth);
+        uint32_t* row = shown + size_t(shownHeight - 1 - y) * size_t(shownWidth);
         for (int x = 0; x < shownWidth; ++x) {
             const StoredPlace at = StoredPixelFor(orientation, x, y, width, height);
             row[x] = pixels[size_t(height - 1 - at.y) * size_t(width) + size_t(at.x)];
         }
     }
-    return bitmap;
+}
+
+// Decodes the whole picture into `bits` (width x height, bottom-up, 4 bytes
+// a pixel), every fourth byte 255. False on a fatal error.
+bool DecodeStored(void* decompressor, std::span<const uint8_t> bytes, int width, int height, bool cmyk,
+                  uint8_t* bits) {
+    // A damaged stream that still decodes (a warning, such as data ending
+    // early) gives the rows it holds, as viewers show them.
+    const bool warned = tjDecompress2(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()), bits,
+                                      width, width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, TJFLAG_BOTTOMUP) != 0;
+    if (warned && tjGetErrorCode(decompressor) == TJERR_FATAL) return false;
+    const size_t byteCount = size_t(width) * size_t(height) * 4;
+    if (cmyk) {
+        for (size_t i = 0; i < byteCount; i += 4) {
+            uint8_t* pixel = bits + i;
+            const uint8_t c = pixel[0], m = pixel[1], y = pixel[2], k = pixel[3];
+            pixel[0] = CmykChannelToRgb(y, k);
+            pixel[1] = CmykChannelToRgb(m, k);
+            pixel[2] = CmykChannelToRgb(c, k);
+            pixel[3] = 255;
+        }
+    } else if (warned) {
+        // The decoder sets the fourth byte of the rows it writes; after a
+        // warning no row is left to chance.
+        for (size_t i = 3; i < byteCount; i += 4) bits[i] = 255;
+    }
+    return true;
 }
 
 } // namespace
@@ -117,49 +137,47 @@ uint8_t CmykChannelToRgb(uint8_t storedInk, uint8_t storedBlack) {
     return uint8_t((unsigned(storedInk) * storedBlack + 127) / 255);
 }
 
-HBITMAP DecodeJpeg(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) return nullptr;
+bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target) {
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) return false;
     Decompressor decompressor(tjInitDecompress());
-    if (!decompressor) return nullptr;
+    if (!decompressor) return false;
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(decompressor.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
                             &height, &subsampling, &colourspace) != 0 ||
         !DibRowBytes(32, width, height))
-        return nullptr;
-
-    // Decoding into the section's own memory spares a copy of the whole picture.
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biBitCount = 32;
-    void* memory = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    if (!bitmap) return nullptr;
-    auto* bits = static_cast<uint8_t*>(memory);
-    const size_t byteCount = size_t(width) * size_t(height) * 4;
-
+        return false;
     const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
-    // A damaged stream that still decodes (a warning, such as data ending
-    // early) gives the rows it holds, as viewers show them.
-    if (tjDecompress2(decompressor.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), bits, width,
-                      width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, TJFLAG_BOTTOMUP) != 0 &&
-        tjGetErrorCode(decompressor.get()) == TJERR_FATAL) {
+
+    const int orientation = JpegOrientation(bytes);
+    if (orientation == 1) {
+        // Straight into the caller's memory: no copy of the whole picture.
+        uint8_t* bits = target(width, height);
+        return bits && DecodeStored(decompressor.get(), bytes, width, height, cmyk, bits);
+    }
+    // Zeroed, as a new section is, for the rows a damaged stream may lack.
+    std::vector<uint8_t> stored(size_t(width) * size_t(height) * 4);
+    if (!DecodeStored(decompressor.get(), bytes, width, height, cmyk, stored.data())) return false;
+    const bool turned = orientation >= 5;
+    uint8_t* bits = target(turned ? height : width, turned ? width : height);
+    if (!bits) return false;
+    Orient(stored.data(), width, height, orientation, bits);
+    return true;
+}
+
+HBITMAP DecodeJpeg(std::span<const uint8_t> bytes) {
+    HBITMAP bitmap = nullptr;
+    const bool decoded = DecodeJpegInto(bytes, [&bitmap](int width, int height) -> uint8_t* {
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biBitCount = 32;
+        void* memory = nullptr;
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+        return static_cast<uint8_t*>(memory);
+    });
+    if (!decoded && bitmap) {
         DeleteObject(bitmap);
         return nullptr;
-    }
-    if (cmyk) {
-        for (size_t i = 0; i < byteCount; i += 4) {
-            uint8_t* pixel = bits + i;
-            const uint8_t c = pixel[0], m = pixel[1], y = pixel[2], k = pixel[3];
-            pixel[0] = CmykChannelToRgb(y, k);
-            pixel[1] = CmykChannelToRgb(m, k);
-            pixel[2] = CmykChannelToRgb(c, k);
-        }
-    }
-    if (const int orientation = JpegOrientation(bytes); orientation != 1) {
-        HBITMAP turned = Oriented(bits, width, height, orientation);
-        DeleteObject(bitmap);
-        return turned;
     }
     return bitmap;
 }

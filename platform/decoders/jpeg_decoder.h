@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace platform {
@@ -13,6 +14,15 @@ namespace platform {
 // A picture with an EXIF orientation tag of 2 to 8 comes out turned and
 // mirrored as the tag says, so it stands as a camera held it.
 HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
+
+// Memory for a decoded picture of `width` x `height` pixels as it is shown:
+// bottom-up rows of width x 4 bytes, or null to give up.
+using JpegPixelTarget = std::function<uint8_t*(int width, int height)>;
+
+// Decodes as DecodeJpeg does, into memory that `target` hands out, with the
+// fourth byte of every pixel 255. False when the data are no JPEG this
+// decoder reads or `target` gave no memory; what it gave then holds anything.
+bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target);
 
 // The EXIF orientation tag of JPEG data (1 to 8); 1 when there is none, or
 // when the tag is damaged or out of range.

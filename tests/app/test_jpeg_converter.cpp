@@ -1,5 +1,6 @@
 #include "app/JpegConverter.h"
 
+#include "image/CodecSlots.h"
 #include "image/cDib32.h"
 #include "tests/support/ExifSegment.h"
 #include "tests/support/Fixtures.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 using namespace quillex;
 namespace fs = std::filesystem;
@@ -131,6 +133,25 @@ TEST_F(ConverterTest, APhotoTakenUprightLandsUpright) {
     const JpegInfo info = ReadWithDjpeg(dir.file("upright.jpg"));
     EXPECT_EQ(info.width, 40);
     EXPECT_EQ(info.height, 60);
+}
+
+TEST_F(ConverterTest, AJpegSourceGivesTheCopyThePictureLoaderGave) {
+    // Work copies made before JPEG data were decoded straight into the image
+    // object must not change: the same photo through the picture loader's
+    // way gives the same bytes and the same status line.
+    const std::string plain = make("plain.jpg", "-seed 3 -size 96x64 plasma:fractal -quality 93");
+    const std::string upright = dir.file("upright.jpg");
+    fixtures::WriteFile(upright, fixtures::WithSegment(fixtures::ReadFile(plain), fixtures::ExifSegment(6, true)));
+    for (const std::string& source : {plain, make("cmyk.jpg", plain + " -colorspace CMYK"), upright}) {
+        ASSERT_TRUE(convert(converter, source, dir.file("direct.jpg"), 70)) << source;
+        const std::string directLine = converter.lblType();
+        const auto kept = std::exchange(codecSlots().jpegStream, nullptr);
+        const bool loaded = convert(converter, source, dir.file("loaded.jpg"), 70);
+        codecSlots().jpegStream = kept;
+        ASSERT_TRUE(loaded) << source;
+        EXPECT_EQ(fixtures::ReadFile(dir.file("direct.jpg")), fixtures::ReadFile(dir.file("loaded.jpg"))) << source;
+        EXPECT_EQ(directLine, converter.lblType()) << source;
+    }
 }
 
 TEST(ConverterStatusTest, StatusLines) {
