@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <time.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,34 +81,54 @@ inline std::filesystem::path FloorScratchFile() {
     return std::filesystem::temp_directory_path() / "bench_floor.jpg";
 }
 
-// Seconds libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
-// pixels and encode those at `quality` (4:2:0) into FloorScratchFile(), or a
-// negative value: the least any program making a JPEG copy of the file must do.
-inline double TurboFloorSeconds(const std::string& path, int quality) {
+// Processor seconds the process has used so far: a crowded machine disturbs
+// them less than the clock on the wall, and waiting for the disk is left out.
+inline double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and processor seconds of one run; negative seconds when it failed.
+struct RunTimes {
+    double seconds = -1;
+    double cpuSeconds = 0;
+};
+
+// The time libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
+// pixels and encode those at `quality` (4:2:0) into FloorScratchFile(): the
+// least any program making a JPEG copy of the file must do.
+inline RunTimes TurboFloor(const std::string& path, int quality) {
     const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     const std::vector<uint8_t> bytes = ReadAll(path);
     tjhandle decoder = tjInitDecompress();
     tjhandle encoder = tjInitCompress();
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    double seconds = -1;
+    RunTimes times;
     if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) == 0) {
-        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        // Left uninitialised, as the decoder writes every byte: zeroing it
+        // first would be work the floor does not stand for.
+        const std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(width) * height * 4]);
         unsigned char* jpeg = nullptr;
         unsigned long size = 0;
-        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, 0, height, TJPF_BGRA,
+        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.get(), width, 0, height, TJPF_BGRA,
                           TJFLAG_BOTTOMUP) == 0 &&
-            tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
+            tjCompress2(encoder, pixels.get(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
                         TJFLAG_BOTTOMUP) == 0) {
             std::ofstream(FloorScratchFile(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
-            seconds = Seconds(start);
+            times = {Seconds(start), ProcessCpuSeconds() - cpuStart};
         }
         tjFree(jpeg);
     }
     tjDestroy(decoder);
     tjDestroy(encoder);
-    return seconds;
+    return times;
 }
+
+// The wall-clock seconds of TurboFloor, or a negative value.
+inline double TurboFloorSeconds(const std::string& path, int quality) { return TurboFloor(path, quality).seconds; }
 
 // The most memory the process has held so far.
 inline long PeakMemoryMegabytes() {

@@ -2,20 +2,25 @@
 // Makes the JPEG work copy of each file with the converter the main window
 // calls (one converter for the whole run, as in the program) into DIR (a
 // temporary folder when not given). Reports the time per megapixel
-// beside libjpeg-turbo decoding and re-encoding the same JPEG files at the
-// same quality in the same run, and the peak memory of the process. Load
-// and save times per megapixel are shown apart.
+// beside libjpeg-turbo reading, decoding and re-encoding the same JPEG files
+// at the same quality in the same run, and the peak memory of the process.
+// Load and save times per megapixel are shown apart.
+//
+// Each file is converted several times, every run of the converter followed
+// or preceded (in turn) by one of libjpeg-turbo, so that a busy spell of the
+// machine falls on both sides alike. Each side counts its fastest run; the
+// ratio of the medians is shown beside it as a check on the noise, and the
+// ratio of the processor time the fastest runs took (which a crowded machine
+// disturbs less, and which leaves out waiting for the disk).
 #include "bench/BenchSupport.h"
 #include "app/JpegConverter.h"
 #include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,33 @@ namespace {
 
 using namespace bench;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 9;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One conversion through the converter, its load and its whole time.
+struct ConverterRun {
+    bool ok = false;
+    double loadSeconds = 0, seconds = 0, cpuSeconds = 0, megapixels = 0;
+};
+
+ConverterRun Convert(quillex::conve& converter, const std::string& file, const std::string& target, int quality) {
+    ConverterRun run;
+    const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    // The two halves of quillex::convert, timed apart.
+    converter.Label2 = file;
+    converter.ShowImage(true, false);
+    run.loadSeconds = Seconds(start);
+    run.ok = converter.savepi(target, quality);
+    run.seconds = Seconds(start);
+    run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    run.megapixels = double(converter.image().Width()) * converter.image().Height() / 1e6;
+    return run;
+}
 
 } // namespace
 
@@ -44,49 +75,50 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(outDir);
 
     double ownSeconds = 0, megapixels = 0, jpegOwnSeconds = 0, jpegFloorSeconds = 0;
-    std::printf("%-40s %8s %9s %9s %9s %12s %8s\n", "file", "MP", "load", "save", "ms/MP", "turbo ms/MP",
-                "ratio");
+    std::printf("%-40s %8s %9s %9s %9s %12s %8s %8s %8s\n", "file", "MP", "load", "save", "ms/MP", "turbo ms/MP",
+                "ratio", "median", "cpu");
     for (const std::string& file : files) {
         const std::string target = (std::filesystem::path(outDir) / std::filesystem::path(file).filename()).string();
-        // Each side runs a few times and counts its fastest run: a converter meets
-        // its pictures one after another, with the memory of the last one
-        // already at hand, and so does the floor after its first run.
+        const bool jpeg = IsJpeg(ReadAll(file));
+        ConverterRun best;
+        best.seconds = 1e30;
+        RunTimes floor;
+        floor.seconds = 1e30;
+        std::vector<double> ownTimes, floorTimes;
         bool ok = true;
-        double mp = 0, loadSeconds = 1e30, seconds = 1e30;
         for (int run = 0; run < kRuns && ok; ++run) {
-            const auto start = Clock::now();
-            // The two halves of quillex::convert, timed apart.
-            converter.Label2 = file;
-            converter.ShowImage(true, false);
-            const double loaded = Seconds(start);
-            ok = converter.savepi(target, quality);
-            mp = double(converter.image().Width()) * converter.image().Height() / 1e6;
-            const double total = Seconds(start);
-            if (total < seconds) {
-                seconds = total;
-                loadSeconds = loaded;
+            // The side that goes first alternates, so neither always meets a cold cache.
+            for (int side = 0; side < 2 && ok; ++side) {
+                if ((run + side) % 2 == 0) {
+                    const ConverterRun once = Convert(converter, file, target, quality);
+                    ok = once.ok && once.megapixels > 0;
+                    ownTimes.push_back(once.seconds);
+                    if (once.seconds < best.seconds) best = once;
+                } else if (jpeg) {
+                    const RunTimes once = TurboFloor(file, quality);
+                    if (once.seconds <= 0) break;
+                    floorTimes.push_back(once.seconds);
+                    if (once.seconds < floor.seconds) floor = once;
+                }
             }
         }
-        if (!ok || mp == 0) {
+        if (!ok) {
             std::printf("%-40s failed\n", file.c_str());
             continue;
         }
+        const double mp = best.megapixels;
+        const double seconds = best.seconds;
         ownSeconds += seconds;
         megapixels += mp;
-        double floor = -1;
-        if (IsJpeg(ReadAll(file)))
-            for (int run = 0; run < kRuns; ++run) {
-                const double once = TurboFloorSeconds(file, quality);
-                if (once > 0 && (floor < 0 || once < floor)) floor = once;
-            }
-        if (floor > 0) {
+        std::printf("%-40s %8.2f %9.2f %9.2f %9.2f ", file.c_str(), mp, 1000 * best.loadSeconds / mp,
+                    1000 * (seconds - best.loadSeconds) / mp, 1000 * seconds / mp);
+        if (floorTimes.size() == ownTimes.size()) {
             jpegOwnSeconds += seconds;
-            jpegFloorSeconds += floor;
-            std::printf("%-40s %8.2f %9.2f %9.2f %9.2f %12.2f %7.2fx\n", file.c_str(), mp, 1000 * loadSeconds / mp,
-                        1000 * (seconds - loadSeconds) / mp, 1000 * seconds / mp, 1000 * floor / mp, seconds / floor);
+            jpegFloorSeconds += floor.seconds;
+            std::printf("%12.2f %7.2fx %7.2fx %7.2fx\n", 1000 * floor.seconds / mp, seconds / floor.seconds,
+                        Median(ownTimes) / Median(floorTimes), best.cpuSeconds / floor.cpuSeconds);
         } else {
-            std::printf("%-40s %8.2f %9.2f %9.2f %9.2f %12s %8s\n", file.c_str(), mp, 1000 * loadSeconds / mp,
-                        1000 * (seconds - loadSeconds) / mp, 1000 * seconds / mp, "-", "-");
+            std::printf("%12s %8s %8s %8s\n", "-", "-", "-", "-");
         }
     }
     if (megapixels > 0) std::printf("all files: %.2f ms/MP\n", 1000 * ownSeconds / megapixels);
