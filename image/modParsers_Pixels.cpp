@@ -4,8 +4,29 @@
 #include "image/ImageError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace modParsers {
+
+namespace {
+
+// True when every pixel of the row has alpha 255, as in most pictures. The
+// pixels are read a word at a time, which the compiler vectorises; a byte
+// at a time with a branch per pixel took several times as long.
+bool RowIsOpaque(const uint8_t* row, int32_t pixels) {
+    uint32_t all = ~0u;
+    for (int32_t i = 0; i < pixels; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(i), 4);
+        all &= pixel;
+    }
+    static constexpr uint8_t kAlphaBytes[4] = {0, 0, 0, 0xFF};
+    uint32_t alpha;
+    std::memcpy(&alpha, kAlphaBytes, 4);
+    return (all & alpha) == alpha;
+}
+
+} // namespace
 
 int32_t ByteAlignOnDword(uint8_t bitDepth, int32_t width) {
     const int64_t bits = int64_t(bitDepth) * int64_t(width) + 31;
@@ -24,6 +45,10 @@ void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind,
     if (imageType != -1) {
         for (int32_t y = 0; y < view.rows() && state != State::Broken; ++y) {
             const uint8_t* p = view.row(y);
+            if (state == State::Clean && RowIsOpaque(p, view.rowLength() / 4)) {
+                opaque += view.rowLength() / 4;
+                continue;
+            }
             for (int32_t x = 0; x + 3 < view.rowLength(); x += 4) {
                 const uint8_t a = p[x + 3];
                 if (a == 0) {

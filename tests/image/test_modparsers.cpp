@@ -57,6 +57,32 @@ TEST(ValidateAlphaChannel, ClassifiesTable) {
     }
 }
 
+TEST(ValidateAlphaChannel, WholeOpaqueRowsCountLikeTheirPixels) {
+    // Rows of two pixels, the first row stored first.
+    constexpr Pixel opaque{4, 5, 6, 255}, clear{0, 0, 0, 0}, colouredClear{1, 0, 0, 0}, half{10, 10, 10, 128};
+    const struct {
+        const char* name;
+        std::vector<std::array<Pixel, 2>> rows;
+        int32_t expectedType, expectedKind;
+    } cases[] = {
+        {"opaque rows", {{opaque, opaque}, {opaque, opaque}, {opaque, opaque}}, 1, 0},
+        {"clear row, then opaque rows", {{clear, clear}, {opaque, opaque}, {opaque, opaque}}, 7, 1},
+        {"opaque rows, then a half row", {{opaque, opaque}, {opaque, opaque}, {half, opaque}}, 7, 2},
+        {"coloured clear, then an opaque row", {{colouredClear, clear}, {opaque, opaque}}, 6, 1},
+        {"opaque row, then coloured clear", {{opaque, opaque}, {colouredClear, opaque}}, 6, 1},
+        {"clear rows only", {{colouredClear, clear}, {clear, colouredClear}}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        for (const auto& row : c.rows)
+            for (const Pixel& p : row) bytes.insert(bytes.end(), {p.b, p.g, p.r, p.a});
+        int32_t kind = -5, type = 0;
+        modParsers::ValidateAlphaChannel(ByteView(bytes.data(), 8, int32_t(c.rows.size())), false, kind, type);
+        EXPECT_EQ(type, c.expectedType) << c.name;
+        EXPECT_EQ(kind, c.expectedKind) << c.name;
+    }
+}
+
 TEST(ValidateAlphaChannel, RepairPremultipliesAndClearsTransparent) {
     PixelStrip strip({{200, 10, 10, 128}, {0, 0, 1, 0}, {7, 8, 9, 255}});
     int32_t kind = 0, type = 0;
