@@ -77,11 +77,26 @@ void Orient(const uint8_t* source, int width, int height, int orientation, uint8
     const int shownHeight = turned ? width : height;
     auto* shown = reinterpret_cast<uint32_t*>(target);
     const auto* pixels = reinterpret_cast<const uint32_t*>(source);
-    for (int y = 0; y < shownHeight; ++y) {
-        uint32_t* row = shown + size_t(shownHeight - 1 - y) * size_t(shownWidth);
-        for (int x = 0; x < shownWidth; ++x) {
-            const StoredPlace at = StoredPixelFor(orientation, x, y, width, height);
-            row[x] = pixels[size_t(height - 1 - at.y) * size_t(width) + size_t(at.x)];
+    // Where a shown pixel is stored is affine in x and y, so three places
+    // give the step of each.
+    auto storedIndex = [&](int x, int y) {
+        const StoredPlace at = StoredPixelFor(orientation, x, y, width, height);
+        return int64_t(height - 1 - at.y) * width + at.x;
+    };
+    const int64_t origin = storedIndex(0, 0);
+    const int64_t stepX = storedIndex(1, 0) - origin, stepY = storedIndex(0, 1) - origin;
+    // Square tiles at a time: a turned picture's shown rows are stored
+    // columns, and a tile's worth of them stays in the cache.
+    constexpr int kTile = 64;
+    for (int tileY = 0; tileY < shownHeight; tileY += kTile) {
+        const int endY = std::min(tileY + kTile, shownHeight);
+        for (int tileX = 0; tileX < shownWidth; tileX += kTile) {
+            const int endX = std::min(tileX + kTile, shownWidth);
+            for (int y = tileY; y < endY; ++y) {
+                uint32_t* row = shown + size_t(shownHeight - 1 - y) * size_t(shownWidth);
+                const uint32_t* from = pixels + (origin + int64_t(y) * stepY);
+                for (int x = tileX; x < endX; ++x) row[x] = from[int64_t(x) * stepX];
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace platform;
 
@@ -79,6 +80,39 @@ TEST(JpegOrientationTest, TurnsAsTheTagSaysLikeASecondDecoder) {
                 }
             }
         }
+    }
+}
+
+TEST(JpegOrientationTest, EveryPixelLandsWhereTheTagPutsIt) {
+    // A size that is no multiple of anything the turn may walk the picture by.
+    fixtures::TempDir dir;
+    const std::string file = dir.file("plasma.jpg");
+    ASSERT_TRUE(fixtures::RunCommand("convert -seed 5 -size 150x97 plasma:fractal -quality 90 " + file));
+    const std::vector<uint8_t> plain = fixtures::ReadFile(file);
+    const Decoded stored = Decode(plain);
+    ASSERT_EQ(stored.width, 150);
+    const int w = stored.width, h = stored.height;
+    // The stored pixel each shown pixel comes from, by the tag's meaning.
+    const std::function<uint32_t(int, int)> storedFor[] = {
+        nullptr,
+        [&](int x, int y) { return stored.at(x, y); },
+        [&](int x, int y) { return stored.at(w - 1 - x, y); },
+        [&](int x, int y) { return stored.at(w - 1 - x, h - 1 - y); },
+        [&](int x, int y) { return stored.at(x, h - 1 - y); },
+        [&](int x, int y) { return stored.at(y, x); },
+        [&](int x, int y) { return stored.at(y, h - 1 - x); },
+        [&](int x, int y) { return stored.at(w - 1 - y, h - 1 - x); },
+        [&](int x, int y) { return stored.at(w - 1 - y, x); },
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const Decoded shown = Decode(fixtures::WithSegment(plain, fixtures::ExifSegment(uint16_t(orientation), true)));
+        const bool turned = orientation >= 5;
+        ASSERT_EQ(shown.width, turned ? h : w) << orientation;
+        ASSERT_EQ(shown.height, turned ? w : h) << orientation;
+        int wrong = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) wrong += shown.at(x, y) != storedFor[orientation](x, y);
+        EXPECT_EQ(wrong, 0) << "orientation " << orientation;
     }
 }
 
