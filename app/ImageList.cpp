@@ -170,14 +170,14 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
             if (!IsDroppableImage(path)) continue;
             if (withPanel) {
                 progress->yield();
-                progress->converting(ListTexts::DroppedFile, path, path);
+                progress->converting(ListTexts::DroppedFile, path);
                 progress->advanced(i, i, count);
             }
         } else if (source == AddSource::SeveralChosenFiles) {
             // Only the stored name is lower-cased: the folder is read as given.
             name = LowerCase(name);
             if (withPanel) {
-                progress->converting(ListTexts::AddingFile, name, path);
+                progress->converting(ListTexts::AddingFile, name);
                 progress->yield();
             }
         }
@@ -206,7 +206,7 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
         const std::string& name = names[size_t(i)];
         const std::string source = Join(folder, name);
         if (progress) {
-            progress->converting(ListTexts::AddingFile, name, source);
+            progress->converting(ListTexts::AddingFile, name);
             progress->yield();
         }
         total += addOne(source, name, false);

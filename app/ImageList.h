@@ -27,8 +27,8 @@ class AddProgress {
 public:
     virtual ~AddProgress() = default;
     virtual void begin(int maximum) = 0;
-    // The action label: UI text `entry`, " ", `subject`; the thumbnail shows `source`.
-    virtual void converting(int entry, const std::string& subject, const std::string& source) = 0;
+    // The action label: UI text `entry`, " ", `subject`, for the file about to be converted.
+    virtual void converting(int entry, const std::string& subject) = 0;
     // The bar's value, and the counter: UI text 118, " ", count, " \ ", total.
     virtual void advanced(int value, int count, int total) = 0;
     virtual void end() = 0;

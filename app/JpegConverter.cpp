@@ -67,9 +67,11 @@ bool conve::savepi(const std::string& sPath, int32_t q) {
     return image_->SaveToFile_JPG(sPath, q, kWhite, false);
 }
 
-bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality) {
+bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality,
+             const DecodedPicture& decoded) {
     converter.Label2 = ipath;
     converter.ShowImage(true, false);
+    if (decoded) decoded(converter.image());
     // A source nothing could read leaves the image object empty: no file is
     // written and one already at the target stays.
     return converter.savepi(apath, quality);

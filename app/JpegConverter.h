@@ -7,6 +7,7 @@
 #include "image/GdiToken.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,9 +46,13 @@ private:
 // The status line for an image of `imageType` and `alpha` kind, `width` x `height`.
 std::string StatusLine(int32_t imageType, int32_t alpha, int32_t width, int32_t height);
 
+// What a conversion shows of the picture it has decoded, before it encodes it.
+using DecodedPicture = std::function<void(const cDib32&)>;
+
 // The main window's conversion: decodes `ipath` and writes it as a JPEG file
 // at `apath` (the same path re-encodes in place). True when `apath` now holds
 // the new JPEG; otherwise a file there is as it was.
-bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality);
+bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality,
+             const DecodedPicture& decoded = {});
 
 } // namespace quillex

@@ -221,6 +221,7 @@ private:
     platform::CommonDialog com_;
     std::unique_ptr<ImageList> list_;
     std::unique_ptr<conve> converter_;
+    AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
     QImage work_; // the selected picture being flipped and framed
     bool busy_ = false;
     std::unique_ptr<PdfBuilds> builds_;

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDropEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +17,7 @@
 #include <QUrl>
 
 #include "app/JpegConverter.h"
+#include "app/PictureThumbnail.h"
 #include "app/UiText.h"
 #include "platform/services/services.h"
 
@@ -28,15 +28,21 @@ namespace {
 constexpr const char* kAllImagesFilter =
     "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga";
 constexpr int kDialogBufferSize = 4096;
+// The progress panel's picture box.
+constexpr QSize kThumbnail(62, 62);
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-// The progress panel while an adder works.
+// The progress panel while an adder works. Its picture is the file being
+// added, shown from the converter's own decoding of it.
 class frmTEST::AddPanel : public AddProgress {
 public:
-    explicit AddPanel(frmTEST& window) : window_(window) {}
+    explicit AddPanel(frmTEST& window) : window_(window) { window_.addPanel_ = this; }
+    ~AddPanel() override { window_.addPanel_ = nullptr; }
+    AddPanel(const AddPanel&) = delete;
+    AddPanel& operator=(const AddPanel&) = delete;
     void begin(int maximum) override {
         auto* bar = window_.controls_.get<QProgressBar>("ProgBarXP2");
         bar->setMaximum(std::max(maximum, 0));
@@ -44,11 +50,14 @@ public:
         window_.Picture3ShowCentred();
         window_.controls_.widget("Picture3")->repaint();
     }
-    void converting(int entry, const std::string& subject, const std::string& source) override {
+    void converting(int entry, const std::string& subject) override {
         window_.controls_.get<QLabel>("Label7")->setText(uiText(entry) + " " + FromStd(subject));
-        QImageReader reader(FromStd(source));
-        reader.setScaledSize(QSize(62, 62));
-        window_.controls_.get<QLabel>("avAlphaView1")->setPixmap(QPixmap::fromImage(reader.read()));
+        window_.controls_.get<QLabel>("avAlphaView1")->clear();
+    }
+    void decoded(const cDib32& image) {
+        auto* view = window_.controls_.get<QLabel>("avAlphaView1");
+        view->setPixmap(QPixmap::fromImage(PictureThumbnail(image, kThumbnail)));
+        view->repaint();
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
@@ -93,7 +102,9 @@ bool frmTEST::convert(const std::string& ipath, const std::string& apath) {
     bool number = false;
     const int quality = text("Qlty").toInt(&number);
     if (!number) return false;
-    return quillex::convert(*converter_, ipath, apath, quality);
+    DecodedPicture decoded;
+    if (addPanel_) decoded = [panel = addPanel_](const cDib32& image) { panel->decoded(image); };
+    return quillex::convert(*converter_, ipath, apath, quality, decoded);
 }
 
 void frmTEST::showList() {

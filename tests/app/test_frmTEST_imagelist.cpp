@@ -91,6 +91,19 @@ TEST_F(ImageListWindow, AddImagesOfEveryFormatMakesJpegWorkCopies) {
     EXPECT_FALSE(widget("Picture3")->isVisible());
 }
 
+TEST_F(ImageListWindow, TheProgressPanelShowsEachAddedPictureFittedAndUpright) {
+    // Top half red, bottom half blue; the second file is the last one shown.
+    const std::string first = make("first.png", "-size 40x40 xc:green");
+    const std::string second = make("second.png", "-size 200x100 xc:blue -fill red -draw \"rectangle 0,0 199,49\"");
+    env.services.fileDialogs.choices.push_back({first, second});
+    window->a_Click(0);
+    ASSERT_EQ(rows().size(), 2);
+    const QImage shown = get<QLabel>("avAlphaView1")->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(62, 31));
+    EXPECT_EQ(QColor(shown.pixel(31, 2)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shown.pixel(31, 28)), QColor(Qt::blue));
+}
+
 TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
     fs::create_directories(sources / "f");
     for (const char* name : {"b.png", "a.jpg"}) make(std::string("f/") + name);

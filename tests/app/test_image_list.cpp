@@ -28,7 +28,7 @@ struct RecordingConverter {
 struct RecordedProgress : AddProgress {
     std::vector<std::string> events;
     void begin(int maximum) override { events.push_back("begin " + std::to_string(maximum)); }
-    void converting(int entry, const std::string& subject, const std::string&) override {
+    void converting(int entry, const std::string& subject) override {
         events.push_back(std::to_string(entry) + " " + subject);
     }
     void advanced(int value, int count, int total) override {

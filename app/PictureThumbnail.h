@@ -1,0 +1,17 @@
+// A small picture of what an image object holds, for the progress panel: the
+// adders show it from the pixels the converter has just decoded, so a large
+// photo is not decoded a second time only to be shown at a thumbnail's size.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+class cDib32;
+
+namespace quillex {
+
+// The image fitted into `box` (proportions kept, never enlarged), or a null
+// image when the object holds none.
+QImage PictureThumbnail(const cDib32& image, QSize box);
+
+} // namespace quillex
