@@ -30,11 +30,4 @@ struct PixelSource {
     bool Contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < rows; }
 };
 
-// One bilinear sample at source point (fx, fy): rows iy and iy - 1 weighted
-// ty and 1 - ty (row 0 alone when iy is 0), columns ix and ix + 1 weighted
-// 1 - tx and tx (`lastColumn` alone); weights of exactly 0 are left out and
-// each byte is the integer part of its sum. False when a pixel it needs lies
-// outside the source.
-bool SampleBilinear(const PixelSource& source, double fx, double fy, int32_t lastColumn, uint8_t* out);
-
 } // namespace drawing

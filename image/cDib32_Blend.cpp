@@ -6,6 +6,7 @@
 #include "image/modParsers_Pixels.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/parallel_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,19 +143,23 @@ bool cDib32::BlendBitsToDC(HDC destinationDC, PixelRows& srcBits, int32_t srcx, 
     const int64_t destinationWidth = destHostDIB ? destHostDIB->Width() - x : width;
     const int64_t columnFrom = std::max<int64_t>({0, -firstColumn, destHostDIB ? -x : 0});
     const int64_t columnTo = std::min<int64_t>({width, source.width - firstColumn, destinationWidth});
+    // Rows are blended independently, on several threads when there are many.
+    const int64_t blendedRows = columnFrom < columnTo ? height : 0;
 
     if (destHostDIB) {
         const int32_t hostHeight = destHostDIB->Height();
         uint8_t* hostBits = destHostDIB->BitsPointer();
         const size_t hostStride = size_t(destHostDIB->scanWidth());
-        for (int64_t i = 0; i < height && columnFrom < columnTo; ++i) {
-            const int64_t sourceRow = topRow - i;
-            const int64_t displayRow = y + i;
-            if (sourceRow < 0 || sourceRow >= source.rows || displayRow < 0 || displayRow >= hostHeight) continue;
-            uint8_t* row = hostBits + size_t(hostHeight - 1 - displayRow) * hostStride;
-            blend(source.Pixel(int32_t(firstColumn + columnFrom), int32_t(sourceRow)),
-                  row + size_t(x + columnFrom) * 4, int32_t(columnTo - columnFrom), k, weights);
-        }
+        platform::ForEachRowBand(blendedRows, columnTo - columnFrom, [&](int64_t first, int64_t end) {
+            for (int64_t i = first; i < end; ++i) {
+                const int64_t sourceRow = topRow - i;
+                const int64_t displayRow = y + i;
+                if (sourceRow < 0 || sourceRow >= source.rows || displayRow < 0 || displayRow >= hostHeight) continue;
+                uint8_t* row = hostBits + size_t(hostHeight - 1 - displayRow) * hostStride;
+                blend(source.Pixel(int32_t(firstColumn + columnFrom), int32_t(sourceRow)),
+                      row + size_t(x + columnFrom) * 4, int32_t(columnTo - columnFrom), k, weights);
+            }
+        });
         srcBits = PixelRows{};
         return true;
     }
@@ -174,13 +179,15 @@ bool cDib32::BlendBitsToDC(HDC destinationDC, PixelRows& srcBits, int32_t srcx, 
     SelectObject(memory, previous);
     DeleteDC(memory);
 
-    for (int64_t i = 0; i < height && columnFrom < columnTo; ++i) {
-        const int64_t sourceRow = topRow - i;
-        if (sourceRow < 0 || sourceRow >= source.rows) continue;
-        uint8_t* row = section.bits + size_t(height - 1 - i) * section.stride;
-        blend(source.Pixel(int32_t(firstColumn + columnFrom), int32_t(sourceRow)), row + size_t(columnFrom) * 3,
-              int32_t(columnTo - columnFrom), k, weights);
-    }
+    platform::ForEachRowBand(blendedRows, columnTo - columnFrom, [&](int64_t first, int64_t end) {
+        for (int64_t i = first; i < end; ++i) {
+            const int64_t sourceRow = topRow - i;
+            if (sourceRow < 0 || sourceRow >= source.rows) continue;
+            uint8_t* row = section.bits + size_t(height - 1 - i) * section.stride;
+            blend(source.Pixel(int32_t(firstColumn + columnFrom), int32_t(sourceRow)), row + size_t(columnFrom) * 3,
+                  int32_t(columnTo - columnFrom), k, weights);
+        }
+    });
     srcBits = PixelRows{};
     SetDIBitsToDevice(destinationDC, int32_t(x), int32_t(y), uint32_t(width), uint32_t(height), 0, 0, 0,
                       uint32_t(height), section.bits, &section.info, DIB_RGB_COLORS);

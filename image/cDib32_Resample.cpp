@@ -2,12 +2,18 @@
 // resampling, and lighter or darker copies that stay validly premultiplied.
 #include "image/cDib32.h"
 
+#include "image/BilinearSampling.h"
 #include "image/DrawingSupport.h"
+
+#include "platform/parallel_rows.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+using drawing::BilinearPair;
+using drawing::ColumnPair;
+using drawing::RowPair;
 using drawing::MakePixelArray;
 using drawing::PixelSource;
 
@@ -27,86 +33,13 @@ PixelTarget TargetOf(cDib32* target, PixelRows& array) {
     return {array.bytes.data(), array.rowLength / 4, array.rows};
 }
 
-// Sum of up to two rows and two columns with their weights; a weight of
-// exactly 0 leaves its pixel out. Each byte is the integer part of its sum.
-struct BilinearTaps {
-    int32_t index[2];
-    double weight[2];
-    int count = 0;
-
-    void Add(int32_t i, double w) {
-        if (w != 0) {
-            index[count] = i;
-            weight[count] = w;
-            ++count;
-        }
-    }
-};
-
-// Rows: row 0 alone, else row iy at ty and row iy - 1 at 1 - ty.
-BilinearTaps RowTaps(double fy) {
-    BilinearTaps taps;
-    const auto iy = int32_t(std::floor(fy));
-    if (iy == 0) {
-        taps.Add(0, 1.0);
-    } else {
-        const double ty = fy - iy;
-        taps.Add(iy, ty);
-        taps.Add(iy - 1, 1.0 - ty);
-    }
-    return taps;
-}
-
-// Columns: the last column alone, else ix at 1 - tx and ix + 1 at tx.
-BilinearTaps ColumnTaps(double fx, int32_t lastColumn) {
-    BilinearTaps taps;
-    const auto ix = int32_t(std::floor(fx));
-    if (ix == lastColumn) {
-        taps.Add(ix, 1.0);
-    } else {
-        const double tx = fx - ix;
-        taps.Add(ix, 1.0 - tx);
-        taps.Add(ix + 1, tx);
-    }
-    return taps;
-}
-
-// The weighted sum of the chosen pixels of the given rows; each byte its integer part.
-void SumTaps(const uint8_t* const rowData[2], const BilinearTaps& rows, const BilinearTaps& columns, uint8_t* out) {
-    double sum[4] = {0, 0, 0, 0};
-    for (int r = 0; r < rows.count; ++r) {
-        for (int c = 0; c < columns.count; ++c) {
-            const uint8_t* pixel = rowData[r] + size_t(columns.index[c]) * 4;
-            const double w = columns.weight[c] * rows.weight[r];
-            for (int k = 0; k < 4; ++k) sum[k] += w * pixel[k];
-        }
-    }
-    for (int k = 0; k < 4; ++k) out[k] = uint8_t(std::min(255.0, std::floor(sum[k])));
-}
-
-// True when every pixel the taps name lies inside the source.
-bool TapsInside(const PixelSource& source, const BilinearTaps& rows, const BilinearTaps& columns) {
-    for (int r = 0; r < rows.count; ++r)
-        if (rows.index[r] < 0 || rows.index[r] >= source.rows) return false;
-    for (int c = 0; c < columns.count; ++c)
-        if (columns.index[c] < 0 || columns.index[c] >= source.width) return false;
-    return true;
+// A resampling that needs a pixel outside its source produces nothing.
+bool FailResample(PixelRows& outBits, cDib32* target) {
+    if (!target) outBits = PixelRows{};
+    return false;
 }
 
 } // namespace
-
-namespace drawing {
-
-bool SampleBilinear(const PixelSource& source, double fx, double fy, int32_t lastColumn, uint8_t* out) {
-    const BilinearTaps rows = RowTaps(fy);
-    const BilinearTaps columns = ColumnTaps(fx, lastColumn);
-    if (!TapsInside(source, rows, columns)) return false;
-    const uint8_t* rowData[2] = {source.Row(rows.index[0]), rows.count > 1 ? source.Row(rows.index[1]) : nullptr};
-    SumTaps(rowData, rows, columns, out);
-    return true;
-}
-
-} // namespace drawing
 
 bool cDib32::MirrorBits(int32_t& srcx, int32_t& srcy, int32_t srcwidth, int32_t srcheight, int32_t& DestWidth,
                         int32_t& DestHeight, PixelRows& outBits, cDib32* targetDIB, float& LightAdjustment) {
@@ -187,46 +120,62 @@ bool cDib32::ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetD
     const PixelTarget target = TargetOf(targetDIB, outBits);
     if (!target.base) return false;
 
-    const bool failed = [&] {
-        std::vector<double> fx(static_cast<size_t>(outW));
-        for (int64_t i = 0; i < outW; ++i) fx[size_t(i)] = double(i + dx) * xr + srcx;
-        if (!highQualityInterpolation_) {
-            std::vector<int32_t> xm(static_cast<size_t>(outW));
-            for (int64_t i = 0; i < outW; ++i) {
-                const double column = std::floor(fx[size_t(i)]);
-                if (column < 0 || column >= source.width) return true;
-                xm[size_t(i)] = int32_t(column);
-            }
-            for (int64_t j = outH - 1; j >= 0; --j) {
-                const double row = std::floor(double(j + dy) * yr) + sb;
-                if (row < 0 || row >= source.rows) return true;
-                const uint8_t* from = source.Row(int32_t(row));
-                uint8_t* to = target.Pixel(0, int32_t(j));
-                for (int64_t i = 0; i < outW; ++i, to += 4) std::memcpy(to, from + size_t(xm[size_t(i)]) * 4, 4);
-            }
-            return false;
+    // The source columns are worked out once. The source rows are worked out
+    // from the top output row down; a row outside the source ends the work
+    // there, after the rows above it were drawn.
+    std::vector<double> fx(static_cast<size_t>(outW));
+    for (int64_t i = 0; i < outW; ++i) fx[size_t(i)] = double(i + dx) * xr + srcx;
+    const bool smooth = highQualityInterpolation_;
+    const int32_t lastColumn = srcx + srcwidth - 1;
+    std::vector<int32_t> nearestColumns;
+    std::vector<BilinearPair> columnPairs;
+    if (smooth)
+        columnPairs.resize(size_t(outW));
+    else
+        nearestColumns.resize(size_t(outW));
+    for (int64_t i = 0; i < outW; ++i) {
+        const double column = std::floor(fx[size_t(i)]);
+        if (!smooth) {
+            if (column < 0 || column >= source.width) return FailResample(outBits, targetDIB);
+            nearestColumns[size_t(i)] = int32_t(column);
+            continue;
         }
-        // The column taps are worked out once; each row then needs its two rows only.
-        const int32_t lastColumn = srcx + srcwidth - 1;
-        std::vector<BilinearTaps> columns(static_cast<size_t>(outW));
-        for (int64_t i = 0; i < outW; ++i) columns[size_t(i)] = ColumnTaps(fx[size_t(i)], lastColumn);
-        const BilinearTaps noRows{};
-        for (const BilinearTaps& column : columns)
-            if (!TapsInside(source, noRows, column)) return true;
-        for (int64_t j = outH - 1; j >= 0; --j) {
-            const BilinearTaps rows = RowTaps(double(j + dy) * yr + sb);
-            if (!TapsInside(source, rows, BilinearTaps{})) return true;
-            const uint8_t* rowData[2] = {source.Row(rows.index[0]),
-                                         rows.count > 1 ? source.Row(rows.index[1]) : nullptr};
-            uint8_t* to = target.Pixel(0, int32_t(j));
-            for (int64_t i = 0; i < outW; ++i, to += 4) SumTaps(rowData, rows, columns[size_t(i)], to);
-        }
-        return false;
-    }();
-    if (failed) {
-        if (!targetDIB) outBits = PixelRows{};
-        return false;
+        const BilinearPair pair = ColumnPair(int32_t(column), fx[size_t(i)] - int32_t(column), lastColumn);
+        if (LowestUsed(pair) < 0 || HighestUsed(pair) >= source.width) return FailResample(outBits, targetDIB);
+        columnPairs[size_t(i)] = Settled(pair);
     }
+    std::vector<BilinearPair> rowPairs; // output row outH - 1 - n in entry n
+    rowPairs.reserve(size_t(outH));
+    for (int64_t j = outH - 1; j >= 0; --j) {
+        BilinearPair pair;
+        if (!smooth) {
+            const double row = std::floor(double(j + dy) * yr) + sb;
+            if (row < 0 || row >= source.rows) break;
+            pair = {int32_t(row), int32_t(row), 1.0, 0.0};
+        } else {
+            const double fy = double(j + dy) * yr + sb;
+            const auto iy = int32_t(std::floor(fy));
+            pair = RowPair(iy, fy - iy);
+            if (LowestUsed(pair) < 0 || HighestUsed(pair) >= source.rows) break;
+        }
+        rowPairs.push_back(Settled(pair));
+    }
+    platform::ForEachRowBand(int64_t(rowPairs.size()), outW, [&](int64_t first, int64_t end) {
+        for (int64_t n = first; n < end; ++n) {
+            const BilinearPair& rows = rowPairs[size_t(n)];
+            uint8_t* to = target.Pixel(0, int32_t(outH - 1 - n));
+            const uint8_t* upper = source.Row(rows.first);
+            if (!smooth) {
+                for (int64_t i = 0; i < outW; ++i, to += 4)
+                    std::memcpy(to, upper + size_t(nearestColumns[size_t(i)]) * 4, 4);
+                continue;
+            }
+            const uint8_t* lower = source.Row(rows.second);
+            for (int64_t i = 0; i < outW; ++i, to += 4)
+                SumFour(upper, lower, rows.firstWeight, rows.secondWeight, columnPairs[size_t(i)], to);
+        }
+    });
+    if (int64_t(rowPairs.size()) < outH) return FailResample(outBits, targetDIB);
 
     DestWidth = int32_t(outW);
     DestHeight = int32_t(outH);

@@ -2,15 +2,21 @@
 // degrees into a square buffer by inverse mapping and blended from there.
 #include "image/cDib32.h"
 
+#include "image/BilinearSampling.h"
 #include "image/DrawingSupport.h"
 #include "image/cGDIPlus.h"
+
+#include "platform/parallel_rows.h"
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
 using namespace platform;
+using drawing::BilinearPair;
+using drawing::ColumnPair;
 using drawing::PixelSource;
+using drawing::RowPair;
 
 bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_t DestY, int32_t DestWidth,
                            int32_t DestHeight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
@@ -61,21 +67,32 @@ bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_
     const int32_t cx = srcx + srcwidth / 2, cy = sb + srcheight / 2;
     const int64_t offX = (side - srcwidth) / 2 - srcx, offY = (side - srcheight) / 2 - sb;
 
-    for (int64_t v = 0; v < side; ++v) {
-        const double y = double(v - offY);
-        const double x0 = double(-offX);
-        double fx = cx + (x0 - cx) * cX + (y - cy) * sX;
-        double fy = cy + (y - cy) * cY - (x0 - cx) * sY;
-        uint8_t* out = buffer.row(int32_t(v));
-        for (int64_t u = 0; u < side; ++u, out += 4, fx += cX, fy -= sY) {
-            if (!(fy >= sb && fy < yEnd && fx >= srcx && fx < xEnd)) continue;
-            if (highQualityInterpolation_) {
-                drawing::SampleBilinear(source, fx, fy, xEnd - 1, out);
-            } else {
-                std::memcpy(out, source.Pixel(int32_t(std::floor(fx)), int32_t(std::floor(fy))), 4);
+    // Rows are independent: each starts from its own source point.
+    const bool smooth = highQualityInterpolation_;
+    const int32_t lastColumn = xEnd - 1;
+    platform::ForEachRowBand(side, side, [&](int64_t firstRow, int64_t endRow) {
+        for (int64_t v = firstRow; v < endRow; ++v) {
+            const double y = double(v - offY);
+            const double x0 = double(-offX);
+            double fx = cx + (x0 - cx) * cX + (y - cy) * sX;
+            double fy = cy + (y - cy) * cY - (x0 - cx) * sY;
+            uint8_t* out = buffer.row(int32_t(v));
+            for (int64_t u = 0; u < side; ++u, out += 4, fx += cX, fy -= sY) {
+                if (!(fy >= sb && fy < yEnd && fx >= srcx && fx < xEnd)) continue;
+                // Inside the rectangle both are non-negative: truncating is the floor.
+                const auto ix = int32_t(fx), iy = int32_t(fy);
+                if (!smooth) {
+                    std::memcpy(out, source.Pixel(ix, iy), 4);
+                    continue;
+                }
+                // Row iy - 1 of the bottom row sb lies inside the source too, or iy is row 0.
+                const BilinearPair rows = Settled(RowPair(iy, fy - iy));
+                const BilinearPair columns = Settled(ColumnPair(ix, fx - ix, lastColumn));
+                SumFour(source.Row(rows.first), source.Row(rows.second), rows.firstWeight, rows.secondWeight, columns,
+                        out);
             }
         }
-    }
+    });
     copy = PixelRows{};
 
     const int64_t px = int64_t(DestX) + DestWidth / 2 - side / 2;
