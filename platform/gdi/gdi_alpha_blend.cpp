@@ -75,7 +75,6 @@ bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, H
     }
     const DibFormat& format = target->format;
     const TargetSurface to = target->Target();
-    std::vector<uint8_t> line;
     StretchRows(from, g, format.width, format.height, SmoothStretch(dest),
                 [&](int32_t row, int32_t column, int32_t count, const uint8_t* bgra) {
                     uint8_t* memory = to.RowFromTop(row);
@@ -83,7 +82,7 @@ bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, H
                         BlendSpan(bgra, memory + size_t(column) * 4, count, blend.SourceConstantAlpha, perPixelAlpha);
                         return;
                     }
-                    line.resize(size_t(count) * 4);
+                    std::vector<uint8_t> line(size_t(count) * 4);
                     ReadPixelsBgra(format, memory, column, count, line.data());
                     BlendSpan(bgra, line.data(), count, blend.SourceConstantAlpha, perPixelAlpha);
                     WritePixelsBgra(format, line.data(), memory, column, count);

@@ -44,6 +44,12 @@ bool StretchCopy(HDC dc, const SourceSurface& source, const StretchGeometry& g) 
     }
     const DibFormat& format = target->format;
     uint8_t* bits = target->bits.get();
+    std::vector<uint8_t> copy;
+    if (source.bits < bits + format.imageBytes && bits < source.bits + source.format.imageBytes) {
+        // Read from a copy, so no pixel is overwritten before it is read.
+        copy.assign(source.bits, source.bits + source.format.imageBytes);
+        return StretchCopy(dc, SourceSurface{source.format, copy.data()}, g);
+    }
     StretchRows(source, g, format.width, format.height, SmoothStretch(dc),
                 [&](int32_t y, int32_t x, int32_t count, const uint8_t* bgra) {
                     WritePixelsBgra(format, bgra, TargetSurface{format, bits}.RowFromTop(y), x, count);
@@ -87,11 +93,6 @@ bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, H
     }
     if (!destContext->memory) {
         return true; // drawing into the screen itself is discarded
-    }
-    if (SelectedBitmap(dest) == sourceBitmap) {
-        // Read from a copy, so no pixel is overwritten before it is read.
-        std::vector<uint8_t> copy(sourceBitmap->bits.get(), sourceBitmap->bits.get() + sourceBitmap->format.imageBytes);
-        return StretchCopy(dest, SourceSurface{sourceBitmap->format, copy.data()}, g);
     }
     return StretchCopy(dest, sourceBitmap->Source(), g);
 }

@@ -1,5 +1,7 @@
 #include "platform/gdi/stretch_rows.h"
 
+#include "platform/parallel_rows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -97,6 +99,24 @@ AxisTaps MakeTaps(int64_t srcStart, int64_t srcLen, int64_t dstLen, int64_t from
     return taps;
 }
 
+// The horizontal taps over one row of vertical sums, rounded back to bytes.
+void HorizontalTaps(const AxisTaps& columns, const uint32_t* accumulated, int32_t spanStart, size_t visible,
+                    uint8_t* out) {
+    for (size_t i = 0; i < visible; ++i, out += 4) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int32_t t = columns.first[i]; t < columns.first[i] + columns.count[i]; ++t) {
+            const uint32_t* pixel = accumulated + size_t(columns.source[size_t(t)] - spanStart) * 4;
+            const uint32_t w = columns.weight[size_t(t)];
+            for (int c = 0; c < 4; ++c) {
+                sum[c] += pixel[c] * w;
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            out[c] = uint8_t((sum[c] + (1u << 23)) >> 24);
+        }
+    }
+}
+
 } // namespace
 
 void NormaliseExtent(int64_t& start, int64_t& size) {
@@ -121,55 +141,49 @@ void StretchRows(const SourceSurface& source, const StretchGeometry& g, int32_t 
     const int32_t spanStart = columns.lowest;
     const int32_t spanWidth = columns.highest - columns.lowest + 1;
     const auto visible = size_t(right - left);
-
-    std::vector<uint8_t> sourceRow(size_t(spanWidth) * 4);
-    std::vector<uint8_t> out(visible * 4);
-    std::vector<uint32_t> accumulated(size_t(spanWidth) * 4);
     const bool direct = source.format.HasAlphaByte();
 
-    auto readRow = [&](int32_t y) -> const uint8_t* {
-        const uint8_t* row = source.RowFromTop(y);
-        if (direct) {
-            return row + size_t(spanStart) * 4;
-        }
-        ReadPixelsBgra(source.format, row, spanStart, spanWidth, sourceRow.data());
-        return sourceRow.data();
-    };
-
-    for (size_t r = 0; r < rows.count.size(); ++r) {
-        const int32_t firstTap = rows.first[r];
-        if (!smooth) {
-            const uint8_t* row = readRow(rows.source[size_t(firstTap)]);
-            for (size_t i = 0; i < visible; ++i) {
-                const uint8_t* pixel = row + size_t(columns.source[columns.first[i]] - spanStart) * 4;
-                std::copy(pixel, pixel + 4, out.data() + i * 4);
+    // Output rows depend only on the source, so bands of them run side by side.
+    const int64_t readsPerRow = int64_t(spanWidth) * int64_t(rows.source.size()) / int64_t(rows.count.size());
+    ForEachRowBand(int64_t(rows.count.size()), readsPerRow + int64_t(visible), [&](int64_t firstRow, int64_t endRow) {
+        std::vector<uint8_t> sourceRow(direct ? 0 : size_t(spanWidth) * 4);
+        std::vector<uint8_t> out(visible * 4);
+        std::vector<uint32_t> accumulated(smooth ? size_t(spanWidth) * 4 : 0);
+        auto readRow = [&](int32_t y) -> const uint8_t* {
+            const uint8_t* row = source.RowFromTop(y);
+            if (direct) {
+                return row + size_t(spanStart) * 4;
             }
-        } else {
-            // Vertical pass over the span, then the horizontal taps on the sums.
-            std::fill(accumulated.begin(), accumulated.end(), 0u);
-            for (int32_t t = firstTap; t < firstTap + rows.count[r]; ++t) {
-                const uint8_t* row = readRow(rows.source[size_t(t)]);
-                const uint32_t w = rows.weight[size_t(t)];
-                for (size_t b = 0; b < accumulated.size(); ++b) {
-                    accumulated[b] += row[b] * w;
+            ReadPixelsBgra(source.format, row, spanStart, spanWidth, sourceRow.data());
+            return sourceRow.data();
+        };
+        for (auto r = size_t(firstRow); r < size_t(endRow); ++r) {
+            const int32_t firstTap = rows.first[r];
+            if (!smooth) {
+                const uint8_t* row = readRow(rows.source[size_t(firstTap)]);
+                for (size_t i = 0; i < visible; ++i) {
+                    const uint8_t* pixel = row + size_t(columns.source[columns.first[i]] - spanStart) * 4;
+                    std::copy(pixel, pixel + 4, out.data() + i * 4);
                 }
-            }
-            for (size_t i = 0; i < visible; ++i) {
-                uint32_t sum[4] = {0, 0, 0, 0};
-                for (int32_t t = columns.first[i]; t < columns.first[i] + columns.count[i]; ++t) {
-                    const uint32_t* pixel = &accumulated[size_t(columns.source[size_t(t)] - spanStart) * 4];
-                    const uint32_t w = columns.weight[size_t(t)];
-                    for (int c = 0; c < 4; ++c) {
-                        sum[c] += pixel[c] * w;
+            } else {
+                // Vertical pass over the span, then the horizontal taps on the sums.
+                const uint8_t* row = readRow(rows.source[size_t(firstTap)]);
+                uint32_t w = rows.weight[size_t(firstTap)];
+                for (size_t b = 0; b < accumulated.size(); ++b) {
+                    accumulated[b] = row[b] * w;
+                }
+                for (int32_t t = firstTap + 1; t < firstTap + rows.count[r]; ++t) {
+                    row = readRow(rows.source[size_t(t)]);
+                    w = rows.weight[size_t(t)];
+                    for (size_t b = 0; b < accumulated.size(); ++b) {
+                        accumulated[b] += row[b] * w;
                     }
                 }
-                for (int c = 0; c < 4; ++c) {
-                    out[i * 4 + size_t(c)] = uint8_t((sum[c] + (1u << 23)) >> 24);
-                }
+                HorizontalTaps(columns, accumulated.data(), spanStart, visible, out.data());
             }
+            sink(int32_t(g.yDest + top + int64_t(r)), int32_t(g.xDest + left), int32_t(visible), out.data());
         }
-        sink(int32_t(g.yDest + top + int64_t(r)), int32_t(g.xDest + left), int32_t(visible), out.data());
-    }
+    });
 }
 
 } // namespace platform::detail

@@ -20,12 +20,14 @@ struct StretchGeometry {
 };
 
 // Receives one visible span of a destination row: `count` BGRA pixels
-// starting at target pixel (x, y).
+// starting at target pixel (x, y). Different rows may arrive on several
+// threads at the same time, each row once.
 using RowSink = std::function<void(int32_t y, int32_t x, int32_t count, const uint8_t* bgra)>;
 
 // Scales the source rectangle onto the part of the destination rectangle that
 // lies inside a target of targetWidth x targetHeight pixels. `smooth` picks
-// the averaging and interpolating filter, otherwise the nearest pixel.
+// the averaging and interpolating filter, otherwise the nearest pixel. The
+// source must not share memory with what the sink writes.
 void StretchRows(const SourceSurface& source, const StretchGeometry& geometry, int32_t targetWidth,
                  int32_t targetHeight, bool smooth, const RowSink& sink);
 
