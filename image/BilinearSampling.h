@@ -64,4 +64,20 @@ inline void SumFour(const uint8_t* upper, const uint8_t* lower, double upperWeig
     }
 }
 
+// A row of output pixels from rows `upper` and `lower` and one settled
+// column pair per output pixel.
+void SumRow(const uint8_t* upper, const uint8_t* lower, double upperWeight, double lowerWeight,
+            const BilinearPair* columns, int64_t count, uint8_t* out);
+
+// One output pixel with rows and columns of its own, as a turned picture reads them.
+struct BilinearSample {
+    const uint8_t* upper = nullptr;
+    const uint8_t* lower = nullptr;
+    double upperWeight = 0, lowerWeight = 0;
+    BilinearPair columns; // settled
+    uint8_t* out = nullptr;
+};
+
+void SumSamples(const BilinearSample* samples, int64_t count);
+
 } // namespace drawing

@@ -171,8 +171,7 @@ bool cDib32::ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetD
                 continue;
             }
             const uint8_t* lower = source.Row(rows.second);
-            for (int64_t i = 0; i < outW; ++i, to += 4)
-                SumFour(upper, lower, rows.firstWeight, rows.secondWeight, columnPairs[size_t(i)], to);
+            drawing::SumRow(upper, lower, rows.firstWeight, rows.secondWeight, columnPairs.data(), outW, to);
         }
     });
     if (int64_t(rowPairs.size()) < outH) return FailResample(outBits, targetDIB);
