@@ -2,8 +2,14 @@
 
 #include "platform/parallel_rows.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define QUILLEX_WIDE_SUMS 1
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform::detail {
@@ -99,9 +105,25 @@ AxisTaps MakeTaps(int64_t srcStart, int64_t srcLen, int64_t dstLen, int64_t from
     return taps;
 }
 
+#ifdef QUILLEX_WIDE_SUMS
+#define QUILLEX_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILLEX_WIDE_CLONES
+#endif
+
+// Adds one source row at weight w to the vertical sums (or starts them). The
+// processor's wider vector units, where it has them, take more bytes a step.
+QUILLEX_WIDE_CLONES void VerticalTap(const uint8_t* row, uint32_t w, bool first, uint32_t* accumulated, size_t count) {
+    if (first) {
+        for (size_t b = 0; b < count; ++b) accumulated[b] = row[b] * w;
+    } else {
+        for (size_t b = 0; b < count; ++b) accumulated[b] += row[b] * w;
+    }
+}
+
 // The horizontal taps over one row of vertical sums, rounded back to bytes.
-void HorizontalTaps(const AxisTaps& columns, const uint32_t* accumulated, int32_t spanStart, size_t visible,
-                    uint8_t* out) {
+void HorizontalTapsNarrow(const AxisTaps& columns, const uint32_t* accumulated, int32_t spanStart, size_t visible,
+                          uint8_t* out) {
     for (size_t i = 0; i < visible; ++i, out += 4) {
         uint32_t sum[4] = {0, 0, 0, 0};
         for (int32_t t = columns.first[i]; t < columns.first[i] + columns.count[i]; ++t) {
@@ -115,6 +137,39 @@ void HorizontalTaps(const AxisTaps& columns, const uint32_t* accumulated, int32_
             out[c] = uint8_t((sum[c] + (1u << 23)) >> 24);
         }
     }
+}
+
+#ifdef QUILLEX_WIDE_SUMS
+// The same with a pixel's four channel sums as the four lanes of one vector;
+// the integer results, wrapping included, are the same.
+__attribute__((target("avx2"))) void HorizontalTapsWide(const AxisTaps& columns, const uint32_t* accumulated,
+                                                        int32_t spanStart, size_t visible, uint8_t* out) {
+    const __m128i half = _mm_set1_epi32(1 << 23);
+    for (size_t i = 0; i < visible; ++i, out += 4) {
+        __m128i sum = _mm_setzero_si128();
+        for (int32_t t = columns.first[i]; t < columns.first[i] + columns.count[i]; ++t) {
+            const uint32_t* pixel = accumulated + size_t(columns.source[size_t(t)] - spanStart) * 4;
+            const __m128i w = _mm_set1_epi32(int32_t(columns.weight[size_t(t)]));
+            sum = _mm_add_epi32(sum, _mm_mullo_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)), w));
+        }
+        const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(sum, half), 24); // each 0 to 255
+        const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes));
+        std::memcpy(out, &packed, 4);
+    }
+}
+
+#endif
+
+void HorizontalTaps(const AxisTaps& columns, const uint32_t* accumulated, int32_t spanStart, size_t visible,
+                    uint8_t* out) {
+#ifdef QUILLEX_WIDE_SUMS
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        HorizontalTapsWide(columns, accumulated, spanStart, visible, out);
+        return;
+    }
+#endif
+    HorizontalTapsNarrow(columns, accumulated, spanStart, visible, out);
 }
 
 } // namespace
@@ -167,17 +222,9 @@ void StretchRows(const SourceSurface& source, const StretchGeometry& g, int32_t 
                 }
             } else {
                 // Vertical pass over the span, then the horizontal taps on the sums.
-                const uint8_t* row = readRow(rows.source[size_t(firstTap)]);
-                uint32_t w = rows.weight[size_t(firstTap)];
-                for (size_t b = 0; b < accumulated.size(); ++b) {
-                    accumulated[b] = row[b] * w;
-                }
-                for (int32_t t = firstTap + 1; t < firstTap + rows.count[r]; ++t) {
-                    row = readRow(rows.source[size_t(t)]);
-                    w = rows.weight[size_t(t)];
-                    for (size_t b = 0; b < accumulated.size(); ++b) {
-                        accumulated[b] += row[b] * w;
-                    }
+                for (int32_t t = firstTap; t < firstTap + rows.count[r]; ++t) {
+                    VerticalTap(readRow(rows.source[size_t(t)]), rows.weight[size_t(t)], t == firstTap,
+                                accumulated.data(), accumulated.size());
                 }
                 HorizontalTaps(columns, accumulated.data(), spanStart, visible, out.data());
             }
