@@ -2,7 +2,11 @@
 // fit and turned by 30 degrees, through each of the image's paths (the
 // system's alpha blend, GDI+, its own resampling and blending), beside
 // Qt transforming the same picture with Qt::SmoothTransformation and
-// QPainter drawing it.
+// QPainter drawing it. The smooth transformation averages the pixels when it
+// shrinks and turns the whole picture before the window clips it; the own
+// path samples bilinearly and makes only what lands in the window, so a
+// second reference, QPainter sampling bilinearly straight into the window,
+// shows the same work side by side.
 #include "bench/BenchSupport.h"
 
 #include "image/cDib32.h"
@@ -79,11 +83,26 @@ int main() {
         painter.drawImage(QPointF((kWindowWidth - turned.width()) / 2.0, (kWindowHeight - turned.height()) / 2.0),
                           turned);
     });
+    // The same work as the own path does: bilinear sampling straight into the
+    // window, only the pixels that land in it.
+    const double painterScaledBilinear = Fastest([&] {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, kWindowWidth, kWindowHeight), reference);
+    });
+    const double painterTurnedBilinear = Fastest([&] {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(kWindowWidth / 2.0, kWindowHeight / 2.0);
+        painter.rotate(kAngle);
+        painter.scale(double(kWindowWidth) / kWidth, double(kWindowHeight) / kHeight);
+        painter.drawImage(QPointF(-kWidth / 2.0, -kHeight / 2.0), reference);
+    });
     std::printf("%-28s %10s %12s\n", "12 MP to 1600x1200", "ms", "vs QPainter");
     std::printf("%-28s %10.1f %12s\n", "QPainter scaled", 1000 * painterScaled, "1.00x");
     std::printf("%-28s %10.1f %12s\n", "QPainter turned 30", 1000 * painterTurned, "1.00x");
 
-    double worst = 0;
+    double worst = 0, ownScaled = 0, ownTurned = 0;
     const struct {
         const char* name;
         Path path;
@@ -104,7 +123,13 @@ int main() {
         std::printf("%-28s %10.1f %11.2fx%s\n", c.name, 1000 * seconds, ratio, drawn ? "" : "  (failed)");
         // The goal covers the system blend and the own path.
         if (c.path != Path::GdiPlus) worst = std::max(worst, ratio);
+        if (c.path == Path::Own) (c.turned ? ownTurned : ownScaled) = seconds;
     }
+    std::printf("like with like, QPainter drawing bilinear straight into the window:\n");
+    std::printf("%-28s %10.1f %12s\n", "QPainter bilinear scaled", 1000 * painterScaledBilinear, "1.00x");
+    std::printf("%-28s %10.1f %11.2fx\n", "own scaled", 1000 * ownScaled, ownScaled / painterScaledBilinear);
+    std::printf("%-28s %10.1f %12s\n", "QPainter bilinear turned 30", 1000 * painterTurnedBilinear, "1.00x");
+    std::printf("%-28s %10.1f %11.2fx\n", "own turned 30", 1000 * ownTurned, ownTurned / painterTurnedBilinear);
     std::printf("goal: the alpha-blend and own paths at most 1.50x QPainter\n");
     std::printf("worst path vs QPainter: %.2fx\n", worst);
     return 0;
