@@ -11,7 +11,8 @@ namespace platform {
 
 // Calls `band(first, end)` for consecutive bands of the rows 0 to rows - 1
 // that together cover each row once, possibly on several threads at the same
-// time, and returns when all are done. `pixelsPerRow` tells how much work a
+// time (the caller's and helpers from Qt's global thread pool, which it may
+// enlarge to the thread count), and returns when all are done. `pixelsPerRow` tells how much work a
 // row is. An exception thrown by a band reaches the caller once every band
 // has ended.
 void ForEachRowBand(int64_t rows, int64_t pixelsPerRow, const std::function<void(int64_t first, int64_t end)>& band);
