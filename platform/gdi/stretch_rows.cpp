@@ -17,6 +17,7 @@ namespace platform::detail {
 namespace {
 
 constexpr uint32_t kWeightOne = 4096; // 12-bit weights keep every sum inside 32 bits
+constexpr size_t kSpanBlock = 2048;   // bytes of a source row summed at a time
 
 // For each output pixel of one axis: the source pixels it reads and their weights.
 struct AxisTaps {
@@ -222,9 +223,15 @@ void StretchRows(const SourceSurface& source, const StretchGeometry& g, int32_t 
                 }
             } else {
                 // Vertical pass over the span, then the horizontal taps on the sums.
-                for (int32_t t = firstTap; t < firstTap + rows.count[r]; ++t) {
-                    VerticalTap(readRow(rows.source[size_t(t)]), rows.weight[size_t(t)], t == firstTap,
-                                accumulated.data(), accumulated.size());
+                // Rows read in place are taken a block of the span at a time, so
+                // the sums stay in the cache from one row to the next.
+                const size_t block = direct ? kSpanBlock : accumulated.size();
+                for (size_t from = 0; from < accumulated.size(); from += block) {
+                    const size_t count = std::min(block, accumulated.size() - from);
+                    for (int32_t t = firstTap; t < firstTap + rows.count[r]; ++t) {
+                        VerticalTap(readRow(rows.source[size_t(t)]) + from, rows.weight[size_t(t)], t == firstTap,
+                                    accumulated.data() + from, count);
+                    }
                 }
                 HorizontalTaps(columns, accumulated.data(), spanStart, visible, out.data());
             }
