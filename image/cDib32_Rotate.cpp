@@ -79,8 +79,10 @@ bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_
         left = std::max<int64_t>(0, -px), right = std::min<int64_t>(side, destHostDIB->Width() - px);
         top = std::max<int64_t>(0, -py), bottom = std::min<int64_t>(side, destHostDIB->Height() - py);
         if (left >= right || top >= bottom) {
-            // Nothing shows; the answer is the one blending the whole square gives.
-            return side + std::min<int64_t>(px, 0) >= 1 && side + std::min<int64_t>(py, 0) >= 1;
+            // Nothing shows; the answer is the one blending the whole square
+            // gives: its part right of and below the origin, cut to the host's size.
+            return std::min<int64_t>(side + std::min<int64_t>(px, 0), destHostDIB->Width()) >= 1 &&
+                   std::min<int64_t>(side + std::min<int64_t>(py, 0), destHostDIB->Height()) >= 1;
         }
     }
     PixelRows buffer;

@@ -236,6 +236,27 @@ TEST(RenderRotated, QuarterTurnOnTheOwnPathPlacesTheSquareAroundTheCentre) {
     EXPECT_EQ(Get(target, right, bottom)[0], 99);
 }
 
+TEST(RenderRotated, ASquareOutsideTheDestinationImageDrawsNothing) {
+    // The 112-pixel square of a 100 x 50 destination lies 6 and 31 pixels
+    // beyond its corner. Wholly right of or below the host it still counts
+    // as drawn; wholly left of or above the origin it does not.
+    struct Case {
+        int32_t x, y;
+        bool drawn;
+    } cases[] = {{300, 20, true}, {20, 300, true}, {-200, 20, false}, {20, -200, false}, {-106, -81, false}};
+    for (const Case& c : cases) {
+        cDib32 image;
+        MakeCoordinateImage(image, 100, 50);
+        UseOwnPathOnly(image, true);
+        cDib32 target;
+        ASSERT_TRUE(target.InitializeDIB(200, 200));
+        EXPECT_EQ(image.Render(nullptr, c.x, c.y, 100, 50, 0, 0, 0, 0, 100, true, true, &target, -1, 0, 30), c.drawn)
+            << c.x << ", " << c.y;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 200; ++x) ASSERT_EQ(Get(target, x, y), (Bgra{0, 0, 0, 0})) << x << ", " << y;
+    }
+}
+
 TEST(RenderRotated, TurnsByWholeDegreesRoundedHalfToEven) {
     auto draw = [](float angle, cDib32& target) {
         cDib32 image;
