@@ -28,15 +28,6 @@ constexpr int32_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 // its end, and it holds no picture the picture loader could take either.
 constexpr size_t kShortestHeader = 34;
 
-void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
-}
-
 // Uncompressed 32-bit BMP data taken straight into the host; True when done.
 bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height, cDib32& host) {
     const int32_t rows = height < 0 ? -height : height;
@@ -257,17 +248,17 @@ bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream,
 
         std::vector<uint8_t> file;
         file.reserve(size_t(pixelBytes) + kHeadersSize);
-        PutU16(file, kSignature);
-        PutU32(file, uint32_t(pixelBytes + kHeadersSize));
-        PutU32(file, 0);
-        PutU32(file, kHeadersSize);
-        PutU32(file, kInfoHeaderSize);
-        PutU32(file, uint32_t(width));
-        PutU32(file, uint32_t(height));
-        PutU16(file, 1);
-        PutU16(file, bitCount);
-        PutU32(file, 0);
-        PutU32(file, uint32_t(pixelBytes));
+        AppendLE16(file, kSignature);
+        AppendLE32(file, uint32_t(pixelBytes + kHeadersSize));
+        AppendLE32(file, 0);
+        AppendLE32(file, kHeadersSize);
+        AppendLE32(file, kInfoHeaderSize);
+        AppendLE32(file, uint32_t(width));
+        AppendLE32(file, uint32_t(height));
+        AppendLE16(file, 1);
+        AppendLE16(file, bitCount);
+        AppendLE32(file, 0);
+        AppendLE32(file, uint32_t(pixelBytes));
         file.resize(kHeadersSize, 0);
         if (bitCount == 32) {
             file.insert(file.end(), cHost.BitsPointer(), cHost.BitsPointer() + pixelBytes);

@@ -6,6 +6,8 @@
 #include "image/codecs/WriterOutput.h"
 #include "image/modParsers.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -167,11 +169,6 @@ int32_t ColourTableBits(size_t n) {
     return bits;
 }
 
-void Put16(std::vector<uint8_t>& out, int32_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
 std::vector<uint8_t> BuildGIF(const cDib32& host, bool& AdaptivePalette, uint8_t OpaquenessTolerance) {
     const Pixels pixels = PrepareAlpha(host, OpaquenessTolerance);
     std::optional<std::vector<int32_t>> exact = CollectExactPalette(pixels);
@@ -191,8 +188,8 @@ std::vector<uint8_t> BuildGIF(const cDib32& host, bool& AdaptivePalette, uint8_t
 
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     out.reserve(size_t(pixels.width) * size_t(pixels.height) + 800);
-    Put16(out, pixels.width);
-    Put16(out, pixels.height);
+    platform::AppendLE16(out, uint16_t(pixels.width));
+    platform::AppendLE16(out, uint16_t(pixels.height));
     out.insert(out.end(), {uint8_t(0x80 | (bits - 1)), 0, 0});
     for (size_t i = 0; i < (size_t(1) << bits); ++i) {
         const int32_t colour = i < n ? palette[i] : 0;
@@ -200,10 +197,10 @@ std::vector<uint8_t> BuildGIF(const cDib32& host, bool& AdaptivePalette, uint8_t
     }
     if (pixels.alphaKind > 0) out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01, 0, 0, transparentIndex, 0});
     out.push_back(0x2C);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, pixels.width);
-    Put16(out, pixels.height);
+    platform::AppendLE16(out, 0);
+    platform::AppendLE16(out, 0);
+    platform::AppendLE16(out, uint16_t(pixels.width));
+    platform::AppendLE16(out, uint16_t(pixels.height));
     out.push_back(0);
     out.push_back(uint8_t(bits));
 

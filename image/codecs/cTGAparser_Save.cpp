@@ -44,16 +44,6 @@ std::tm Now() {
     return local;
 }
 
-void Put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = uint8_t(value);
-    out[at + 1] = uint8_t(value >> 8);
-}
-
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    Put16(out, at, value & 0xFFFF);
-    Put16(out, at + 2, value >> 16);
-}
-
 // One colour byte of a premultiplied pixel made straight; nothing when the
 // byte exceeds its alpha, which no valid premultiplied pixel does.
 std::optional<uint8_t> Unpremultiply(uint8_t colour, uint8_t alpha) {
@@ -139,14 +129,14 @@ std::optional<ColourMap> TryColorMap(const ByteView& view, int32_t width) {
 
 std::vector<uint8_t> WriteExtensionArea(const std::tm& when) {
     std::vector<uint8_t> area(kExtensionSize, 0);
-    Put16(area, 0, kExtensionSize);
+    platform::StoreLE16(&area[0], kExtensionSize);
     const std::array<int, 6> stamp = {when.tm_mon + 1, when.tm_mday, when.tm_year + 1900,
                                       when.tm_hour,    when.tm_min,  when.tm_sec};
-    for (size_t i = 0; i < stamp.size(); ++i) Put16(area, 367 + 2 * i, uint32_t(stamp[i]));
+    for (size_t i = 0; i < stamp.size(); ++i) platform::StoreLE16(&area[367 + 2 * i], uint16_t(stamp[i]));
     std::memcpy(area.data() + 426, kSoftware, sizeof kSoftware - 1);
-    Put16(area, 467, 3);
+    platform::StoreLE16(&area[467], 3);
     area[469] = 1;
-    Put32(area, 470, 0xFFFFFFFFu);
+    platform::StoreLE32(&area[470], 0xFFFFFFFFu);
     area[494] = 4; // premultiplied alpha
     return area;
 }
@@ -173,7 +163,7 @@ std::optional<std::vector<uint8_t>> BuildTGA(const cDib32& host, bool AllowPreMu
         } else {
             header[1] = 1;
             header[2] = ImageTypeCodes::ColourMapped;
-            Put16(header, 5, uint32_t(reduced->colours.size()));
+            platform::StoreLE16(&header[5], uint16_t(reduced->colours.size()));
             header[7] = 24;
             for (uint32_t colour : reduced->colours)
                 colourMap.insert(colourMap.end(), {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)});
@@ -192,8 +182,8 @@ std::optional<std::vector<uint8_t>> BuildTGA(const cDib32& host, bool AllowPreMu
             pixelDepth = alphaKind > 0 ? 32 : 24;
         }
     }
-    Put16(header, 12, uint32_t(width));
-    Put16(header, 14, uint32_t(view.rows()));
+    platform::StoreLE16(&header[12], uint16_t(width));
+    platform::StoreLE16(&header[14], uint16_t(view.rows()));
     header[16] = uint8_t(pixelDepth);
 
     if (Compress) {
@@ -219,7 +209,7 @@ std::optional<std::vector<uint8_t>> BuildTGA(const cDib32& host, bool AllowPreMu
     file.insert(file.end(), extension.begin(), extension.end());
     const size_t footer = file.size();
     file.resize(footer + 8);
-    Put32(file, footer, uint32_t(extensionOffset));
+    platform::StoreLE32(&file[footer], uint32_t(extensionOffset));
     file.insert(file.end(), kSignature, kSignature + sizeof kSignature); // with its closing zero byte
     return file;
 }

@@ -1,6 +1,7 @@
 #include "platform/ole/drop_files.h"
 
 #include "platform/kernel/kernel.h"
+#include "platform/little_endian.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -28,10 +29,7 @@ std::vector<uint8_t> MakeDropFilesBlock(const std::vector<std::string>& names) {
     header.fWide = 1;
     std::vector<uint8_t> block(sizeof header + list.size() * 2);
     std::memcpy(block.data(), &header, sizeof header);
-    for (size_t i = 0; i < list.size(); ++i) {
-        block[sizeof header + 2 * i] = uint8_t(list[i]);
-        block[sizeof header + 2 * i + 1] = uint8_t(list[i] >> 8);
-    }
+    for (size_t i = 0; i < list.size(); ++i) StoreLE16(&block[sizeof header + 2 * i], list[i]);
     return block;
 }
 

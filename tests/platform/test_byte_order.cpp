@@ -1,4 +1,5 @@
-// The bounds-checked readers of either byte order, and the PNG signature test.
+// The bounds-checked readers of either byte order, the little-endian
+// writers, and the PNG signature test.
 #include "platform/big_endian.h"
 #include "platform/little_endian.h"
 #include "platform/png_signature.h"
@@ -33,6 +34,22 @@ TEST(ByteOrder, ReadsBothOrdersAndRefusesReadsPastTheEnd) {
         EXPECT_EQ(ReadLE32(kBytes, c.pos), c.le32) << c.pos;
         EXPECT_EQ(ReadBE32(kBytes, c.pos), c.be32) << c.pos;
     }
+}
+
+TEST(ByteOrder, LittleEndianWritersPutTheLowByteFirstWhereTheReadersFindIt) {
+    std::vector<uint8_t> appended;
+    AppendLE16(appended, 0x3412);
+    AppendLE32(appended, 0x9A785634u);
+    AppendLE16(appended, 0xFFFF);
+    EXPECT_EQ(appended, (std::vector<uint8_t>{0x12, 0x34, 0x34, 0x56, 0x78, 0x9A, 0xFF, 0xFF}));
+
+    // Stores write exactly their bytes into room already made, nothing around them.
+    std::vector<uint8_t> stored(8, 0xEE);
+    StoreLE16(&stored[1], 0xBEEF);
+    StoreLE32(&stored[3], 0x01020304u);
+    EXPECT_EQ(stored, (std::vector<uint8_t>{0xEE, 0xEF, 0xBE, 0x04, 0x03, 0x02, 0x01, 0xEE}));
+    EXPECT_EQ(ReadLE16(stored, 1), 0xBEEF);
+    EXPECT_EQ(ReadLE32(stored, 3), 0x01020304u);
 }
 
 TEST(ByteOrder, PngSignatureNeedsAllEightBytes) {
