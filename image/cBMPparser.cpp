@@ -3,6 +3,7 @@
 #include "image/ImageError.h"
 #include "platform/kernel/safe_file_write.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/modParsers.h"
 
 #include "platform/decoders/bmp_decoder.h"
@@ -40,7 +41,7 @@ bool LoadDirect32(std::span<const uint8_t> pixels, int32_t width, int32_t height
         for (int32_t y = 0; y < rows; ++y)
             std::memcpy(bits + size_t(y) * scan, pixels.data() + size_t(rows - 1 - y) * scan, scan);
     }
-    host.FinishLoad(std::nullopt, true);
+    cDib32Friends::FinishLoad(host, std::nullopt, true);
     return true;
 }
 
@@ -53,7 +54,7 @@ bool LoadMaskedAlpha32(std::span<const uint8_t> stream, uint32_t pixelOffset, cD
     const auto decoded = DecodeDibPixels(header->format, stream.subspan(pixelOffset));
     if (!decoded || !host.InitializeDIB(decoded->width, decoded->height)) return false;
     std::memcpy(host.BitsPointer(), decoded->bits.data(), size_t(host.scanWidth()) * size_t(host.Height()));
-    host.FinishLoad(std::nullopt, true);
+    cDib32Friends::FinishLoad(host, std::nullopt, true);
     return true;
 }
 
@@ -212,14 +213,14 @@ bool ConvertstdPicTo32bpp(const Picture* stdPic, HBITMAP Handle, cDib32& cHost, 
     cHost.LoadDIBinDC(false);
 
     if (own32Bit) {
-        cHost.FinishLoad(std::nullopt, true);
+        cDib32Friends::FinishLoad(cHost, std::nullopt, true);
     } else if (Handle) {
-        cHost.FinishLoad(std::nullopt, true, false);
+        cDib32Friends::FinishLoad(cHost, std::nullopt, true, false);
     } else if (stdPic->Type() == PICTYPE_METAFILE || stdPic->Type() == PICTYPE_ENHMETAFILE) {
         FinishMetafile(cHost);
-        cHost.SetImageType(stdPic->Type());
+        cDib32Friends::SetImageType(cHost, stdPic->Type());
     } else {
-        cHost.FinishLoad(stdPic->Type(), true, false);
+        cDib32Friends::FinishLoad(cHost, stdPic->Type(), true, false);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "image/cDib32.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_Image.h"
 #include "image/modParsers_System.h"
@@ -99,7 +99,7 @@ bool cDib32::isZlibEnabled() {
 void cDib32::FinishLoad(std::optional<int32_t> imageType, bool repairAlpha, bool mayHaveAlpha) {
     int32_t alphaKind = AlphaKinds::None;
     int32_t scannedType = mayHaveAlpha ? 0 : -1;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(*this), repairAlpha, alphaKind, scannedType);
+    modParsers::ValidateAlphaChannel(*this, repairAlpha, alphaKind, scannedType);
     alpha_ = alphaKind;
     imageType_ = imageType.value_or(scannedType);
 }

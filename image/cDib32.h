@@ -7,6 +7,7 @@
 #include "image/ByteArray.h"
 #include "image/GdiToken.h"
 #include "image/ImageConstants.h"
+#include "image/PixelViews.h"
 #include "image/PngPropertyValue.h"
 
 #include "platform/types.h"
@@ -232,23 +233,27 @@ public:
     bool DestroyGDIplusToken(GdiToken Token);
     void SwapDIBs(cDib32* SwapFromDIB);
 
-    // --- friend operations of the image layer ----------------------------------
-    void SetImageType(int32_t code) { imageType_ = code; }
+private:
+    // What the image and codec libraries' own readers and writers may change (internal/cDib32Friends.h).
+    friend struct cDib32Friends;
+
+    bool UseWideCalls() const { return (flags_ & Capabilities::WideCalls) != 0; }
+    // The image's own calls hand its pixels to the GDI+ bridge, which works
+    // on pixels and knows nothing of the image object, as a view.
+    operator ByteView() const { return bitmap_ ? ByteView(bits_, scanWidth(), height_) : ByteView(); }
+    // The kept GDI+ bridge when there is one, else a fresh one for one operation.
+    std::shared_ptr<cGDIPlus> GdiPlusBridge();
+    // The overwrite question and attribute reset that guard every file save.
+    bool ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite);
     // How a reader finishes a load once the pixels are written: classifies
     // the alpha channel (with `repairAlpha`, making the pixels valid
     // premultiplied data) and records the alpha kind and `imageType`, or the
     // type the classification found when none is given. Without
     // `mayHaveAlpha` every pixel is taken to be opaque.
     void FinishLoad(std::optional<int32_t> imageType, bool repairAlpha, bool mayHaveAlpha = true);
-    void SetOriginalFormatBytes(const ByteArray& bytes) { sourceBytes_ = bytes; }
-    uint32_t CapabilityFlags() const { return flags_; }
-    bool UseWideCalls() const { return (flags_ & Capabilities::WideCalls) != 0; }
-    // The kept GDI+ bridge when there is one, else a fresh one for one operation.
-    std::shared_ptr<cGDIPlus> GdiPlusBridge();
-    // The overwrite question and attribute reset that guard every file save.
-    bool ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite);
-
-private:
+    // Whatever GDI+ decodes, as a PNG-type picture; an undecodable picture leaves the image as it was.
+    bool LoadWithGdiPlus(cGDIPlus& bridge, const std::string& Filename, const ByteArray& inStream,
+                         GdiToken GlobalToken);
     // The PNG writers in their order; the file, or `outStream` when `Filename` is empty.
     bool WritePng(const std::string& Filename, ByteArray& outStream);
     // The load dispatch: tries every reader in turn; True when an image exists afterwards.

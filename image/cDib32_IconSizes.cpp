@@ -1,7 +1,7 @@
 // The entries of the icon or cursor file an image was loaded from.
 #include "image/cDib32.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Loading: the entry points and the one dispatch that tries every reader.
 #include "image/cDib32.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/ImageError.h"
 #include "image/cBMPparser.h"
 #include "image/cGDIPlus.h"
@@ -123,13 +123,13 @@ bool cDib32::LoadFromFileOrStream(HANDLE file, const std::string& Filename, cons
     if (!bitmap_) {
         if (isGDIplusEnabled()) {
             const std::shared_ptr<cGDIPlus> gdiPlus = GdiPlusBridge();
-            if (gdiPlus->LoadImage(Filename, *bytes, *this, gdiToken_)) {
+            if (LoadWithGdiPlus(*gdiPlus, Filename, *bytes, gdiToken_)) {
                 recognised = true;
                 if (SaveFormat && gdiPlus->SaveToPNG("", ownBytes, *this, gdiToken_)) {
                     bytes = &ownBytes;
                     file = nullptr;
                 }
-                SetImageType(ImageTypes::Png);
+                imageType_ = ImageTypes::Png;
             }
         }
         if (!recognised && slots.tgaStream) {
@@ -216,4 +216,23 @@ void cDib32::ScaleImage(int32_t DestWidth, int32_t DestHeight, int32_t& newWidth
     const double ratio = std::min(xRatio, yRatio);
     newWidth = int32_t(std::floor(width_ * ratio));
     newHeight = int32_t(std::floor(height_ * ratio));
+}
+
+bool cDib32::LoadWithGdiPlus(cGDIPlus& bridge, const std::string& Filename, const ByteArray& inStream,
+                             GdiToken GlobalToken) {
+    bool surfaceMade = false;
+    const auto surfaceFor = [this, &surfaceMade](int32_t width, int32_t height) {
+        surfaceMade = true;
+        InitializeDIB(width, height);
+        return LoadDIBinDC(true);
+    };
+    const bool drawn = bridge.LoadImage(Filename, inStream, surfaceFor, GlobalToken);
+    if (!surfaceMade) return false;
+    LoadDIBinDC(false);
+    if (!drawn) {
+        DestroyDIB();
+        return false;
+    }
+    FinishLoad(ImageTypes::Png, false);
+    return true;
 }

@@ -78,8 +78,8 @@ bool cDib32::TrimImage(bool UpdateDIB, int32_t Method, int32_t* X, int32_t* y, i
     cropped.gdiToken(gdiToken_);
     if (!cropped.InitializeDIB(boxWidth, boxHeight)) return false;
     cropped.Alpha(alpha_);
-    cropped.SetImageType(imageType_);
-    cropped.SetOriginalFormatBytes(sourceBytes_);
+    cropped.imageType_ = imageType_;
+    cropped.sourceBytes_ = sourceBytes_;
     for (int32_t row = 0; row < boxHeight; ++row)
         std::memcpy(TopDownRow(cropped, row), TopDownRow(*this, top + row) + size_t(left) * 4, size_t(boxWidth) * 4);
     SwapDIBs(&cropped);
@@ -137,7 +137,7 @@ void cDib32::CopyImageTo(std::unique_ptr<cDib32>& cDIBclass, int32_t newWidth, i
     }
     cDib32& target = *cDIBclass;
     target.Alpha(alpha_);
-    target.SetImageType(imageType_);
+    target.imageType_ = imageType_;
 
     if (newWidth == width_ && newHeight == height_)
         std::memcpy(target.BitsPointer(), bits_, size_t(scanWidth()) * size_t(height_));
@@ -146,7 +146,7 @@ void cDib32::CopyImageTo(std::unique_ptr<cDib32>& cDIBclass, int32_t newWidth, i
     else
         MirrorOrResampleInto(target, newWidth, newHeight);
 
-    if (CopyOriginalFormat) target.SetOriginalFormatBytes(sourceBytes_);
+    if (CopyOriginalFormat) target.sourceBytes_ = sourceBytes_;
 }
 
 bool cDib32::resize(int32_t newWidth, int32_t newHeight) {
@@ -163,9 +163,9 @@ bool cDib32::resize(int32_t newWidth, int32_t newHeight) {
     if (!resized.InitializeDIB(int32_t(targetWidth), int32_t(targetHeight))) return false;
     resized.isGDIplusEnabled(isGDIplusEnabled());
     resized.HighQualityInterpolation(highQualityInterpolation_);
-    resized.SetImageType(imageType_);
+    resized.imageType_ = imageType_;
     resized.Alpha(alpha_);
-    resized.SetOriginalFormatBytes(sourceBytes_);
+    resized.sourceBytes_ = sourceBytes_;
 
     if (isGDIplusEnabled() && highQualityInterpolation_) {
         DrawWithGdiPlusInto(resized, newWidth, newHeight);

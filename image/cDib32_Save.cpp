@@ -1,7 +1,7 @@
 // Saving: the overwrite question and the save operations with their writers.
 #include "image/cDib32.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/UserQuestions.h"
 #include "image/cBMPparser.h"
 #include "image/cGDIPlus.h"

@@ -51,7 +51,7 @@ std::unique_ptr<cDib32> cDib32::CreateDropShadow(int32_t blurDepth, platform::CO
         }
     }
     shadow->Alpha(AlphaKinds::Partial);
-    shadow->SetImageType(ImageTypes::Premultiplied);
+    shadow->imageType_ = ImageTypes::Premultiplied;
     return shadow;
 }
 

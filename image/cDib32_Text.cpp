@@ -99,12 +99,12 @@ bool cDib32::RenderTextToDIB(HFONT font, std::u16string_view text, uint32_t Alig
         const HBRUSH brush = CreateSolidBrush(COLORREF(BackColor));
         FillRect(dc, &all, brush);
         DeleteObject(brush);
-        textImage.SetImageType(ImageTypes::Opaque);
+        textImage.imageType_ = ImageTypes::Opaque;
         textImage.Alpha(AlphaKinds::None);
     } else {
         SetTextColor(dc, 0xFFFFFF);
         SetBkColor(dc, 0);
-        textImage.SetImageType(ImageTypes::Premultiplied);
+        textImage.imageType_ = ImageTypes::Premultiplied;
     }
     const HGDIOBJ previousFont = SelectObject(dc, font);
     // Mode 3 is no documented mode; it leaves the glyph cells alone, so a

@@ -1,7 +1,7 @@
 #include "image/cGDIPlus.h"
 
-#include "image/cDib32.h"
-#include "image/modParsers.h"
+#include "image/modParsers_Pixels.h"
+#include "image/modParsers_System.h"
 
 #include "platform/kernel/kernel.h"
 
@@ -72,10 +72,10 @@ bool cGDIPlus::EnsureStarted(GdiToken GlobalToken, bool probeExport) {
     return StartupShutdown(ownToken_, false);
 }
 
-bool cGDIPlus::CreateWrapper(cDib32& cHost) {
+bool cGDIPlus::CreateWrapper(const ByteView& pixels) {
     if (wrapper_) return true;
-    GdipCreateBitmapFromScan0(cHost.Width(), cHost.Height(), cHost.scanWidth(), PixelFormat32bppPARGB,
-                              cHost.BitsPointer(), &wrapper_);
+    GdipCreateBitmapFromScan0(pixels.rowLength() / 4, pixels.rows(), pixels.rowLength(), PixelFormat32bppPARGB,
+                              pixels.data(), &wrapper_);
     orientation_ = 0;
     return wrapper_ != nullptr;
 }
@@ -142,21 +142,22 @@ bool cGDIPlus::SaveWrapper(const std::string& Filename, ByteArray& outStream, co
     return true;
 }
 
-bool cGDIPlus::SaveToPNG(const std::string& Filename, ByteArray& outStream, cDib32& cHost, GdiToken GlobalToken) {
-    if (!cHost.Handle() || !EnsureStarted(GlobalToken, true)) return false;
-    if (!CreateWrapper(cHost)) return false;
+bool cGDIPlus::SaveToPNG(const std::string& Filename, ByteArray& outStream, const ByteView& pixels,
+                         GdiToken GlobalToken) {
+    if (!pixels.attached() || !EnsureStarted(GlobalToken, true)) return false;
+    if (!CreateWrapper(pixels)) return false;
     CLSID clsid;
     if (GetEncoderClsid("image/png", clsid) == -1) return false;
     RotateFlip(RotateNoneFlipY);
     return SaveWrapper(Filename, outStream, clsid, nullptr);
 }
 
-bool cGDIPlus::SaveToJPG(const std::string& Filename, ByteArray& outStream, cDib32& cHost, int32_t Quality,
+bool cGDIPlus::SaveToJPG(const std::string& Filename, ByteArray& outStream, const ByteView& pixels, int32_t Quality,
                          COLORREF TransFillColor, GdiToken GlobalToken) {
-    if (!cHost.Handle() || !EnsureStarted(GlobalToken, true)) return false;
+    if (!pixels.attached() || !EnsureStarted(GlobalToken, true)) return false;
 
     int32_t alphaKind = 0, imageType = 0;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(cHost), false, alphaKind, imageType);
+    modParsers::ValidateAlphaChannel(pixels, false, alphaKind, imageType);
 
     // Transparent pixels are flattened over the fill colour into a copy that
     // a temporary wrapper shows; the object's own wrapper waits aside.
@@ -167,11 +168,11 @@ bool cGDIPlus::SaveToJPG(const std::string& Filename, ByteArray& outStream, cDib
     if (temporary) {
         wrapper_ = nullptr;
         orientation_ = 0;
-        flattened = modParsers::BlendToBackground(cHost, TransFillColor, false);
-        GdipCreateBitmapFromScan0(cHost.Width(), cHost.Height(), flattened.rowLength, PixelFormat32bppPARGB,
+        flattened = modParsers::BlendToBackground(pixels, TransFillColor, false);
+        GdipCreateBitmapFromScan0(pixels.rowLength() / 4, pixels.rows(), flattened.rowLength, PixelFormat32bppPARGB,
                                   flattened.bytes.data(), &wrapper_);
     } else {
-        CreateWrapper(cHost);
+        CreateWrapper(pixels);
     }
 
     bool saved = false;
@@ -196,7 +197,7 @@ bool cGDIPlus::SaveToJPG(const std::string& Filename, ByteArray& outStream, cDib
     return saved;
 }
 
-bool cGDIPlus::LoadImage(const std::string& Filename, const ByteArray& inStream, cDib32& cHost,
+bool cGDIPlus::LoadImage(const std::string& Filename, const ByteArray& inStream, const SurfaceMaker& surfaceFor,
                          GdiToken GlobalToken) {
     if (!EnsureStarted(GlobalToken, true)) return false;
     GpImage* image = nullptr;
@@ -214,21 +215,15 @@ bool cGDIPlus::LoadImage(const std::string& Filename, const ByteArray& inStream,
     if (bounded) {
         const auto width = int32_t(std::lrint(bounds.Width));
         const auto height = int32_t(std::lrint(bounds.Height));
-        cHost.InitializeDIB(width, height);
         GpGraphics* graphics = nullptr;
-        if (GdipCreateFromHDC(cHost.LoadDIBinDC(true), &graphics) == Ok) {
+        const HDC surface = surfaceFor(width, height);
+        if (surface && GdipCreateFromHDC(surface, &graphics) == Ok) {
             drawn = true;
             GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, int32_t(std::lrint(bounds.X)),
                                    int32_t(std::lrint(bounds.Y)), width, height, UnitPixel, nullptr, nullptr, nullptr);
             GdipDeleteGraphics(graphics);
         }
-        cHost.LoadDIBinDC(false);
     }
     GdipDisposeImage(image);
-    if (!drawn) {
-        cHost.DestroyDIB();
-        return false;
-    }
-    cHost.FinishLoad(ImageTypes::Png, false);
-    return true;
+    return drawn;
 }

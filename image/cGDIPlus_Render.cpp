@@ -3,8 +3,7 @@
 // as a colour matrix.
 #include "image/cGDIPlus.h"
 
-#include "image/cDib32.h"
-#include "image/modParsers.h"
+#include "image/modParsers_Pixels.h"
 
 using namespace platform;
 
@@ -36,13 +35,13 @@ void SetLightnessRow(ColorMatrix& matrix, float LightAdjustment) {
 
 } // namespace
 
-bool cGDIPlus::RenderImage(cDib32& cHost, HDC destinationDC, float Angle, int32_t Opacity, int32_t dstx, int32_t dsty,
+bool cGDIPlus::RenderImage(const ByteView& pixels, HDC destinationDC, float Angle, int32_t Opacity, int32_t dstx, int32_t dsty,
                            int32_t dstwidth, int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth,
                            int32_t srcheight, bool highQuality, int32_t grayScale, GdiToken GlobalToken,
                            float LightAdjustment) {
     if (Opacity == 0) return true;
     if (!EnsureStarted(GlobalToken, false)) return false;
-    if (!CreateWrapper(cHost)) return false;
+    if (!CreateWrapper(pixels)) return false;
     DrawingObjects objects;
     if (GdipCreateFromHDC(destinationDC, &objects.graphics) != Ok || !objects.graphics) return false;
     GdipSetInterpolationMode(objects.graphics,

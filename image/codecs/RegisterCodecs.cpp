@@ -1,6 +1,6 @@
 #include "image/codecs/RegisterCodecs.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/codecs/cGIFparser.h"
 #include "image/codecs/cGIFparser_Save.h"
 #include "image/codecs/cICOparser.h"

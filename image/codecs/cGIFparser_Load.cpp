@@ -4,6 +4,7 @@
 #include "image/codecs/cGIFparser.h"
 
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/modParsers.h"
 
 #include "platform/ascii_case.h"
@@ -203,12 +204,12 @@ bool RenderToDIB(std::vector<uint8_t>& rebuilt, const CheckedBytes& in, const Fi
         HDC dc = host.LoadDIBinDC(true);
         picture->Render(dc, 0, 0, width, height, 0, picture->Height(), picture->Width(), -picture->Height());
         host.LoadDIBinDC(false);
-        host.FinishLoad(ImageTypes::Gif, true, false);
+        cDib32Friends::FinishLoad(host, ImageTypes::Gif, true, false);
     } else {
         const size_t tablePosition = image.localTable ? image.imageStart + 10 : kScreenDescriptorEnd;
         CopyIndexesThroughTable(section, in, tablePosition, image.colourCount, image.transparentIndex, host);
         host.Alpha(AlphaKinds::Simple);
-        host.SetImageType(ImageTypes::Gif);
+        cDib32Friends::SetImageType(host, ImageTypes::Gif);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "image/ImageError.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/codecs/cPNGparser.h"
 #include "image/modParsers.h"
 
@@ -253,7 +254,7 @@ bool cICOparser::LoadStream(std::span<const uint8_t> stream, int32_t desiredWidt
     const Entry& entry = At(chosen);
     const bool result =
         cPNGparser().LoadStream(stream.subspan(entry.imageOffset, entry.bytesInRes), *cHost, GlobalToken);
-    if (cHost->Handle()) cHost->SetImageType(ImageTypes::PngIcon);
+    if (cHost->Handle()) cDib32Friends::SetImageType(*cHost, ImageTypes::PngIcon);
     return result;
 }
 
@@ -342,7 +343,7 @@ void cICOparser::ApplyMaskToAlpha(int32_t Index, cDib32& cHost) const {
         }
         imageType = type_ == 1 ? ImageTypes::Icon : ImageTypes::Cursor;
     }
-    cHost.FinishLoad(imageType, false);
+    cDib32Friends::FinishLoad(cHost, imageType, false);
 }
 
 bool cICOparser::ConvertstdPicTo32bpp(HICON Handle, cDib32& cHost) {
@@ -375,7 +376,7 @@ bool cICOparser::ConvertstdPicTo32bpp(HICON Handle, cDib32& cHost) {
                     break;
                 }
             if (entry.bitCount == 32) {
-                cHost.FinishLoad(type_ == 1 ? ImageTypes::IconAlpha : ImageTypes::CursorAlpha, true);
+                cDib32Friends::FinishLoad(cHost, type_ == 1 ? ImageTypes::IconAlpha : ImageTypes::CursorAlpha, true);
             }
         }
     } else {

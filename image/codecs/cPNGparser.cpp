@@ -4,6 +4,7 @@
 #include "image/codecs/PngInflater.h"
 #include "image/cCdeclCaller.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
 
@@ -74,7 +75,7 @@ bool cPNGparser::TryGdiPlus(const std::string& Filename, std::span<const uint8_t
                             GdiToken token) {
     cGDIPlus gdiPlus;
     const ByteArray bytes(std::vector<uint8_t>(Stream.begin(), Stream.end()));
-    return gdiPlus.LoadImage(Filename, bytes, host, token);
+    return cDib32Friends::LoadImage(host, gdiPlus, Filename, bytes, token);
 }
 
 void cPNGparser::ParseChunks(PngChunkSource& source, int64_t sourceSize, cDib32& host) {
@@ -185,7 +186,7 @@ void cPNGparser::DecodeImage(cDib32& host) {
         host.Alpha(AlphaKinds::Partial);
     else
         host.Alpha(colours_.hasKey || !colours_.paletteAlpha.empty() ? AlphaKinds::Simple : AlphaKinds::None);
-    host.SetImageType(ImageTypes::Png);
+    cDib32Friends::SetImageType(host, ImageTypes::Png);
 }
 
 void cPNGparser::ProbeZlib() {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "image/ByteArray.h"
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 
 #include <cstdint>
 #include <span>

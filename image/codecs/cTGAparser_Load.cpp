@@ -4,6 +4,7 @@
 #include "image/codecs/cTGAparser.h"
 
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/modParsers.h"
 
 #include "platform/little_endian.h"
@@ -218,7 +219,7 @@ bool DecodePixels(std::span<const uint8_t> stream, const TgaHeader& h, const Pix
         PutRow(row.data(), h.width, rightToLeft, view.row(topToBottom ? h.height - 1 - stored : stored));
     }
 
-    host.FinishLoad(ImageTypes::Tga, true);
+    cDib32Friends::FinishLoad(host, ImageTypes::Tga, true);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -52,7 +53,7 @@ TEST(cDib32, CapabilityFlagsFollowTheSystemVersion) {
         ReportedVersion version(c.platformId, c.major, c.minor, c.sp);
         cDib32 image;
         // Bit 2 depends on whether GDI+ is present; the others on the version alone.
-        EXPECT_EQ(image.CapabilityFlags() & ~2u, c.flags) << c.platformId << " " << c.major << "." << c.minor;
+        EXPECT_EQ(cDib32Friends::CapabilityFlags(image) & ~2u, c.flags) << c.platformId << " " << c.major << "." << c.minor;
     }
 }
 
@@ -96,7 +97,7 @@ TEST(cDib32, EraseMakesEveryPixelTransparent) {
     cDib32 image;
     ASSERT_TRUE(image.InitializeDIB(2, 2));
     std::fill(image.BitsPointer(), image.BitsPointer() + 16, uint8_t(7));
-    image.SetImageType(1);
+    cDib32Friends::SetImageType(image, 1);
     image.Alpha(0);
     image.EraseDIB();
     EXPECT_TRUE(std::all_of(image.BitsPointer(), image.BitsPointer() + 16, [](uint8_t b) { return b == 0; }));
@@ -140,11 +141,11 @@ TEST(cDib32, SwapDIBsExchangesImages) {
     cDib32 a, b;
     ASSERT_TRUE(a.InitializeDIB(3, 2));
     ASSERT_TRUE(b.InitializeDIB(5, 7));
-    a.SetImageType(1);
+    cDib32Friends::SetImageType(a, 1);
     a.Alpha(0);
-    b.SetImageType(9);
+    cDib32Friends::SetImageType(b, 9);
     b.Alpha(2);
-    b.SetOriginalFormatBytes(ByteArray({1, 2, 3}));
+    cDib32Friends::SetOriginalFormatBytes(b, ByteArray({1, 2, 3}));
     a.LoadDIBinDC(true); // a stays selected across the exchange
     const auto aHandle = a.Handle(), bHandle = b.Handle();
 
@@ -217,7 +218,7 @@ TEST(FinishLoad, ClassifiesRepairsAndRecordsTheType) {
         cDib32 image;
         ASSERT_TRUE(image.InitializeDIB(1, 1));
         std::copy(c.pixel.begin(), c.pixel.end(), image.BitsPointer());
-        image.FinishLoad(c.type, c.repair, c.mayHaveAlpha);
+        cDib32Friends::FinishLoad(image, c.type, c.repair, c.mayHaveAlpha);
         EXPECT_TRUE(std::equal(c.after.begin(), c.after.end(), image.BitsPointer())) << c.why;
         EXPECT_EQ(image.Alpha(), c.alpha) << c.why;
         EXPECT_EQ(image.ImageType(), c.imageType) << c.why;

@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 
 #include "platform/ole/data_object.h"
@@ -42,7 +43,7 @@ protected:
     // An image that must survive a refused load.
     static void MakeKeptImage(cDib32& image) {
         ASSERT_TRUE(image.InitializeDIB(7, 7));
-        image.SetImageType(ImageTypes::Opaque);
+        cDib32Friends::SetImageType(image, ImageTypes::Opaque);
     }
 
     fixtures::TempDir folder_;

@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 
 #include "tests/support/RenderTestSupport.h"
@@ -85,7 +86,7 @@ TEST(ColourOperations, GrayScaleWeighsTheChannels) {
 TEST(ColourOperations, InverseKeepsThePixelsPremultiplied) {
     cDib32 image;
     MakeRow(image, {{255, 255, 255, 255}, {10, 20, 30, 100}, {0, 0, 0, 0}, {200, 0, 0, 100}});
-    image.SetImageType(ImageTypes::Png);
+    cDib32Friends::SetImageType(image, ImageTypes::Png);
     ASSERT_TRUE(image.MakeImageInverse());
     // The last pixel is not valid premultiplied data and is left as it was.
     EXPECT_EQ(Row(image),
@@ -113,7 +114,7 @@ TEST(ColourOperations, MakeTransparentMatchesOnlyTheOpaqueColour) {
     for (const Case& c : cases) {
         cDib32 image;
         MakeRow(image, c.pixels);
-        image.SetImageType(c.typeBefore);
+        cDib32Friends::SetImageType(image, c.typeBefore);
         image.Alpha(AlphaKinds::Partial);
         ASSERT_TRUE(image.MakeTransparent(red)) << c.name;
         EXPECT_EQ(Row(image), c.after) << c.name;
@@ -125,7 +126,7 @@ TEST(ColourOperations, MakeTransparentMatchesOnlyTheOpaqueColour) {
 TEST(ColourOperations, MakeTransparentRevertRestoresAnOpaquePicture) {
     cDib32 image;
     MakeRow(image, {{0, 0, 255, 255}, {0, 255, 0, 255}});
-    image.SetImageType(ImageTypes::Opaque);
+    cDib32Friends::SetImageType(image, ImageTypes::Opaque);
     image.Alpha(AlphaKinds::None);
     ASSERT_TRUE(image.MakeTransparent(0x0000FF));
     ASSERT_TRUE(image.MakeTransparent(0x0000FF, true));
@@ -136,7 +137,7 @@ TEST(ColourOperations, MakeTransparentRevertRestoresAnOpaquePicture) {
     // Pixels that were transparent from the start take the colour too; a
     // semi-transparent pixel keeps the transparency.
     MakeRow(image, {{0, 0, 0, 0}, {5, 5, 5, 100}});
-    image.SetImageType(ImageTypes::Premultiplied);
+    cDib32Friends::SetImageType(image, ImageTypes::Premultiplied);
     ASSERT_TRUE(image.MakeTransparent(0x00FF00, true));
     EXPECT_EQ(Row(image), (std::vector<Bgra>{{0, 255, 0, 255}, {5, 5, 5, 100}}));
     EXPECT_EQ(image.Alpha(), AlphaKinds::Partial);

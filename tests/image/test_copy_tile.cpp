@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 
 #include "platform/gdi/gdi.h"
@@ -52,9 +53,9 @@ TEST(MirrorAndLightness, LighterDarkerStaysPremultiplied) {
 TEST(CopyImageTo, SameSizeCopiesIntoANewObject) {
     cDib32 image;
     rendertest::MakeCoordinateImage(image, 3, 2);
-    image.SetImageType(ImageTypes::Png);
+    cDib32Friends::SetImageType(image, ImageTypes::Png);
     image.Alpha(AlphaKinds::Partial);
-    image.SetOriginalFormatBytes(ByteArray(std::vector<uint8_t>{7, 8}));
+    cDib32Friends::SetOriginalFormatBytes(image, ByteArray(std::vector<uint8_t>{7, 8}));
     std::unique_ptr<cDib32> copy;
     image.CopyImageTo(copy);
     ASSERT_NE(copy, nullptr);
@@ -103,7 +104,7 @@ TEST(Resize, ScalesInPlaceAndKeepsWhatTheImageIs) {
     cDib32 image;
     rendertest::MakeCoordinateImage(image, 2, 2);
     rendertest::UseOwnPathOnly(image, false);
-    image.SetOriginalFormatBytes(ByteArray(std::vector<uint8_t>{1}));
+    cDib32Friends::SetOriginalFormatBytes(image, ByteArray(std::vector<uint8_t>{1}));
     const std::vector<uint8_t> before(image.BitsPointer(), image.BitsPointer() + 16);
     EXPECT_TRUE(image.resize(2, 2));
     EXPECT_TRUE(image.resize(0, 0));

@@ -3,7 +3,9 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/cGDIPlus.h"
+#include "image/modParsers_Image.h"
 
 #include "platform/kernel/dynlib.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -73,7 +75,7 @@ TEST(GdiPlusBridge, OwnStartupAnswersWithoutTouchingTheToken) {
     {
         cGDIPlus bridge;
         ByteArray png;
-        ASSERT_TRUE(bridge.SaveToPNG("", png, image, 0));
+        ASSERT_TRUE(bridge.SaveToPNG("", png, modParsers::OverlayDIBBits(image), 0));
         EXPECT_TRUE(GdiplusRunning()) << "the bridge started GDI+ for itself";
         GdiToken token = 12345;
         EXPECT_TRUE(bridge.isGDIplusOk(token, false));
@@ -112,7 +114,7 @@ TEST(GdiPlusBridge, JpegQualityIsClampedTo30Through100) {
     auto encode = [&image](int32_t quality) {
         cGDIPlus bridge;
         ByteArray jpeg;
-        EXPECT_TRUE(bridge.SaveToJPG("", jpeg, image, quality, 0, 0));
+        EXPECT_TRUE(bridge.SaveToJPG("", jpeg, modParsers::OverlayDIBBits(image), quality, 0, 0));
         return jpeg.bytes;
     };
     EXPECT_EQ(encode(10), encode(30));
@@ -126,7 +128,7 @@ TEST(GdiPlusBridge, OpaqueImagesKeepTheWrapperTransparentOnesAreFlattened) {
     FillPattern(opaque, 16, 16);
     cGDIPlus bridge;
     ByteArray jpeg;
-    ASSERT_TRUE(bridge.SaveToJPG("", jpeg, opaque, 90, 0, 0));
+    ASSERT_TRUE(bridge.SaveToJPG("", jpeg, modParsers::OverlayDIBBits(opaque), 90, 0, 0));
     EXPECT_TRUE(bridge.HasWrapper());
     EXPECT_EQ(bridge.WrapperOrientation(), platform::RotateNoneFlipY);
 
@@ -140,7 +142,7 @@ TEST(GdiPlusBridge, OpaqueImagesKeepTheWrapperTransparentOnesAreFlattened) {
         }
     const std::vector<uint8_t> before(transparent.BitsPointer(), transparent.BitsPointer() + 16 * 16 * 4);
     cGDIPlus fresh;
-    ASSERT_TRUE(fresh.SaveToJPG("", jpeg, transparent, 100, platform::RGB(0, 255, 0), 0));
+    ASSERT_TRUE(fresh.SaveToJPG("", jpeg, modParsers::OverlayDIBBits(transparent), 100, platform::RGB(0, 255, 0), 0));
     EXPECT_FALSE(fresh.HasWrapper()) << "the temporary wrapper is gone";
     EXPECT_EQ(std::vector<uint8_t>(transparent.BitsPointer(), transparent.BitsPointer() + before.size()), before);
     int width = 0, height = 0;
@@ -156,7 +158,7 @@ TEST(GdiPlusBridge, PngIntoAnArrayRoundTrips) {
     image.BitsPointer()[3] = 0, image.BitsPointer()[0] = image.BitsPointer()[1] = image.BitsPointer()[2] = 0;
     cGDIPlus bridge;
     ByteArray png(std::vector<uint8_t>(7, 1), 4);
-    ASSERT_TRUE(bridge.SaveToPNG("", png, image, 0));
+    ASSERT_TRUE(bridge.SaveToPNG("", png, modParsers::OverlayDIBBits(image), 0));
     EXPECT_EQ(png.lowerBound, 0);
     ASSERT_GT(png.bytes.size(), 8u);
     EXPECT_EQ(png.bytes[1], 'P');
@@ -175,7 +177,7 @@ TEST(GdiPlusBridge, LoadImageReadsFilesAndArrays) {
     ASSERT_TRUE(RunCommand("convert rose: " + Quote(tiff)));
     cDib32 image;
     cGDIPlus bridge;
-    ASSERT_TRUE(bridge.LoadImage(tiff, ByteArray(), image, 0));
+    ASSERT_TRUE(cDib32Friends::LoadImage(image, bridge, tiff, ByteArray(), 0));
     EXPECT_EQ(image.ImageType(), 10);
     EXPECT_EQ(image.Alpha(), 0);
     ExpectMatchesImageMagick(image, tiff, 0);
@@ -183,13 +185,13 @@ TEST(GdiPlusBridge, LoadImageReadsFilesAndArrays) {
     const std::string straight = dir.file("alpha.png");
     ASSERT_TRUE(RunCommand("convert -size 6x4 xc:'rgba(200,100,50,0.5)' " + Quote(straight)));
     cDib32 fromArray;
-    ASSERT_TRUE(bridge.LoadImage("", ByteArray(fixtures::ReadFile(straight), 3), fromArray, 0));
+    ASSERT_TRUE(cDib32Friends::LoadImage(fromArray, bridge, "", ByteArray(fixtures::ReadFile(straight), 3), 0));
     EXPECT_EQ(fromArray.Alpha(), 2);
     ExpectMatchesImageMagick(fromArray, straight, 1);
 
     cDib32 untouched;
     FillPattern(untouched, 2, 2);
-    EXPECT_FALSE(bridge.LoadImage("", ByteArray(std::vector<uint8_t>(100, 7)), untouched, 0));
+    EXPECT_FALSE(cDib32Friends::LoadImage(untouched, bridge, "", ByteArray(std::vector<uint8_t>(100, 7)), 0));
     EXPECT_EQ(untouched.Width(), 2) << "an undecodable picture leaves the host as it was";
 }
 

@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 #include "image/PixelViews.h"
 
@@ -186,7 +187,7 @@ TEST(PixelAccess, SetDIBbitsWritesRowsAndRepairsTheAlpha) {
 
     // Straight 32-bit data becomes premultiplied; the image type stays. The
     // bytes cover the image's height although only one row is written.
-    image.SetImageType(ImageTypes::Png);
+    cDib32Friends::SetImageType(image, ImageTypes::Png);
     const std::vector<uint8_t> straight = {200, 100, 50, 128, 0, 0, 0, 255, 9, 9, 9, 9, 9, 9, 9, 9};
     ASSERT_TRUE(image.SetDIBbits(straight, true, true, true, true, 0, 1, 0, 1));
     EXPECT_EQ(rendertest::Get(image, 0, 1), (Bgra{100, 50, 25, 128}));

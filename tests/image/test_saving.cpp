@@ -1,6 +1,6 @@
 // Saving: JPEG work copies of every readable format, the order of the
 // writers, the overwrite question, and that a failed save keeps the old file.
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "tests/support/Fixtures.h"
 #include "image/UserQuestions.h"
 #include "image/cDib32.h"

@@ -1,4 +1,5 @@
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 
 #include "tests/support/RenderTestSupport.h"
@@ -83,7 +84,7 @@ void MakeTwoDots(cDib32& image) {
     rendertest::Set(image, 2, 3, {1, 1, 1, 255});
     rendertest::Set(image, 7, 5, {2, 2, 2, 128});
     image.Alpha(AlphaKinds::Partial);
-    image.SetImageType(ImageTypes::Png);
+    cDib32Friends::SetImageType(image, ImageTypes::Png);
 }
 
 TEST(TrimImage, FindsTheBoxOnTheSelectedSides) {
@@ -109,7 +110,7 @@ TEST(TrimImage, CropsToTheBox) {
     cDib32 image;
     MakeTwoDots(image);
     ByteArray source(std::vector<uint8_t>{1, 2, 3});
-    image.SetOriginalFormatBytes(source);
+    cDib32Friends::SetOriginalFormatBytes(image, source);
     std::array<int32_t, 4> box{};
     ASSERT_TRUE(image.TrimImage(true, 0, &box[0], &box[1], &box[2], &box[3]));
     EXPECT_EQ(box, (std::array<int32_t, 4>{0, 0, 6, 3}));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ inline void MakeCoordinateImage(cDib32& image, int32_t width, int32_t height) {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) Set(image, x, y, {uint8_t(x), uint8_t(y), 0, 255});
     image.Alpha(0);
-    image.SetImageType(1);
+    cDib32Friends::SetImageType(image, 1);
 }
 
 // An image drawn only by the image's own routines.

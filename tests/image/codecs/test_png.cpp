@@ -2,6 +2,7 @@
 #include "tests/support/PngTestSupport.h"
 #include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 #include "image/cGDIPlus.h"
 #include "image/codecs/cPNGparser.h"
 
@@ -163,7 +164,8 @@ TEST(PngReader, GdiPlusDecodesFirstWhenPresent) {
     Libraries libraries(true, true);
     for (const Fixture& f : kFixtures) {
         cDib32 direct;
-        ASSERT_TRUE(cGDIPlus().LoadImage(FixturePath(f), ByteArray(), direct, 0)) << f.name;
+        cGDIPlus bridge;
+        ASSERT_TRUE(cDib32Friends::LoadImage(direct, bridge, FixturePath(f), ByteArray(), 0)) << f.name;
         cDib32 image;
         ASSERT_TRUE(image.LoadPicture_File(FixturePath(f))) << f.name;
         EXPECT_EQ(image.ImageType(), ImageTypes::Png);

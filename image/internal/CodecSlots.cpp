@@ -1,4 +1,4 @@
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 
 CodecSlots& codecSlots() {
     static CodecSlots slots;
