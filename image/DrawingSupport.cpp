@@ -1,7 +1,5 @@
 #include "image/DrawingSupport.h"
 
-#include "image/cDib32.h"
-
 #include <new>
 
 namespace drawing {
@@ -25,8 +23,8 @@ PixelSource PixelSource::Of(const PixelRows& array) {
     return {array.bytes.data(), array.rowLength / 4, array.rows};
 }
 
-PixelSource PixelSource::Of(const cDib32& image) {
-    return {image.BitsPointer(), image.Width(), image.Height()};
+PixelSource PixelSource::Of(const ByteView& image) {
+    return {image.data(), image.rowLength() / 4, image.rows()};
 }
 
 } // namespace drawing

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-class cDib32;
-
 namespace drawing {
 
 // Largest pixel memory the image layer makes, as for the image itself.
@@ -24,7 +22,7 @@ struct PixelSource {
     int32_t rows = 0;
 
     static PixelSource Of(const PixelRows& array);
-    static PixelSource Of(const cDib32& image);
+    static PixelSource Of(const ByteView& image);
     const uint8_t* Row(int32_t y) const { return base + size_t(y) * size_t(width) * 4; }
     const uint8_t* Pixel(int32_t x, int32_t y) const { return Row(y) + size_t(x) * 4; }
     bool Contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < rows; }

@@ -18,6 +18,8 @@ public:
     size_t size() const { return size_t(rowLength_) * size_t(rows_); }
     uint8_t* data() const { return base_; }
     uint8_t* row(int32_t y) const { return base_ + size_t(y) * size_t(rowLength_); }
+    // Row `y` counted from the top of an image, whose row 0 is the bottom row.
+    uint8_t* topDownRow(int32_t y) const { return row(rows_ - 1 - y); }
     uint8_t& operator()(int32_t x, int32_t y) const { return row(y)[x]; }
     void detach() { *this = ByteView(); }
 

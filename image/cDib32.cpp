@@ -2,7 +2,7 @@
 
 #include "CodecSlots.h"
 #include "image/cGDIPlus.h"
-#include "image/modParsers_Image.h"
+#include "image/modParsers_Pixels.h"
 #include "image/modParsers_System.h"
 
 #include "platform/gdi/gdi.h"

@@ -4,7 +4,7 @@
 #include "image/cDib32.h"
 
 #include "image/ImageConstants.h"
-#include "image/modParsers_Image.h"
+#include "image/modParsers_Pixels.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -54,7 +54,7 @@ bool cDib32::CreateCheckerBoard(int32_t CheckerSize, COLORREF FirstColor, COLORR
     DeleteObject(brushes[1]);
     if (!wasSelected) LoadDIBinDC(false);
 
-    const ByteView pixels = modParsers::OverlayDIBBits(*this);
+    const ByteView pixels = *this;
     for (int32_t y = 0; y < pixels.rows(); ++y)
         for (int32_t x = 3; x < pixels.rowLength(); x += 4) pixels(x, y) = 255;
     imageType_ = ImageTypes::CheckerBoard;
@@ -109,7 +109,7 @@ bool cDib32::MakeTransparent(COLORREF TransparentColor, bool Revert) {
     }
     int32_t kind = AlphaKinds::None;
     int32_t scannedType = 0;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(*this), false, kind, scannedType);
+    modParsers::ValidateAlphaChannel(*this, false, kind, scannedType);
     alpha_ = kind;
     if (kind == AlphaKinds::None &&
         (imageType_ == ImageTypes::StraightAlpha || imageType_ == ImageTypes::Premultiplied))

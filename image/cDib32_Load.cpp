@@ -5,7 +5,7 @@
 #include "image/ImageError.h"
 #include "image/cBMPparser.h"
 #include "image/cGDIPlus.h"
-#include "image/modParsers.h"
+#include "image/modParsers_System.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"

@@ -3,7 +3,7 @@
 #include "image/cDib32.h"
 
 #include "image/ImageConstants.h"
-#include "image/modParsers_Image.h"
+#include "image/modParsers_Pixels.h"
 #include "image/modParsers_Regions.h"
 
 #include "platform/gdi/regions.h"
@@ -54,8 +54,8 @@ void SizeArray(PixelRows& array, int32_t rowBytes, int32_t rows, bool asGrid) {
 }
 
 // The first byte of the image's pixel (x, y), y counted from the top.
-uint8_t* PixelAddress(const cDib32& image, int32_t x, int32_t y) {
-    return modParsers::TopDownRow(image, y) + size_t(x) * 4;
+uint8_t* PixelAddress(const ByteView& image, int32_t x, int32_t y) {
+    return image.topDownRow(y) + size_t(x) * 4;
 }
 
 // The array row that holds rectangle row `row` (from the top).
@@ -171,7 +171,7 @@ bool cDib32::SetDIBbits(std::span<const uint8_t> inStream, bool isBGRformat, boo
 
     int32_t alphaKind = AlphaKinds::None;
     int32_t scannedType = 0;
-    modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(*this), true, alphaKind, scannedType);
+    modParsers::ValidateAlphaChannel(*this, true, alphaKind, scannedType);
     alpha_ = alphaKind;
     return true;
 }
@@ -192,7 +192,7 @@ bool cDib32::GetAlphaMask(PixelRows& outStream, bool as2dArray, bool asWordAlign
 
 HRGN cDib32::CreateRegion(int32_t Style, int32_t xOffset, int32_t yOffset) const {
     if (!bits_ || Style < modParsers::RegionBoundingBox || Style > modParsers::RegionRuns) return nullptr;
-    const HRGN region = modParsers::CreateShapedRegion(*this, Style);
+    const HRGN region = modParsers::CreateShapedRegion(*this, alpha_, Style);
     if (region && (xOffset != 0 || yOffset != 0)) OffsetRgn(region, xOffset, yOffset);
     return region;
 }

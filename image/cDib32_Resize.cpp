@@ -3,14 +3,13 @@
 #include "image/cDib32.h"
 
 #include "image/cGDIPlus.h"
-#include "image/modParsers_Image.h"
+#include "image/PixelViews.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-using modParsers::TopDownRow;
 
 // Trim sides of the method bits.
 constexpr int32_t TrimLeft = 1;
@@ -19,16 +18,16 @@ constexpr int32_t TrimRight = 4;
 constexpr int32_t TrimBottom = 8;
 constexpr int32_t TrimAllSides = TrimLeft | TrimTop | TrimRight | TrimBottom;
 
-bool RowHasVisiblePixel(const cDib32& image, int32_t y) {
-    const uint8_t* row = TopDownRow(image, y);
-    for (int32_t x = 0; x < image.Width(); ++x)
+bool RowHasVisiblePixel(const ByteView& image, int32_t y) {
+    const uint8_t* row = image.topDownRow(y);
+    for (int32_t x = 0; x < image.rowLength() / 4; ++x)
         if (row[size_t(x) * 4 + 3] != 0) return true;
     return false;
 }
 
-bool ColumnHasVisiblePixel(const cDib32& image, int32_t x, int32_t top, int32_t bottom) {
+bool ColumnHasVisiblePixel(const ByteView& image, int32_t x, int32_t top, int32_t bottom) {
     for (int32_t y = top; y <= bottom; ++y)
-        if (TopDownRow(image, y)[size_t(x) * 4 + 3] != 0) return true;
+        if (image.topDownRow(y)[size_t(x) * 4 + 3] != 0) return true;
     return false;
 }
 
@@ -80,8 +79,9 @@ bool cDib32::TrimImage(bool UpdateDIB, int32_t Method, int32_t* X, int32_t* y, i
     cropped.Alpha(alpha_);
     cropped.imageType_ = imageType_;
     cropped.sourceBytes_ = sourceBytes_;
+    const ByteView from = *this, to = cropped;
     for (int32_t row = 0; row < boxHeight; ++row)
-        std::memcpy(TopDownRow(cropped, row), TopDownRow(*this, top + row) + size_t(left) * 4, size_t(boxWidth) * 4);
+        std::memcpy(to.topDownRow(row), from.topDownRow(top + row) + size_t(left) * 4, size_t(boxWidth) * 4);
     SwapDIBs(&cropped);
     SetOut(X, 0);
     SetOut(y, 0);

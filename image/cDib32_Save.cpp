@@ -5,7 +5,7 @@
 #include "image/UserQuestions.h"
 #include "image/cBMPparser.h"
 #include "image/cGDIPlus.h"
-#include "image/modParsers.h"
+#include "image/modParsers_System.h"
 
 #include "platform/kernel/kernel.h"
 

@@ -4,7 +4,7 @@
 #include "image/cDib32.h"
 
 #include "image/ImageConstants.h"
-#include "image/modParsers_Image.h"
+#include "image/PixelViews.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,8 +14,6 @@ namespace {
 constexpr int32_t MaxBlurDepth = 10;
 
 } // namespace
-
-using modParsers::TopDownRow;
 
 std::unique_ptr<cDib32> cDib32::CreateDropShadow(int32_t blurDepth, platform::COLORREF Color) const {
     if (!bits_) return nullptr;
@@ -30,16 +28,17 @@ std::unique_ptr<cDib32> cDib32::CreateDropShadow(int32_t blurDepth, platform::CO
     // Column sums of the source alpha over the box's rows, kept up to date
     // as the box moves down: each shadow row adds one source row and drops one.
     std::vector<uint32_t> columnSums(size_t(width_), 0);
+    const ByteView source = *this, target = *shadow;
     for (int32_t Y = 0; Y < shadow->Height(); ++Y) {
         if (Y < height_) {
-            const uint8_t* row = TopDownRow(*this, Y);
+            const uint8_t* row = source.topDownRow(Y);
             for (int32_t x = 0; x < width_; ++x) columnSums[size_t(x)] += row[size_t(x) * 4 + 3];
         }
         if (Y - growth - 1 >= 0) {
-            const uint8_t* row = TopDownRow(*this, Y - growth - 1);
+            const uint8_t* row = source.topDownRow(Y - growth - 1);
             for (int32_t x = 0; x < width_; ++x) columnSums[size_t(x)] -= row[size_t(x) * 4 + 3];
         }
-        uint8_t* out = TopDownRow(*shadow, Y);
+        uint8_t* out = target.topDownRow(Y);
         uint32_t total = 0;
         for (int32_t X = 0; X < shadow->Width(); ++X, out += 4) {
             if (X < width_) total += columnSums[size_t(X)];

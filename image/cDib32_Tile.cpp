@@ -3,7 +3,7 @@
 // each time, and the canvas drawn to the destination in one call.
 #include "image/cDib32.h"
 
-#include "image/modParsers_Image.h"
+#include "image/PixelViews.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,17 +11,15 @@
 
 namespace {
 
-using modParsers::TopDownRow;
-
 // Copies a block of pixels between images (or within one, where the two
 // blocks do not overlap), cut to both images.
-void CopyBlock(const cDib32& from, int32_t fromX, int32_t fromY, cDib32& to, int32_t toX, int32_t toY, int32_t width,
-               int32_t rows) {
-    width = std::min({width, from.Width() - fromX, to.Width() - toX});
-    rows = std::min({rows, from.Height() - fromY, to.Height() - toY});
+void CopyBlock(const ByteView& from, int32_t fromX, int32_t fromY, const ByteView& to, int32_t toX, int32_t toY,
+               int32_t width, int32_t rows) {
+    width = std::min({width, from.rowLength() / 4 - fromX, to.rowLength() / 4 - toX});
+    rows = std::min({rows, from.rows() - fromY, to.rows() - toY});
     if (width < 1 || rows < 1 || fromX < 0 || fromY < 0 || toX < 0 || toY < 0) return;
     for (int32_t r = 0; r < rows; ++r)
-        std::memmove(TopDownRow(to, toY + r) + size_t(toX) * 4, TopDownRow(from, fromY + r) + size_t(fromX) * 4,
+        std::memmove(to.topDownRow(toY + r) + size_t(toX) * 4, from.topDownRow(fromY + r) + size_t(fromX) * 4,
                      size_t(width) * 4);
 }
 

@@ -14,12 +14,6 @@ inline ByteView OverlayDIBBits(const cDib32& host) {
     return ByteView(host.BitsPointer(), host.scanWidth(), host.Height());
 }
 
-// The first byte of row `y` counted from the top of the picture (the
-// pixel memory holds the bottom row first).
-inline uint8_t* TopDownRow(const cDib32& host, int32_t y) {
-    return host.BitsPointer() + size_t(host.Height() - 1 - y) * size_t(host.scanWidth());
-}
-
 inline PixelRows BlendToBackground(const cDib32& host, platform::COLORREF colour, bool output24Bit) {
     return BlendToBackground(OverlayDIBBits(host), colour, output24Bit);
 }

@@ -1,8 +1,6 @@
 #include "image/modParsers_Regions.h"
 
 #include "image/ImageConstants.h"
-#include "image/cDib32.h"
-#include "image/modParsers_Image.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/regions.h"
@@ -19,13 +17,13 @@ namespace {
 constexpr int32_t FirstRectSlot = 2;
 
 // The alpha byte of pixel x in row y counted from the top.
-const uint8_t* AlphaRow(const cDib32& image, int32_t y) { return TopDownRow(image, y) + 3; }
+const uint8_t* AlphaRow(const ByteView& image, int32_t y) { return image.topDownRow(y) + 3; }
 
 // Rectangles of the visible pixels in one of the row styles, from slot 2 on.
-std::vector<RECT> CollectRects(const cDib32& image, int32_t style) {
+std::vector<RECT> CollectRects(const ByteView& image, int32_t style) {
     std::vector<RECT> rectSlots(FirstRectSlot);
-    const int32_t width = image.Width();
-    for (int32_t y = 0; y < image.Height(); ++y) {
+    const int32_t width = image.rowLength() / 4;
+    for (int32_t y = 0; y < image.rows(); ++y) {
         const uint8_t* alpha = AlphaRow(image, y);
         if (style == RegionRowSpans) {
             int32_t first = 0;
@@ -51,14 +49,15 @@ std::vector<RECT> CollectRects(const cDib32& image, int32_t style) {
     return rectSlots;
 }
 
-HRGN BoundingBoxRegion(const cDib32& image) {
-    int32_t left = image.Width(), right = -1, top = -1, bottom = -1;
-    for (int32_t y = 0; y < image.Height(); ++y) {
+HRGN BoundingBoxRegion(const ByteView& image) {
+    const int32_t width = image.rowLength() / 4;
+    int32_t left = width, right = -1, top = -1, bottom = -1;
+    for (int32_t y = 0; y < image.rows(); ++y) {
         const uint8_t* alpha = AlphaRow(image, y);
         int32_t first = 0;
-        while (first < image.Width() && alpha[size_t(first) * 4] == 0) ++first;
-        if (first == image.Width()) continue;
-        int32_t last = image.Width() - 1;
+        while (first < width && alpha[size_t(first) * 4] == 0) ++first;
+        if (first == width) continue;
+        int32_t last = width - 1;
         while (alpha[size_t(last) * 4] == 0) --last;
         left = std::min(left, first);
         right = std::max(right, last);
@@ -71,17 +70,18 @@ HRGN BoundingBoxRegion(const cDib32& image) {
 
 } // namespace
 
-HRGN CreateShapedRegion(const cDib32& image, int32_t style) {
-    if (image.Alpha() == AlphaKinds::None) return CreateRectRgn(0, 0, image.Width(), image.Height());
-    if (image.Width() < 1 || image.Height() < 1 || !image.BitsPointer()) return nullptr;
+HRGN CreateShapedRegion(const ByteView& image, int32_t alphaKind, int32_t style) {
+    const int32_t width = image.rowLength() / 4;
+    if (alphaKind == AlphaKinds::None) return CreateRectRgn(0, 0, width, image.rows());
+    if (width < 1 || image.rows() < 1 || !image.attached()) return nullptr;
     try {
         if (style == RegionBoundingBox) return BoundingBoxRegion(image);
         std::vector<RECT> rectSlots = CollectRects(image, style);
         const int32_t count = int32_t(rectSlots.size()) - FirstRectSlot;
         if (count == 0) return nullptr;
         const int32_t lastSlot = count + 1;
-        HRGN region = CreateRegionFromRects(rectSlots, FirstRectSlot, lastSlot, 0, image.Width());
-        if (!region && count > RegionBandSize) region = CreateRegionInBands(rectSlots, lastSlot, 0, image.Width());
+        HRGN region = CreateRegionFromRects(rectSlots, FirstRectSlot, lastSlot, 0, width);
+        if (!region && count > RegionBandSize) region = CreateRegionInBands(rectSlots, lastSlot, 0, width);
         return region;
     } catch (const std::exception&) {
         // Collecting can run out of memory on a huge picture; no region then.

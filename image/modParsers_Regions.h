@@ -2,12 +2,12 @@
 // into rectangles, and regions built from a run of those rectangles.
 #pragma once
 
+#include "image/PixelViews.h"
+
 #include "platform/types.h"
 
 #include <cstdint>
 #include <vector>
-
-class cDib32;
 
 namespace modParsers {
 
@@ -21,9 +21,10 @@ constexpr int32_t RegionBoundingBox = 0;
 constexpr int32_t RegionRowSpans = 1;
 constexpr int32_t RegionRuns = 2;
 
-// The visible part of the image as a region, 0 when there is none. An image
-// without transparency gives its whole rectangle whatever the style.
-platform::HRGN CreateShapedRegion(const cDib32& image, int32_t style);
+// The visible part of an image's pixels as a region, 0 when there is none.
+// An image without transparency (`alphaKind` none) gives its whole
+// rectangle whatever the style.
+platform::HRGN CreateShapedRegion(const ByteView& image, int32_t alphaKind, int32_t style);
 
 // `rectSlots` holds the rectangles from slot 2 on; the two rectSlots in front of a
 // run take the region header, so the run is handed over without copying.

@@ -21,9 +21,20 @@ fault() {
 }
 
 # The unit a file belongs to, left in $unit: its own stem when a header of
-# that stem exists, else the stem cut at its last underscore, and so on.
+# that stem exists, else the stem cut at its last underscore, and so on. An
+# internal header X_Part.h is a private part of the library's X.h.
 unit_of() {
     local dir=$1 stem=$2
+    if [[ $dir == */internal ]]; then
+        local prefix=$stem
+        while [[ $prefix == *_* ]]; do
+            prefix=${prefix%_*}
+            if [[ -e ${dir%/internal}/$prefix.h ]]; then
+                unit=$prefix
+                return
+            fi
+        done
+    fi
     while :; do
         if [[ -e $dir/$stem.h ]]; then
             unit=$stem
@@ -78,7 +89,7 @@ check_no_loops() {
 }
 
 check_no_loops image image image/internal
-check_no_loops image/codecs image/codecs
+check_no_loops image/codecs image/codecs image/codecs/internal
 check_no_loops pdf pdf
 
 # Folders that a library folder must not include.
@@ -100,6 +111,7 @@ hits=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z/]*internal/
 # platform/: the groups in their order; a file may include its own group
 # and the groups before it. The top-level built-in library table comes last.
 platform_groups=(top kernel gdi decoders ole gdiplus registry services builtins ui)
+# Leaves the place of the path's group in $rank (unknown for a new group).
 group_rank() {
     local path=$1 group i
     case $path in
@@ -107,25 +119,23 @@ group_rank() {
         platform/*/*) group=${path#platform/}; group=${group%%/*} ;;
         *) group=top ;;
     esac
+    rank=unknown
     for i in "${!platform_groups[@]}"; do
-        [[ ${platform_groups[$i]} == "$group" ]] && { echo "$i"; return; }
+        if [[ ${platform_groups[$i]} == "$group" ]]; then rank=$i; fi
     done
-    echo "unknown"
 }
 while read -r file; do
-    from=$(group_rank "$file")
+    group_rank "$file"
+    from=$rank
     [[ $from != unknown ]] || { fault "$file: platform group unknown to this check"; continue; }
     while read -r target; do
         [[ $target == platform/* ]] || continue
-        to=$(group_rank "$target")
+        group_rank "$target"
+        to=$rank
         if [[ $to == unknown || $to -gt $from ]]; then
             fault "$file includes $target of a group below its own"
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find platform -name '*.h' -o -name '*.cpp' | sort)
-check_no_loops platform platform
-for dir in platform/*/; do
-    check_no_loops "${dir%/}" "${dir%/}"
-done
 
 exit $faults

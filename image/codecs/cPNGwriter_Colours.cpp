@@ -1,7 +1,7 @@
 // The PNG writer's colour analysis: a palette or grey file when the image
 // has at most 256 distinct pixel values, otherwise RGB with a transparent
 // colour when one can be found, or RGBA. Pixels are made straight here.
-#include "image/codecs/PngWriterState.h"
+#include "cPNGwriter_SaveState.h"
 
 #include "image/cDib32.h"
 

@@ -1,7 +1,7 @@
 // The PNG writer's row filters and compression: one filter for the whole
 // image or the best one row by row, all rows compressed by one zlib call into
 // a single IDAT chunk.
-#include "image/codecs/PngWriterState.h"
+#include "cPNGwriter_SaveState.h"
 
 #include <cstdlib>
 #include <cstring>

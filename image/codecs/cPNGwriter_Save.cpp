@@ -1,7 +1,7 @@
 // The PNG writer's save driver and its chunks. The whole file is built in
 // memory and only then written, so a failed save leaves an existing file as
 // it was.
-#include "image/codecs/PngWriterState.h"
+#include "cPNGwriter_SaveState.h"
 
 #include "image/cDib32.h"
 #include "image/codecs/PngCalendar.h"
