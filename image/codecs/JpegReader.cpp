@@ -2,6 +2,7 @@
 
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
+#include "cDib32Friends.h"
 
 #include "platform/decoders/jpeg_decoder.h"
 
@@ -16,7 +17,7 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
         });
         if (decoded) {
             // Every pixel came out opaque, so there is no alpha to look at.
-            cHost.SetImageType(ImageTypes::Opaque);
+            cDib32Friends::SetImageType(cHost, ImageTypes::Opaque);
             cHost.Alpha(AlphaKinds::None);
             return true;
         }

@@ -1,6 +1,6 @@
 #include "app/JpegConverter.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/cDib32.h"
 #include "tests/support/ExifSegment.h"
 #include "tests/support/Fixtures.h"

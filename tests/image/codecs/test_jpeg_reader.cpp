@@ -1,6 +1,6 @@
 #include "image/codecs/JpegReader.h"
 
-#include "image/CodecSlots.h"
+#include "CodecSlots.h"
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 #include "image/codecs/RegisterCodecs.h"
