@@ -23,8 +23,6 @@ PixelSource PixelSource::Of(const PixelRows& array) {
     return {array.bytes.data(), array.rowLength / 4, array.rows};
 }
 
-PixelSource PixelSource::Of(const ByteView& image) {
-    return {image.data(), image.rowLength() / 4, image.rows()};
-}
+PixelSource PixelSource::Of(const ByteView& image) { return {image.data(), image.rowLength() / 4, image.rows()}; }
 
 } // namespace drawing

@@ -1,10 +1,10 @@
 #include "image/cBMPparser.h"
 
-#include "image/ImageError.h"
-#include "platform/kernel/safe_file_write.h"
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/ImageError.h"
+#include "image/cDib32.h"
 #include "image/modParsers.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include "platform/decoders/bmp_decoder.h"
 #include "platform/gdi/gdi.h"

@@ -54,9 +54,7 @@ void SizeArray(PixelRows& array, int32_t rowBytes, int32_t rows, bool asGrid) {
 }
 
 // The first byte of the image's pixel (x, y), y counted from the top.
-uint8_t* PixelAddress(const ByteView& image, int32_t x, int32_t y) {
-    return image.topDownRow(y) + size_t(x) * 4;
-}
+uint8_t* PixelAddress(const ByteView& image, int32_t x, int32_t y) { return image.topDownRow(y) + size_t(x) * 4; }
 
 // The array row that holds rectangle row `row` (from the top).
 size_t ArrayRowStart(int32_t row, int32_t rows, int32_t rowBytes, bool bottomUp) {

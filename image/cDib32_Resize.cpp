@@ -2,14 +2,13 @@
 // mirrored copies, resizing in place, and trimming to the visible pixels.
 #include "image/cDib32.h"
 
-#include "image/cGDIPlus.h"
 #include "image/PixelViews.h"
+#include "image/cGDIPlus.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
 
 // Trim sides of the method bits.
 constexpr int32_t TrimLeft = 1;

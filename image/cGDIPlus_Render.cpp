@@ -35,10 +35,10 @@ void SetLightnessRow(ColorMatrix& matrix, float LightAdjustment) {
 
 } // namespace
 
-bool cGDIPlus::RenderImage(const ByteView& pixels, HDC destinationDC, float Angle, int32_t Opacity, int32_t dstx, int32_t dsty,
-                           int32_t dstwidth, int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth,
-                           int32_t srcheight, bool highQuality, int32_t grayScale, GdiToken GlobalToken,
-                           float LightAdjustment) {
+bool cGDIPlus::RenderImage(const ByteView& pixels, HDC destinationDC, float Angle, int32_t Opacity, int32_t dstx,
+                           int32_t dsty, int32_t dstwidth, int32_t dstheight, int32_t srcx, int32_t srcy,
+                           int32_t srcwidth, int32_t srcheight, bool highQuality, int32_t grayScale,
+                           GdiToken GlobalToken, float LightAdjustment) {
     if (Opacity == 0) return true;
     if (!EnsureStarted(GlobalToken, false)) return false;
     if (!CreateWrapper(pixels)) return false;

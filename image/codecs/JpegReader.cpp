@@ -1,8 +1,8 @@
 #include "image/codecs/JpegReader.h"
 
+#include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
-#include "cDib32Friends.h"
 
 #include "platform/decoders/jpeg_decoder.h"
 

@@ -1,10 +1,10 @@
 #include "image/codecs/RegisterCodecs.h"
 
 #include "CodecSlots.h"
+#include "image/codecs/JpegReader.h"
 #include "image/codecs/cGIFparser.h"
 #include "image/codecs/cGIFparser_Save.h"
 #include "image/codecs/cICOparser.h"
-#include "image/codecs/JpegReader.h"
 #include "image/codecs/cJPGWriter.h"
 #include "image/codecs/cPNGparser.h"
 #include "image/codecs/cPNGwriter.h"

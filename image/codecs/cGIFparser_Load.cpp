@@ -3,8 +3,8 @@
 // decoded picture is copied into the host.
 #include "image/codecs/cGIFparser.h"
 
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 #include "image/modParsers.h"
 
 #include "platform/ascii_case.h"

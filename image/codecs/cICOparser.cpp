@@ -3,9 +3,9 @@
 // alpha, PNG entries through the PNG reader.
 #include "image/codecs/cICOparser.h"
 
+#include "cDib32Friends.h"
 #include "image/ImageError.h"
 #include "image/cDib32.h"
-#include "cDib32Friends.h"
 #include "image/codecs/cPNGparser.h"
 #include "image/modParsers.h"
 

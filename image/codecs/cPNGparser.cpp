@@ -1,11 +1,11 @@
 #include "image/codecs/cPNGparser.h"
 
-#include "image/codecs/PngChunks.h"
-#include "image/codecs/PngInflater.h"
+#include "cDib32Friends.h"
 #include "image/cCdeclCaller.h"
 #include "image/cDib32.h"
-#include "cDib32Friends.h"
 #include "image/cGDIPlus.h"
+#include "image/codecs/PngChunks.h"
+#include "image/codecs/PngInflater.h"
 #include "image/modParsers.h"
 
 #include "platform/big_endian.h"

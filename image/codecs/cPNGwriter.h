@@ -5,8 +5,8 @@
 // chunks the properties ask for.
 #pragma once
 
-#include "image/ByteArray.h"
 #include "CodecSlots.h"
+#include "image/ByteArray.h"
 
 #include <cstdint>
 #include <span>

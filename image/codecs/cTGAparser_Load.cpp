@@ -3,8 +3,8 @@
 // written as straight colour and alpha and premultiplied at the end.
 #include "image/codecs/cTGAparser.h"
 
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 #include "image/modParsers.h"
 
 #include "platform/little_endian.h"

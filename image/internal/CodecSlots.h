@@ -65,8 +65,8 @@ struct CodecSlots {
     std::function<bool(cDib32& host, const std::string& Filename, ByteArray& outStream, bool UseAdaptivePalette,
                        uint8_t OpaquenessTolerance)>
         gifWriter;
-    std::function<bool(const std::string& Filename, ByteArray& outStream, cDib32& host,
-                       bool AllowPreMultipliedPixels, bool Compress, bool ReduceBitDepth)>
+    std::function<bool(const std::string& Filename, ByteArray& outStream, cDib32& host, bool AllowPreMultipliedPixels,
+                       bool Compress, bool ReduceBitDepth)>
         tgaWriter;
     // A new, empty PNG property store (a PNG writer that keeps properties).
     std::function<std::unique_ptr<PngPropertyStore>()> pngPropertyStore;

@@ -1,5 +1,5 @@
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -53,7 +53,8 @@ TEST(cDib32, CapabilityFlagsFollowTheSystemVersion) {
         ReportedVersion version(c.platformId, c.major, c.minor, c.sp);
         cDib32 image;
         // Bit 2 depends on whether GDI+ is present; the others on the version alone.
-        EXPECT_EQ(cDib32Friends::CapabilityFlags(image) & ~2u, c.flags) << c.platformId << " " << c.major << "." << c.minor;
+        EXPECT_EQ(cDib32Friends::CapabilityFlags(image) & ~2u, c.flags)
+            << c.platformId << " " << c.major << "." << c.minor;
     }
 }
 

@@ -1,6 +1,6 @@
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
 #include "image/ImageConstants.h"
+#include "image/cDib32.h"
 
 #include "platform/ole/data_object.h"
 

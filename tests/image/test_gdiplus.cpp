@@ -1,11 +1,11 @@
 // The GDI+ bridge: the start-up rule, JPEG and PNG encoding through the
 // wrapper, and decoding whatever the library reads.
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImageCompare.h"
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_Image.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ImageCompare.h"
 
 #include "platform/kernel/dynlib.h"
 #include "platform/gdiplus/gdiplus.h"

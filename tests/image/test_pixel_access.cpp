@@ -1,7 +1,7 @@
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
 #include "image/ImageConstants.h"
 #include "image/PixelViews.h"
+#include "image/cDib32.h"
 
 #include "tests/support/RenderTestSupport.h"
 

@@ -301,7 +301,8 @@ TEST(RenderImage, OpacityZeroStartsNothing) {
     cDib32 image;
     MakeSmallImage(image);
     cGDIPlus bridge;
-    EXPECT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(image), nullptr, 0, 0, 0, 0, 4, 2, 0, 0, 4, 2, true, -1, 0, 0));
+    EXPECT_TRUE(
+        bridge.RenderImage(modParsers::OverlayDIBBits(image), nullptr, 0, 0, 0, 0, 4, 2, 0, 0, 4, 2, true, -1, 0, 0));
     EXPECT_FALSE(bridge.HasWrapper());
 }
 
@@ -322,8 +323,8 @@ TEST(RenderImage, AppliesTheColourMatrixAndTheTurn) {
         cDib32 target;
         ASSERT_TRUE(target.InitializeDIB(20, 10));
         cGDIPlus bridge;
-        ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(image), target.LoadDIBinDC(true), 0, c.opacity, 0, 0, 20, 10, 0, 0, 20, 10,
-                                       true, c.grayScale, 0, c.light))
+        ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(image), target.LoadDIBinDC(true), 0, c.opacity, 0, 0,
+                                       20, 10, 0, 0, 20, 10, true, c.grayScale, 0, c.light))
             << c.name;
         target.LoadDIBinDC(false);
         const Bgra got = Get(target, 10, 5);
@@ -337,8 +338,8 @@ TEST(RenderImage, AppliesTheColourMatrixAndTheTurn) {
     ASSERT_TRUE(byGdiPlus.InitializeDIB(200, 200));
     ASSERT_TRUE(byOwn.InitializeDIB(200, 200));
     cGDIPlus bridge;
-    ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(picture), byGdiPlus.LoadDIBinDC(true), 90, 100, 50, 75, 100, 50, 0, 0, 100, 50, false,
-                                   -1, 0, 0));
+    ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(picture), byGdiPlus.LoadDIBinDC(true), 90, 100, 50, 75,
+                                   100, 50, 0, 0, 100, 50, false, -1, 0, 0));
     byGdiPlus.LoadDIBinDC(false);
     UseOwnPathOnly(picture, false);
     ASSERT_TRUE(picture.Render(nullptr, 50, 75, 100, 50, 0, 0, 0, 0, 100, true, true, &byOwn, -1, 0, 90));
@@ -357,7 +358,8 @@ TEST(RenderImage, NegativeSizesMirrorInPlace) {
     cDib32 target;
     ASSERT_TRUE(target.InitializeDIB(4, 2));
     cGDIPlus bridge;
-    ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(image), target.LoadDIBinDC(true), 0, 100, 0, 0, -4, -2, 0, 0, 4, 2, false, -1, 0, 0));
+    ASSERT_TRUE(bridge.RenderImage(modParsers::OverlayDIBBits(image), target.LoadDIBinDC(true), 0, 100, 0, 0, -4, -2, 0,
+                                   0, 4, 2, false, -1, 0, 0));
     target.LoadDIBinDC(false);
     EXPECT_EQ(bridge.WrapperOrientation(), 4);
     for (int32_t x = 0; x < 4; ++x) {

@@ -1,11 +1,11 @@
 // Saving: JPEG work copies of every readable format, the order of the
 // writers, the overwrite question, and that a failed save keeps the old file.
 #include "CodecSlots.h"
-#include "tests/support/Fixtures.h"
 #include "image/UserQuestions.h"
 #include "image/cDib32.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers.h"
+#include "tests/support/Fixtures.h"
 
 #include "platform/kernel/dynlib.h"
 

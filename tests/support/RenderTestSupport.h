@@ -1,8 +1,8 @@
 // Images with chosen pixels for the drawing tests, addressed from the top-left.
 #pragma once
 
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "image/codecs/PngPixels.h"
-#include "tests/support/PngTestSupport.h"
-#include "image/codecs/RegisterCodecs.h"
-#include "image/cDib32.h"
 #include "cDib32Friends.h"
+#include "image/cDib32.h"
 #include "image/cGDIPlus.h"
+#include "image/codecs/PngPixels.h"
+#include "image/codecs/RegisterCodecs.h"
 #include "image/codecs/cPNGparser.h"
+#include "tests/support/PngTestSupport.h"
 
 #include "tests/support/ImageCompare.h"
 
