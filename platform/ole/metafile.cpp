@@ -8,6 +8,7 @@
 
 #include <emf2svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ constexpr uint32_t kEmfHeader = 1;
 constexpr uint32_t kEmfEof = 14;
 constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr size_t kEmfHeaderMinimum = 88;
+constexpr size_t kEmfHeaderWithPixelFormat = 100;
 constexpr int64_t kMaxPixelBytes = INT32_MAX;  // the image object's limit
 constexpr double kPixelsPerInch = 96;
 
@@ -39,6 +41,21 @@ bool SetSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& for
     return true;
 }
 
+// True when the header record lies inside the bytes and its description
+// (UTF-16 characters; the library reads at least one wherever it points) and
+// pixel format block lie inside the header record.
+bool HeaderPartsInside(std::span<const uint8_t> bytes, uint32_t headerSize) {
+    if (headerSize > bytes.size()) return false;
+    const auto inside = [&](uint64_t offset, uint64_t length) {
+        return offset == 0 || (offset >= kEmfHeaderMinimum && offset + length <= headerSize);
+    };
+    const auto characters = ReadLE32(bytes, 60), description = ReadLE32(bytes, 64);
+    if (!characters || !description || !inside(*description, 2 * std::max<uint64_t>(*characters, 1))) return false;
+    if (headerSize < kEmfHeaderWithPixelFormat) return true;
+    const auto formatBytes = ReadLE32(bytes, 88), format = ReadLE32(bytes, 92);
+    return formatBytes && format && inside(*format, *formatBytes);
+}
+
 std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     const auto type = ReadLE32(bytes, 0), headerSize = ReadLE32(bytes, 4), signature = ReadLE32(bytes, 40),
                records = ReadLE32(bytes, 52);
@@ -48,6 +65,7 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     const auto left = ReadLE32(bytes, 24), top = ReadLE32(bytes, 28), right = ReadLE32(bytes, 32),
                bottom = ReadLE32(bytes, 36);
     if (!left || !top || !right || !bottom) return std::nullopt;
+    if (!HeaderPartsInside(bytes, *headerSize)) return std::nullopt;
 
     // Every record: a type and a length (a multiple of 4, at least 8) that
     // stays inside the bytes, no more of them than the header counts.

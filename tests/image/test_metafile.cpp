@@ -67,6 +67,36 @@ TEST(MetafileChecks, RefuseBrokenStructureBeforeTheLibrarySeesIt) {
     }
 }
 
+TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
+    // The fixture's header record is 108 bytes; the description count and
+    // offset are at 60 and 64, the pixel format's size and offset at 88 and 92.
+    struct Case {
+        uint32_t descriptionCharacters, descriptionAt, pixelFormatBytes, pixelFormatAt;
+        bool accepted;
+    } const cases[] = {
+        {0, 0, 0, 0, true},           {4, 100, 0, 0, true},          {5, 100, 0, 0, false},
+        {0, 108, 0, 0, false},        {0, 188, 0, 0, false},         {0x80000000u, 100, 0, 0, false},
+        {1, 40, 0, 0, false},         {0, 0, 8, 100, true},          {0, 0, 12, 100, false},
+        {0, 0, 0xFFFFFFF8u, 100, false},
+    };
+    const std::vector<uint8_t> good = fixtures::ReadFile(Fixture("half.emf"));
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        const auto put = [&](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+        };
+        put(60, c.descriptionCharacters);
+        put(64, c.descriptionAt);
+        put(88, c.pixelFormatBytes);
+        put(92, c.pixelFormatAt);
+        const std::string name = std::to_string(c.descriptionCharacters) + "@" + std::to_string(c.descriptionAt) +
+                                 " " + std::to_string(c.pixelFormatBytes) + "@" + std::to_string(c.pixelFormatAt);
+        EXPECT_EQ(bool(platform::CheckEnhancedMetafile(bytes)), c.accepted) << name;
+        cDib32 image;
+        EXPECT_EQ(image.LoadPicture_Stream(ByteArray(bytes)), c.accepted) << name;
+    }
+}
+
 TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
     std::vector<uint8_t> huge = fixtures::ReadFile(Fixture("half.emf"));
     // A frame of 100 x 100 metres.
