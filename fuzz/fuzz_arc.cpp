@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the project-file reader: opens them as an archive,
 // lists every entry and unpacks them into a scratch folder. The corpus is
 // archives the writer made and damaged variants of them.
+#include "fuzz/scratch_folder.h"
 #include "project/ArcError.h"
 #include "project/dFileArc.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +12,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
-const std::filesystem::path& ScratchFolder() {
-    // Never destroyed, so the clean-up at exit can still use it.
-    static const auto* folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillex-fuzz-arc-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-        return new std::filesystem::path(pattern);
-    }();
-    return *folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto& folder = ScratchFolder();
+    const auto& folder = FuzzScratchFolder();
     const std::string archive = (folder / "input.QLXP").string();
     if (std::FILE* file = std::fopen(archive.c_str(), "wb")) {
         if (size > 0) std::fwrite(data, 1, size, file);
