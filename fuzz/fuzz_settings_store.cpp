@@ -7,7 +7,13 @@
 #include <fstream>
 #include <string>
 
+// A file of a few keys takes every road of the reader and the writer; a
+// longer one only makes each of the calls below read and write more keys
+// (every key line holds its whole path).
+constexpr size_t kLongestInput = 512;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kLongestInput) return 0;
     ClearFuzzScratchFolder(); // a damaged input is moved aside beside the file
     const auto file = FuzzScratchFolder() / "settings";
     {

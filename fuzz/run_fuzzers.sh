@@ -19,6 +19,10 @@ run_one() {
 }
 export -f run_one
 export build seconds source_dir
+# A smaller quarantine than the sanitizer's 256 MB still catches a use after
+# free within an input (and many inputs after it), but spares the targets
+# that allocate much per input from faulting in fresh memory all the time.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 
 targets=$(cd "$build/fuzz" && ls fuzz_* 2>/dev/null)
 [ -n "$targets" ] || { echo "no fuzz targets in $build/fuzz"; exit 1; }
