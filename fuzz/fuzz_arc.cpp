@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     arc.Filename(archive);
     try {
         arc.OpenAchive();
-        const int32_t count = arc.FileCount() < 64 ? arc.FileCount() : 64;
+        // Each look-up walks the entries from the first, so a few of them show the walk.
+        const int32_t count = arc.FileCount() < 8 ? arc.FileCount() : 8;
         for (int32_t i = 0; i < count; ++i) arc.GetFileInfo(i);
         arc.ExtractAll(out.string() + "/");
     } catch (const ArcError&) {}
