@@ -14,6 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// The conversion library ends each look-up of a glyph-indexed text's font
+// with FcFini(), which tears down the whole process's font configuration and
+// caches while Qt still draws with them: the font library then aborts on an
+// assertion or Qt reads freed memory. Defined in the program, this FcFini is
+// the one every library calls, and the configuration lives as long as the
+// process, as Qt expects.
+extern "C" void FcFini() {}
+
 namespace platform {
 
 namespace {

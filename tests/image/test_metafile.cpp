@@ -1,9 +1,11 @@
 // Windows and enhanced metafiles through the picture loader.
 #include "tests/support/Fixtures.h"
 #include "tests/support/RenderTestSupport.h"
+#include "tests/support/WidgetApplication.h"
 
 #include "platform/ole/metafile.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 using namespace rendertest;
@@ -105,6 +107,22 @@ TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
         for (int i = 0; i < 4; ++i) huge[at + size_t(i)] = uint8_t(value >> (8 * i));
     }
     EXPECT_FALSE(platform::CheckEnhancedMetafile(huge));
+}
+
+TEST(MetafileLoading, TextLeavesTheProcessFontConfigurationInPlace) {
+    // Qt draws with the process's font configuration; converting a
+    // metafile's text must not tear it down under it.
+    fixtures::WidgetApplication(); // text is drawn inside an application, as in the program
+    FcConfig* before = FcConfigGetCurrent();
+    ASSERT_TRUE(before);
+    FcConfigReference(before); // held, so that no new configuration can take its address
+    for (int round = 0; round < 2; ++round) {
+        cDib32 image;
+        ASSERT_TRUE(image.LoadPicture_File(Fixture("text.emf")));
+        EXPECT_EQ(image.Width(), 96);
+        EXPECT_EQ(FcConfigGetCurrent(), before) << round;
+    }
+    FcConfigDestroy(before);
 }
 
 TEST(MetafileLoading, MatchesWhatTheLibrarysOwnConverterDraws) {

@@ -1,6 +1,7 @@
 #include "tests/image/metafiles/MetafileWriter.h"
 
 #include <uemf.h>
+#include <uemf_utf.h>
 #include <uwmf.h>
 
 #include <cstdlib>
@@ -60,13 +61,48 @@ bool WriteHalfFilledEmf(const std::string& path) {
     return written;
 }
 
+bool WriteTextEmf(const std::string& path) {
+    EMFTRACK* track = nullptr;
+    EMFHANDLES* handles = nullptr;
+    if (emf_start(path.c_str(), 4096, 4096, &track) || htable_create(16, 16, &handles)) return false;
+    const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(95, 47));
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRHEADER_set(bounds, rectl_set(pointl_set(0, 0), pointl_set(2540, 1270)),
+                                                                  nullptr, 0, nullptr, sizel_set(3780, 3780),
+                                                                  sizel_set(1000, 1000), 0)),
+               track, 1);
+    uint16_t* face = U_Utf8ToUtf16le("Sans", 0, nullptr);
+    const U_LOGFONT font = logfont_set(-24, 0, 0, 0, 400, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                                       U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+    std::free(face);
+    uint32_t fontHandle = 0;
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(extcreatefontindirectw_set(
+                   &fontHandle, handles, reinterpret_cast<const char*>(&font), nullptr)),
+               track, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(fontHandle, handles)), track, 1);
+    size_t length = 0;
+    uint16_t* text = U_Utf8ToUtf16le("Text", 0, &length);
+    uint32_t advances[] = {14, 14, 14, 14};
+    char* record = emrtext_set(pointl_set(4, 30), uint32_t(length), 2, text, U_ETO_GLYPH_INDEX, U_RCL_DEF, advances);
+    std::free(text);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(record))),
+               track, 1);
+    std::free(record);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, track)), track, 1);
+    const bool written = emf_finish(track, handles) == 0;
+    emf_free(&track);
+    htable_free(&handles);
+    return written;
+}
+
 } // namespace metafiles
 
-// Writes the fixtures kept beside this file: half.wmf, half-plain.wmf, half.emf.
+// Writes the fixtures kept beside this file: half.wmf, half-plain.wmf, half.emf, text.emf.
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
     const bool written = metafiles::WriteHalfFilledWmf(folder + "/half.wmf", true) &&
                          metafiles::WriteHalfFilledWmf(folder + "/half-plain.wmf", false) &&
-                         metafiles::WriteHalfFilledEmf(folder + "/half.emf");
+                         metafiles::WriteHalfFilledEmf(folder + "/half.emf") &&
+                         metafiles::WriteTextEmf(folder + "/text.emf");
     return written ? 0 : 1;
 }

@@ -17,4 +17,8 @@ bool WriteHalfFilledWmf(const std::string& path, bool placeable);
 // millimetre (96 x 48 pixels), the left half filled blue (outline black).
 bool WriteHalfFilledEmf(const std::string& path);
 
+// An enhanced metafile of the same size with one line of text in a named
+// font, given as glyph indices (which the converter looks up in the font).
+bool WriteTextEmf(const std::string& path);
+
 } // namespace metafiles
