@@ -14,7 +14,6 @@ constexpr size_t kLongestInput = 512;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kLongestInput) return 0;
-    ClearFuzzScratchFolder(); // a damaged input is moved aside beside the file
     const auto file = FuzzScratchFolder() / "settings";
     {
         std::ofstream out(file, std::ios::binary);
@@ -26,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.GetSetting("Velmarind", "PDF", "Lang");
     store.SetValue("HKEY_CURRENT_USER", "", "v", "x");
     store.DeleteKey("HKEY_CURRENT_USER", "Software");
+    ClearFuzzScratchFolder(); // the file, and a damaged one the store moved aside
     return 0;
 }
