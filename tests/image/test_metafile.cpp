@@ -1,7 +1,7 @@
 // Windows and enhanced metafiles through the picture loader.
 #include "tests/support/Fixtures.h"
 #include "tests/support/RenderTestSupport.h"
-#include "tests/support/WidgetApplication.h"
+#include "tests/support/GuiApplication.h"
 
 #include "platform/ole/metafile.h"
 
@@ -112,7 +112,7 @@ TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
 TEST(MetafileLoading, TextLeavesTheProcessFontConfigurationInPlace) {
     // Qt draws with the process's font configuration; converting a
     // metafile's text must not tear it down under it.
-    fixtures::WidgetApplication(); // text is drawn inside an application, as in the program
+    fixtures::GuiApplication(); // text is drawn inside an application, as in the program
     FcConfig* before = FcConfigGetCurrent();
     ASSERT_TRUE(before);
     FcConfigReference(before); // held, so that no new configuration can take its address
