@@ -9,10 +9,10 @@ packages=(
   # libraries
   qt6-base-dev qt6-image-formats-plugins libturbojpeg0-dev libjpeg-dev libpng-dev
   libgif-dev libffi-dev zlib1g-dev
-  qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev
+  qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev libwmf-dev
   # tests and their oracles
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
-  pngcheck gifsicle emf2svg librsvg2-bin
+  pngcheck gifsicle emf2svg libwmf-bin librsvg2-bin
   xvfb xauth x11-utils xdotool
   # fonts of the windows (the screens are rendered with these)
   fonts-dejavu-core fonts-liberation2

@@ -35,8 +35,9 @@ constexpr size_t kEmfHeaderWithPixelFormat = 100;
 constexpr int64_t kMaxPixelBytes = INT32_MAX;  // the image object's limit
 constexpr double kPixelsPerInch = 96;
 
-// Fills the pixel size from the size in hundredths of a millimetre; false when out of range.
-bool SetSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
+} // namespace
+
+bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
     if (himetricWidth < 1 || himetricHeight < 1 || himetricWidth > INT32_MAX || himetricHeight > INT32_MAX)
         return false;
     const double width = std::nearbyint(double(himetricWidth) * kPixelsPerInch / 2540.0);
@@ -48,6 +49,8 @@ bool SetSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& for
     format.pixelHeight = int32_t(height);
     return true;
 }
+
+namespace {
 
 // True when the header record lies inside the bytes and its description
 // (UTF-16 characters; the library reads at least one wherever it points) and
@@ -89,7 +92,7 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     MetafileFormat format;
     format.enhanced = true;
     // The frame, in hundredths of a millimetre, holds both its edges.
-    if (!SetSizes(std::abs(int64_t(int32_t(*right)) - int32_t(*left)),
+    if (!SetMetafileSizes(std::abs(int64_t(int32_t(*right)) - int32_t(*left)),
                   std::abs(int64_t(int32_t(*bottom)) - int32_t(*top)), format))
         return std::nullopt;
     return format;
@@ -130,9 +133,12 @@ std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> byt
 std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes) {
     const auto format = CheckEmf(bytes);
     if (!format) return nullptr;
-    QByteArray svg = EmfToSvg(bytes, *format);
+    return MetafileDrawing::FromSvg(*format, EmfToSvg(bytes, *format));
+}
+
+std::shared_ptr<const MetafileDrawing> MetafileDrawing::FromSvg(MetafileFormat format, QByteArray svg) {
     if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) return nullptr;
-    return std::make_shared<MetafileDrawing>(*format, std::move(svg));
+    return std::make_shared<MetafileDrawing>(format, std::move(svg));
 }
 
 bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const {

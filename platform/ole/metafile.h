@@ -1,8 +1,6 @@
-// Enhanced metafiles: their structure checked before any library sees them,
-// turned into a vector drawing by libemf2svg, and played into a device
-// context's 32-bit bitmap. Windows metafiles are recognised and not played:
-// the library at hand for them (libwmf) frames its drawing by what is
-// painted, not by the picture's own bounds.
+// Windows and enhanced metafiles: their structure checked before any library
+// sees them, turned into a vector drawing (by libwmf and libemf2svg), and
+// played into a device context's 32-bit bitmap.
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -33,10 +31,22 @@ bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes);
 // record, and its picture fits the image object's size limit; empty otherwise.
 std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes);
 
+// The size of a placeable metafile from its bounds and units per inch, of a
+// plain one from its window extent taken as pixels, when its header and every
+// record length lie inside the bytes up to its end record and its picture
+// fits the image object's size limit; empty otherwise.
+std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> bytes);
+
+// Fills the pixel size from a size in hundredths of a millimetre; false when
+// either side is empty or the picture passes the image object's size limit.
+bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format);
+
 // A checked metafile ready to play: its drawing as SVG.
 class MetafileDrawing {
 public:
     MetafileDrawing(MetafileFormat format, QByteArray svg) : format_(format), svg_(std::move(svg)) {}
+    // Null when the drawing is empty or no SVG Qt can render.
+    static std::shared_ptr<const MetafileDrawing> FromSvg(MetafileFormat format, QByteArray svg);
     const MetafileFormat& Format() const { return format_; }
     const QByteArray& Svg() const { return svg_; }
 
@@ -51,7 +61,8 @@ private:
     QByteArray svg_;
 };
 
-// Checks and converts enhanced metafile bytes; null when either step fails.
+// Check and convert metafile bytes; null when either step fails.
 std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes);
+std::shared_ptr<const MetafileDrawing> LoadWindowsMetafile(std::span<const uint8_t> bytes);
 
 } // namespace platform

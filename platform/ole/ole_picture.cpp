@@ -112,9 +112,8 @@ bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32
 }
 
 PicturePtr OleLoadPicture(std::span<const uint8_t> bytes) {
-    if (LooksLikeWindowsMetafile(bytes)) return nullptr; // not played yet
-    if (LooksLikeEnhancedMetafile(bytes)) {
-        auto metafile = LoadEnhancedMetafile(bytes);
+    if (LooksLikeWindowsMetafile(bytes) || LooksLikeEnhancedMetafile(bytes)) {
+        auto metafile = LooksLikeEnhancedMetafile(bytes) ? LoadEnhancedMetafile(bytes) : LoadWindowsMetafile(bytes);
         return metafile ? std::make_shared<Picture>(std::move(metafile)) : nullptr;
     }
     if (StartsWith(bytes, {'B', 'M'})) return BitmapPicture(DecodeBmpFile(bytes));

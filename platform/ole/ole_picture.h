@@ -3,8 +3,8 @@
 // A picture holds a bitmap, icon or metafile handle together with its size in
 // hundredths of a millimetre, and can draw itself into a device context. The
 // loader reads BMP of every depth, JPEG, the first frame of a GIF (as a
-// palette-index bitmap), icons and enhanced metafiles; everything else,
-// Windows metafiles included, is refused.
+// palette-index bitmap), icons, and Windows and enhanced metafiles;
+// everything else is refused.
 #pragma once
 
 #include "platform/types.h"

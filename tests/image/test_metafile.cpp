@@ -48,24 +48,40 @@ TEST_P(MetafileLoading, PaintedHalfIsOpaqueAndTheRestTransparent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileLoading,
-                         ::testing::Values(MetafileCase{"emf", 2, 4, {255, 0, 0, 255}}),
+                         ::testing::Values(MetafileCase{"placeable_wmf", 0, 2, {0, 0, 255, 255}},
+                                           MetafileCase{"plain_wmf", 1, 2, {0, 0, 255, 255}},
+                                           MetafileCase{"emf", 2, 4, {255, 0, 0, 255}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct StructureCase {
+    const char* name;
+    size_t firstRecord; // where the first record's length lies
+    std::optional<platform::MetafileFormat> (*check)(std::span<const uint8_t>);
+};
+
+const StructureCase kStructureCases[] = {
+    {"half.emf", 4, &platform::CheckEnhancedMetafile},
+    {"half.wmf", 22 + 18, &platform::CheckWindowsMetafile},
+    {"half-plain.wmf", 18, &platform::CheckWindowsMetafile},
+};
+
+void PutLE(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
 TEST(MetafileChecks, RefuseBrokenStructureBeforeTheLibrarySeesIt) {
-    {
-        const char* name = "half.emf";
-        const std::vector<uint8_t> good = fixtures::ReadFile(Fixture(name));
-        ASSERT_TRUE(platform::CheckEnhancedMetafile(good)) << name;
+    for (const StructureCase& c : kStructureCases) {
+        const std::vector<uint8_t> good = fixtures::ReadFile(Fixture(c.name));
+        ASSERT_TRUE(c.check(good)) << c.name;
         // Cut anywhere, the end record is missing or a record leaves the bytes.
         for (size_t length : {size_t(30), good.size() / 2, good.size() - 2})
-            EXPECT_FALSE(platform::CheckEnhancedMetafile(std::span(good).first(length))) << name << " " << length;
+            EXPECT_FALSE(c.check(std::span(good).first(length))) << c.name << " " << length;
         // A record length of 0 would never advance.
         std::vector<uint8_t> stuck = good;
-        const size_t firstRecord = 4;
-        std::fill_n(stuck.begin() + long(firstRecord), 4, 0);
-        EXPECT_FALSE(platform::CheckEnhancedMetafile(stuck)) << name;
+        std::fill_n(stuck.begin() + long(c.firstRecord), 4, 0);
+        EXPECT_FALSE(c.check(stuck)) << c.name;
         cDib32 image;
-        EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(stuck))) << name;
+        EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(stuck))) << c.name;
     }
 }
 
@@ -99,14 +115,66 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
     }
 }
 
+TEST(MetafileChecks, RefuseWindowsMetafileHeadersTheLibraryWouldTrust) {
+    const std::vector<uint8_t> placeable = fixtures::ReadFile(Fixture("half.wmf"));
+    const std::vector<uint8_t> plain = fixtures::ReadFile(Fixture("half-plain.wmf"));
+    ASSERT_TRUE(platform::CheckWindowsMetafile(placeable));
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* bytes;
+        size_t at;
+        uint32_t value;
+        int size;
+    } cases[] = {
+        {"no units per inch", &placeable, 14, 0, 2},
+        // libwmf reads each record into a buffer of the header's largest record.
+        {"largest record smaller than a record", &placeable, 22 + 12, 4, 4},
+        {"unknown header size", &plain, 2, 10, 2},
+        {"unknown version", &plain, 4, 0x0200, 2},
+        // Without a placeable header only the window says how large the picture is.
+        {"plain without a window extent", &plain, 18 + 8 + 10 + 4, 0x0103, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = *c.bytes;
+        PutLE(bytes, c.at, c.value, c.size);
+        EXPECT_FALSE(platform::CheckWindowsMetafile(bytes)) << c.what;
+        cDib32 image;
+        EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(bytes))) << c.what;
+    }
+}
+
+TEST(MetafileChecks, SizesComeFromTheHeaderInHundredthsOfAMillimetre) {
+    std::vector<uint8_t> placeable = fixtures::ReadFile(Fixture("half.wmf"));
+    // Bounds of 1440 x 720 units at 1440 an inch; then the same at 720 an inch.
+    auto format = platform::CheckWindowsMetafile(placeable);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->himetricWidth, 2540);
+    EXPECT_EQ(format->himetricHeight, 1270);
+    PutLE(placeable, 14, 720, 2);
+    format = platform::CheckWindowsMetafile(placeable);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->himetricWidth, 5080);
+    EXPECT_EQ(format->pixelWidth, 192);
+    EXPECT_EQ(format->pixelHeight, 96);
+    // A plain metafile's window of 96 x 48 units is 96 x 48 pixels.
+    format = platform::CheckWindowsMetafile(fixtures::ReadFile(Fixture("half-plain.wmf")));
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->himetricWidth, 2540);
+    EXPECT_EQ(format->pixelWidth, 96);
+    EXPECT_EQ(format->pixelHeight, 48);
+}
+
 TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
     std::vector<uint8_t> huge = fixtures::ReadFile(Fixture("half.emf"));
     // A frame of 100 x 100 metres.
-    for (size_t at : {32u, 36u}) {
-        const uint32_t value = 10'000'000;
-        for (int i = 0; i < 4; ++i) huge[at + size_t(i)] = uint8_t(value >> (8 * i));
-    }
+    for (size_t at : {32u, 36u}) PutLE(huge, at, 10'000'000, 4);
     EXPECT_FALSE(platform::CheckEnhancedMetafile(huge));
+    // Bounds of 32767 x 32767 units at one unit an inch.
+    std::vector<uint8_t> wmf = fixtures::ReadFile(Fixture("half.wmf"));
+    PutLE(wmf, 10, 32767, 2);
+    PutLE(wmf, 12, 32767, 2);
+    PutLE(wmf, 14, 1, 2);
+    EXPECT_FALSE(platform::CheckWindowsMetafile(wmf));
 }
 
 TEST(MetafileLoading, TextLeavesTheProcessFontConfigurationInPlace) {
@@ -150,11 +218,35 @@ TEST(MetafileLoading, MatchesWhatTheLibrarysOwnConverterDraws) {
     EXPECT_LE(differing, 3 * 48) << "only outline pixels may fall on the other side";
 }
 
-TEST(MetafileLoading, WindowsMetafilesAreRecognisedAndRefused) {
+// libwmf's own converter frames the drawing by what it paints, so its picture
+// is compared with the painted part of ours, drawn at that part's size.
+TEST(MetafileLoading, WindowsMetafilesMatchWhatTheLibrarysOwnConverterDraws) {
     for (const char* name : {"half.wmf", "half-plain.wmf"}) {
         cDib32 image;
-        EXPECT_FALSE(image.LoadPicture_File(Fixture(name))) << name;
-        EXPECT_EQ(image.Handle(), nullptr) << name;
+        ASSERT_TRUE(image.LoadPicture_File(Fixture(name))) << name;
+        int32_t right = 0, bottom = 0;
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x)
+                if (Get(image, x, y)[3] != 0) right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+        ASSERT_GT(right, 0) << name;
+        fixtures::TempDir dir;
+        const std::string svg = dir.file("half.svg"), png = dir.file("half.png");
+        ASSERT_TRUE(fixtures::RunCommand("wmf2svg -o " + fixtures::Quote(svg) + " " + fixtures::Quote(Fixture(name))));
+        ASSERT_TRUE(fixtures::RunCommand("rsvg-convert -w " + std::to_string(right) + " -h " + std::to_string(bottom) +
+                                         " -o " + fixtures::Quote(png) + " " + fixtures::Quote(svg)));
+        const fixtures::Decoded reference = fixtures::DecodeWithImageMagick(png);
+        ASSERT_EQ(reference.width, right) << name;
+        ASSERT_EQ(reference.height, bottom) << name;
+        int differing = 0;
+        for (int y = 0; y < bottom; ++y)
+            for (int x = 0; x < right; ++x) {
+                const uint8_t* ref = &reference.rgba[(size_t(y) * size_t(right) + size_t(x)) * 4];
+                const Bgra got = Get(image, x, y);
+                differing += std::abs(got[0] - ref[2]) > 8 || std::abs(got[1] - ref[1]) > 8 ||
+                             std::abs(got[2] - ref[0]) > 8;
+            }
+        // Only the one-pixel outline may be smoothed differently.
+        EXPECT_LE(differing, 2 * (right + bottom)) << name;
     }
 }
 
