@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the picture loader's enhanced-metafile road: the
-// structure checks, the conversion library and the playing into an image.
-// The corpus is small enhanced metafiles.
+// Feeds arbitrary bytes to the picture loader's metafile roads: the
+// structure checks, the conversion libraries (libwmf for Windows metafiles,
+// libemf2svg for enhanced ones) and the playing into an image. The corpus is
+// small placeable and plain Windows metafiles and enhanced metafiles.
 #include "image/ImageError.h"
 #include "image/cDib32.h"
 

@@ -31,6 +31,7 @@ struct HFONT__;
 using HFONT = HFONT__*;
 class DataObject;
 class Picture;
+class StdFont;
 } // namespace platform
 
 class cDib32 {
@@ -142,6 +143,13 @@ public:
                         int32_t DestX = 0, int32_t DestY = 0, int32_t DestWidth = 0, int32_t DestHeight = 0,
                         platform::COLORREF ForeColor = 0, int32_t BackColor = -1, int32_t Opacity = 100,
                         int32_t grayScale = -1, float Angle = 0, bool CenterOnDestXY = false);
+    // The same with a font made from a standard font object's properties
+    // (its size in points at the screen's resolution, level, its weight
+    // carrying boldness); no font object: False.
+    bool DrawText_stdFont(const platform::StdFont* theFont, std::u16string_view theText, uint32_t Alignment = 0,
+                          int32_t DestX = 0, int32_t DestY = 0, int32_t DestWidth = 0, int32_t DestHeight = 0,
+                          platform::COLORREF ForeColor = 0, int32_t BackColor = -1, int32_t Opacity = 100,
+                          int32_t grayScale = -1, float Angle = 0, bool CenterOnDestXY = false);
 
     // --- drawing routines of the image layer ---------------------------------------
     // Pixel arrays hold 4 bytes a pixel, row 0 at the bottom, as the image does.

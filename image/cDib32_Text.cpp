@@ -7,8 +7,12 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ole/std_font.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +71,33 @@ void MakeOpaque(cDib32& image) {
     uint8_t* p = image.BitsPointer();
     const size_t pixels = size_t(image.Width()) * size_t(image.Height());
     for (size_t i = 0; i < pixels; ++i, p += 4) p[3] = 255;
+}
+
+// A level font as the standard font object describes it: its size in
+// points as a character height in pixels (twips over the screen's twips per
+// pixel, rounded halves to even, then cut towards zero), its weight and
+// style flags, and its name in the ANSI code page, ended by a NUL and padded
+// with spaces. A name too long for the field is cut so that the NUL fits.
+LOGFONTA DescribeStdFont(const StdFont& font) {
+    LOGFONTA description;
+    HDC screen = GetDC(nullptr);
+    const int32_t perInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const auto twips = int64_t(std::nearbyint(-20.0 * double(font.SizeTenThousandths()) / 10000.0));
+    const auto twipsPerPixel = int64_t(std::nearbyint(1440.0 / std::max(perInch, 1)));
+    description.lfHeight = int32_t(twips / std::max<int64_t>(twipsPerPixel, 1));
+    description.lfWeight = font.Weight();
+    description.lfItalic = font.Italic() ? 1 : 0;
+    description.lfUnderline = font.Underline() ? 1 : 0;
+    description.lfStrikeOut = font.Strikethrough() ? 1 : 0;
+    description.lfCharSet = uint8_t(font.Charset() & 0xFF);
+    description.lfQuality = 6;
+    const std::string name = Utf8ToAnsi(font.Name());
+    const size_t length = std::min(name.size(), sizeof description.lfFaceName - 1);
+    std::memset(description.lfFaceName, ' ', sizeof description.lfFaceName);
+    std::memcpy(description.lfFaceName, name.data(), length);
+    description.lfFaceName[length] = '\0';
+    return description;
 }
 
 } // namespace
@@ -157,5 +188,19 @@ bool cDib32::DrawText_hFont(HFONT theFontHandle, std::u16string_view theText, ui
                                        DestWidth, DestHeight, ForeColor, BackColor, Opacity, grayScale, Angle,
                                        CenterOnDestXY);
     if (levelFont) DeleteObject(levelFont);
+    return drawn;
+}
+
+bool cDib32::DrawText_stdFont(const StdFont* theFont, std::u16string_view theText, uint32_t Alignment, int32_t DestX,
+                              int32_t DestY, int32_t DestWidth, int32_t DestHeight, COLORREF ForeColor,
+                              int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle,
+                              bool CenterOnDestXY) {
+    if (!theFont) return false;
+    const LOGFONTA description = DescribeStdFont(*theFont);
+    const HFONT font = CreateFontIndirectA(&description);
+    if (!font) return false;
+    const bool drawn = RenderTextToDIB(font, theText, Alignment, DestX, DestY, DestWidth, DestHeight, ForeColor,
+                                       BackColor, Opacity, grayScale, Angle, CenterOnDestXY);
+    DeleteObject(font);
     return drawn;
 }

@@ -1,5 +1,6 @@
 #include "platform/ole/metafile.h"
 
+#include "platform/image_limits.h"
 #include "platform/little_endian.h"
 
 #include <QImage>
@@ -32,7 +33,6 @@ constexpr uint32_t kEmfEof = 14;
 constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr size_t kEmfHeaderMinimum = 88;
 constexpr size_t kEmfHeaderWithPixelFormat = 100;
-constexpr int64_t kMaxPixelBytes = INT32_MAX;  // the image object's limit
 constexpr double kPixelsPerInch = 96;
 
 } // namespace
@@ -42,7 +42,7 @@ bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFor
         return false;
     const double width = std::nearbyint(double(himetricWidth) * kPixelsPerInch / 2540.0);
     const double height = std::nearbyint(double(himetricHeight) * kPixelsPerInch / 2540.0);
-    if (width < 1 || height < 1 || width * height * 4 > double(kMaxPixelBytes)) return false;
+    if (width < 1 || height < 1 || width * height * 4 > double(MaxImageBytes())) return false;
     format.himetricWidth = int32_t(himetricWidth);
     format.himetricHeight = int32_t(himetricHeight);
     format.pixelWidth = int32_t(width);
@@ -145,7 +145,7 @@ bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy)
     DIBSECTION target;
     const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
     if (GetObjectA(bitmap, int(sizeof target), &target) != int(sizeof target) || !target.dsBm.bmBits ||
-        target.dsBm.bmBitsPixel != 32 || cx < 1 || cy < 1 || int64_t(cx) * cy * 4 > kMaxPixelBytes)
+        target.dsBm.bmBitsPixel != 32 || cx < 1 || cy < 1 || int64_t(cx) * cy * 4 > MaxImageBytes())
         return false;
     QImage drawing(cx, cy, QImage::Format_ARGB32_Premultiplied);
     if (drawing.isNull()) return false;

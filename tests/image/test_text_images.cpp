@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/ole/std_font.h"
 
 #include "tests/support/GuiApplication.h"
 #include "tests/support/RenderTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -154,6 +156,81 @@ TEST_F(TextImages, TurnedFontsAreLevelledAndBadArgumentsRefused) {
     EXPECT_FALSE(empty.DrawText_hFont(nullptr, u"W"));
     EXPECT_FALSE(empty.DrawText_hFont(font_, u""));
     EXPECT_EQ(empty.Handle(), nullptr);
+}
+
+// The standard font object draws exactly as a font handle of the description
+// it stands for: at 96 pixels an inch (15 twips a pixel) size 12 is -240
+// twips, -16 pixels; 8.25 is -165 twips, -11; 10 is -200 twips, cut to -13.
+TEST_F(TextImages, StandardFontDrawsAsTheFontHandleItDescribes) {
+    struct Case {
+        double size;
+        int16_t weight;
+        bool italic, underline, strikethrough;
+        int16_t charset;
+        int32_t height;
+    } cases[] = {
+        {12, 400, false, false, false, 0, -16},
+        {8.25, 700, true, false, false, 0, -11},
+        {10, 400, false, true, true, 0x1EE, -13},
+        {30.5, 900, false, false, true, 2, -40},
+    };
+    const auto draw = [](cDib32& image, auto font) {
+        if constexpr (std::is_same_v<decltype(font), platform::HFONT>)
+            return image.DrawText_hFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
+        else
+            return image.DrawText_stdFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
+    };
+    const auto same = [](const cDib32& a, const cDib32& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int32_t y = 0; y < a.Height(); ++y)
+            for (int32_t x = 0; x < a.Width(); ++x)
+                if (rendertest::Get(a, x, y) != rendertest::Get(b, x, y)) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        platform::StdFont font;
+        font.SetName("DejaVu Sans");
+        font.SetSize(c.size);
+        font.SetWeight(c.weight);
+        font.SetItalic(c.italic);
+        font.SetUnderline(c.underline);
+        font.SetStrikethrough(c.strikethrough);
+        font.SetCharset(c.charset);
+        cDib32 fromObject;
+        ASSERT_TRUE(draw(fromObject, &font)) << c.size;
+
+        platform::LOGFONTA description;
+        description.lfHeight = c.height;
+        description.lfWeight = c.weight;
+        description.lfItalic = c.italic;
+        description.lfUnderline = c.underline;
+        description.lfStrikeOut = c.strikethrough;
+        description.lfCharSet = uint8_t(c.charset);
+        description.lfQuality = 6;
+        std::memset(description.lfFaceName, ' ', sizeof description.lfFaceName);
+        std::memcpy(description.lfFaceName, "DejaVu Sans", 12);
+        for (int32_t offBy : {0, 1}) {
+            description.lfHeight = c.height + offBy;
+            const platform::HFONT handle = platform::CreateFontIndirectA(&description);
+            cDib32 fromHandle;
+            ASSERT_TRUE(draw(fromHandle, handle));
+            platform::DeleteObject(handle);
+            EXPECT_EQ(same(fromObject, fromHandle), offBy == 0) << c.size << " off by " << offBy;
+        }
+    }
+}
+
+TEST_F(TextImages, StandardFontWithoutAFontOrAName) {
+    cDib32 image;
+    EXPECT_FALSE(image.DrawText_stdFont(nullptr, u"W"));
+    platform::StdFont unnamed;
+    unnamed.SetName("");
+    EXPECT_FALSE(image.DrawText_stdFont(&unnamed, u"W"));
+    EXPECT_EQ(image.Handle(), nullptr);
+    // A name longer than the field is cut, still ended, and still draws.
+    platform::StdFont longName;
+    longName.SetName(std::string(40, 'x'));
+    EXPECT_TRUE(image.DrawText_stdFont(&longName, u"W"));
 }
 
 } // namespace
