@@ -3,10 +3,14 @@
 // beside libjpeg-turbo decoding the same JPEG bytes in the same run. With
 // --out, every loaded image is also saved as a 32-bit BMP with straight alpha
 // under the file's own name plus ".bmp", for comparison with outside tools.
+// Metafiles are played through Qt, whose fonts need a GUI application: one
+// runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchSupport.h"
 #include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
 #include "image/modParsers.h"
+
+#include <QGuiApplication>
 
 #include <turbojpeg.h>
 
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: load_bench [--out DIR] FILE...\n");
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     RegisterCodecs();
     if (!outDir.empty()) std::filesystem::create_directories(outDir);
 

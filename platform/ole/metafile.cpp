@@ -53,15 +53,17 @@ bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFor
 namespace {
 
 // True when the header record lies inside the bytes and its description
-// (UTF-16 characters; the library reads at least one wherever it points) and
-// pixel format block lie inside the header record.
+// (UTF-16 characters) and pixel format block lie inside the header record.
+// The library reads at least one character wherever the description points,
+// and a description of no length up to a NUL: that one must point nowhere.
 bool HeaderPartsInside(std::span<const uint8_t> bytes, uint32_t headerSize) {
     if (headerSize > bytes.size()) return false;
     const auto inside = [&](uint64_t offset, uint64_t length) {
         return offset == 0 || (offset >= kEmfHeaderMinimum && offset + length <= headerSize);
     };
     const auto characters = ReadLE32(bytes, 60), description = ReadLE32(bytes, 64);
-    if (!characters || !description || !inside(*description, 2 * std::max<uint64_t>(*characters, 1))) return false;
+    if (!characters || !description) return false;
+    if (*characters == 0 ? *description != 0 : !inside(*description, 2 * uint64_t(*characters))) return false;
     if (headerSize < kEmfHeaderWithPixelFormat) return true;
     const auto formatBytes = ReadLE32(bytes, 88), format = ReadLE32(bytes, 92);
     return formatBytes && format && inside(*format, *formatBytes);

@@ -41,8 +41,9 @@ struct CheckedWmf {
 };
 
 // The header, then every record: a length of at least three words that
-// stays inside the bytes and within the header's largest record (libwmf
-// reads records into a buffer of that size), up to the end record.
+// stays inside the bytes and within the header's largest record, up to the
+// end record. libwmf takes a buffer of the largest record's size, so that
+// size must lie inside the bytes too.
 std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
     CheckedWmf checked;
     size_t pos = 0;
@@ -64,7 +65,8 @@ std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
     const auto type = ReadLE16(bytes, pos), headerWords = ReadLE16(bytes, pos + 2), version = ReadLE16(bytes, pos + 4);
     const auto largestRecordWords = ReadLE32(bytes, pos + 12);
     if (!type || !headerWords || !version || !largestRecordWords || (*type != 1 && *type != 2) ||
-        *headerWords != kMetaHeaderWords || (*version != 0x0100 && *version != 0x0300))
+        *headerWords != kMetaHeaderWords || (*version != 0x0100 && *version != 0x0300) ||
+        *largestRecordWords > (bytes.size() - pos) / 2)
         return std::nullopt;
     pos += kMetaHeaderSize;
 

@@ -93,7 +93,7 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
         bool accepted;
     } const cases[] = {
         {0, 0, 0, 0, true},           {4, 100, 0, 0, true},          {5, 100, 0, 0, false},
-        {0, 108, 0, 0, false},        {0, 188, 0, 0, false},         {0x80000000u, 100, 0, 0, false},
+        {0, 108, 0, 0, false},        {0, 188, 0, 0, false},         {0, 100, 0, 0, false},         {0x80000000u, 100, 0, 0, false},
         {1, 40, 0, 0, false},         {0, 0, 8, 100, true},          {0, 0, 12, 100, false},
         {0, 0, 0xFFFFFFF8u, 100, false},
     };
@@ -129,6 +129,7 @@ TEST(MetafileChecks, RefuseWindowsMetafileHeadersTheLibraryWouldTrust) {
         {"no units per inch", &placeable, 14, 0, 2},
         // libwmf reads each record into a buffer of the header's largest record.
         {"largest record smaller than a record", &placeable, 22 + 12, 4, 4},
+        {"largest record larger than the file", &placeable, 22 + 12, 0x7FFFFFFF, 4},
         {"unknown header size", &plain, 2, 10, 2},
         {"unknown version", &plain, 4, 0x0200, 2},
         // Without a placeable header only the window says how large the picture is.
