@@ -70,9 +70,8 @@ bool HeaderPartsInside(std::span<const uint8_t> bytes, uint32_t headerSize) {
 }
 
 std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
-    const auto type = ReadLE32(bytes, 0), headerSize = ReadLE32(bytes, 4), signature = ReadLE32(bytes, 40),
-               records = ReadLE32(bytes, 52);
-    if (!type || !headerSize || !signature || !records || *type != kEmfHeader || *signature != kEmfSignature ||
+    const auto type = ReadLE32(bytes, 0), headerSize = ReadLE32(bytes, 4), signature = ReadLE32(bytes, 40);
+    if (!type || !headerSize || !signature || *type != kEmfHeader || *signature != kEmfSignature ||
         *headerSize < kEmfHeaderMinimum)
         return std::nullopt;
     const auto left = ReadLE32(bytes, 24), top = ReadLE32(bytes, 28), right = ReadLE32(bytes, 32),
@@ -81,12 +80,13 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     if (!HeaderPartsInside(bytes, *headerSize)) return std::nullopt;
 
     // Every record: a type and a length (a multiple of 4, at least 8) that
-    // stays inside the bytes, no more of them than the header counts.
+    // stays inside the bytes, up to the end record. The header's record
+    // count is not held against them: some writers in use
+    // count one fewer than they write, and the platform plays to the end record.
     size_t pos = 0;
-    uint32_t count = 0;
-    for (bool ended = false; !ended; ++count) {
+    for (bool ended = false; !ended;) {
         const auto recordType = ReadLE32(bytes, pos), size = ReadLE32(bytes, pos + 4);
-        if (!recordType || !size || *size < 8 || *size % 4 != 0 || *size > bytes.size() - pos || count >= *records)
+        if (!recordType || !size || *size < 8 || *size % 4 != 0 || *size > bytes.size() - pos)
             return std::nullopt;
         ended = *recordType == kEmfEof;
         pos += *size;

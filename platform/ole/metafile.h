@@ -26,9 +26,9 @@ struct MetafileFormat {
 bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes);
 bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes);
 
-// The metafile's size when its header and every record length lie inside
-// the bytes, no more records than the header counts come before its end
-// record, and its picture fits the image object's size limit; empty otherwise.
+// The metafile's size when its header, what the header points to and every
+// record length up to the end record lie inside the bytes, and its picture
+// fits the image object's size limit; empty otherwise.
 std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes);
 
 // The size of a placeable metafile from its bounds and units per inch, of a

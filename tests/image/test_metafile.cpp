@@ -165,6 +165,17 @@ TEST(MetafileChecks, SizesComeFromTheHeaderInHundredthsOfAMillimetre) {
     EXPECT_EQ(format->pixelHeight, 48);
 }
 
+// Some office programs write enhanced metafiles whose header counts one
+// record fewer than they hold; the platform plays them to their end record.
+TEST(MetafileLoading, EnhancedHeaderCountingTooFewRecords) {
+    std::vector<uint8_t> bytes = fixtures::ReadFile(Fixture("half.emf"));
+    const uint32_t records = uint32_t(bytes[52] | bytes[53] << 8);
+    PutLE(bytes, 52, records - 1, 4);
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_Stream(ByteArray(bytes)));
+    EXPECT_EQ(Get(image, 20, 24), (Bgra{255, 0, 0, 255}));
+}
+
 TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
     std::vector<uint8_t> huge = fixtures::ReadFile(Fixture("half.emf"));
     // A frame of 100 x 100 metres.
