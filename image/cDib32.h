@@ -242,7 +242,7 @@ public:
     void SwapDIBs(cDib32* SwapFromDIB);
 
 private:
-    // What the image and codec libraries' own readers and writers may change (internal/cDib32Friends.h).
+    // What the image and codec libraries' own readers and writers may change (internal/cDib32_Friends.h).
     friend struct cDib32Friends;
 
     bool UseWideCalls() const { return (flags_ & Capabilities::WideCalls) != 0; }

@@ -3,7 +3,7 @@
 
 #include "CodecSlots.h"
 #include "image/ImageError.h"
-#include "image/cBMPparser.h"
+#include "cDib32_Bitmap.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_System.h"
 

@@ -1,6 +1,6 @@
 #include "image/codecs/JpegReader.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 

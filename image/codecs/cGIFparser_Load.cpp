@@ -3,7 +3,7 @@
 // decoded picture is copied into the host.
 #include "image/codecs/cGIFparser.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 

@@ -3,7 +3,7 @@
 // alpha, PNG entries through the PNG reader.
 #include "image/codecs/cICOparser.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/ImageError.h"
 #include "image/cDib32.h"
 #include "image/codecs/cPNGparser.h"

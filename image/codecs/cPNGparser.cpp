@@ -1,6 +1,6 @@
 #include "image/codecs/cPNGparser.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cCdeclCaller.h"
 #include "image/cDib32.h"
 #include "image/cGDIPlus.h"

@@ -3,7 +3,7 @@
 // written as straight colour and alpha and premultiplied at the end.
 #include "image/codecs/cTGAparser.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cDib32.h"
 #include "image/modParsers.h"
 

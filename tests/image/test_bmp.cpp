@@ -2,7 +2,7 @@
 #include "tests/support/ImageCompare.h"
 #include "image/ImageError.h"
 #include "image/UserQuestions.h"
-#include "image/cBMPparser.h"
+#include "cDib32_Bitmap.h"
 #include "image/cDib32.h"
 
 #include "platform/gdi/gdi.h"

@@ -1,6 +1,6 @@
 // The GDI+ bridge: the start-up rule, JPEG and PNG encoding through the
 // wrapper, and decoding whatever the library reads.
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cDib32.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_Image.h"

@@ -1,4 +1,4 @@
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/ImageConstants.h"
 #include "image/PixelViews.h"
 #include "image/cDib32.h"

@@ -1,7 +1,7 @@
 // Images with chosen pixels for the drawing tests, addressed from the top-left.
 #pragma once
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cDib32.h"
 
 #include <gtest/gtest.h>

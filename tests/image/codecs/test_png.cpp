@@ -1,4 +1,4 @@
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/cDib32.h"
 #include "image/cGDIPlus.h"
 #include "image/codecs/PngPixels.h"

@@ -1,9 +1,10 @@
-#include "image/cBMPparser.h"
+#include "cDib32_Bitmap.h"
 
-#include "cDib32Friends.h"
+#include "cDib32_Friends.h"
 #include "image/ImageError.h"
 #include "image/cDib32.h"
-#include "image/modParsers.h"
+#include "image/modParsers_Pictures.h"
+#include "image/modParsers_Pixels.h"
 #include "platform/kernel/safe_file_write.h"
 
 #include "platform/decoders/bmp_decoder.h"
@@ -92,7 +93,7 @@ void BlitBitmap(HDC hostDC, HBITMAP bitmap, int32_t width, int32_t height) {
 // Pixels the metafile drew had their fourth byte cleared; those it left at
 // 255 were never touched and become transparent.
 void FinishMetafile(cDib32& host) {
-    const ByteView view = modParsers::OverlayDIBBits(host);
+    const ByteView view = cDib32Friends::Pixels(host);
     bool untouched = false;
     for (int32_t y = 0; y < view.rows(); ++y) {
         uint8_t* p = view.row(y);
@@ -114,7 +115,7 @@ PixelRows StoredColourRows(const cDib32& host) {
     out.rows = host.Height();
     out.rowLength = modParsers::ByteAlignOnDword(24, host.Width());
     out.bytes.assign(size_t(out.rowLength) * size_t(out.rows), 0);
-    const ByteView view = modParsers::OverlayDIBBits(host);
+    const ByteView view = cDib32Friends::Pixels(host);
     for (int32_t y = 0; y < out.rows; ++y) {
         const uint8_t* in = view.row(y);
         uint8_t* o = out.row(y);
@@ -230,7 +231,7 @@ bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream,
     if (!cHost.Handle()) return false;
     try {
         int32_t alpha = 0, imageType = 0;
-        modParsers::ValidateAlphaChannel(modParsers::OverlayDIBBits(cHost), false, alpha, imageType);
+        modParsers::ValidateAlphaChannel(cDib32Friends::Pixels(cHost), false, alpha, imageType);
 
         const int32_t width = cHost.Width();
         const int32_t height = cHost.Height();
@@ -239,7 +240,7 @@ bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream,
         if (alpha == AlphaKinds::None) {
             rows = StoredColourRows(cHost);
         } else if (!Keep32bppFormat) {
-            rows = modParsers::BlendToBackground(cHost, TransparentFillColor, true);
+            rows = modParsers::BlendToBackground(cDib32Friends::Pixels(cHost), TransparentFillColor, true);
         } else {
             bitCount = 32;
         }

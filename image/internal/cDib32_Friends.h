@@ -24,6 +24,8 @@ struct cDib32Friends {
     }
     static void SetOriginalFormatBytes(cDib32& image, const ByteArray& bytes) { image.sourceBytes_ = bytes; }
     static uint32_t CapabilityFlags(const cDib32& image) { return image.flags_; }
+    // A view over the image's pixels (detached when it holds none).
+    static ByteView Pixels(const cDib32& image) { return image; }
     // Decodes whatever GDI+ reads (the file, or `inStream` when `Filename` is
     // empty) into the image as a PNG-type picture.
     static bool LoadImage(cDib32& image, cGDIPlus& bridge, const std::string& Filename, const ByteArray& inStream,
