@@ -1,8 +1,8 @@
 #include "app/ImageList.h"
 
 #include "app/ImageExtensions.h"
-#include "platform/kernel/safe_file_write.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <QString>
 
@@ -20,9 +20,7 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-std::string Join(const std::string& folder, const std::string& name) {
-    return folder + kSeparator + name;
-}
+std::string Join(const std::string& folder, const std::string& name) { return folder + kSeparator + name; }
 
 bool Taken(const std::string& path) {
     std::error_code error;
@@ -30,9 +28,7 @@ bool Taken(const std::string& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found || error.value() == EACCES;
 }
 
-std::string LowerCase(const std::string& text) {
-    return QString::fromStdString(text).toLower().toStdString();
-}
+std::string LowerCase(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 bool EndsWithAnyLowerCased(const std::string& path, std::initializer_list<const char*> endings, size_t length) {
     if (path.size() < length) return false;
@@ -117,9 +113,7 @@ void ImageList::notify() {
     if (changed) changed();
 }
 
-void ImageList::setCurrentIndex(int index) {
-    current_ = index >= 0 && index < int(entries_.size()) ? index : -1;
-}
+void ImageList::setCurrentIndex(int index) { current_ = index >= 0 && index < int(entries_.size()) ? index : -1; }
 
 std::optional<std::string> ImageList::workCopyPath(int index) const {
     if (index < 0 || index >= int(entries_.size()) || !IsPlainFileName(entries_[size_t(index)])) return std::nullopt;
@@ -146,10 +140,8 @@ AddResult ImageList::addOne(const std::string& source, const std::string& name, 
     const auto before = int16_t(entries_.size());
     listFolder_ = workFolder_;
     entries_.push_back(entry);
-    if (listRowWithSource && entry == name)
-        rows_.push_back({std::to_string(rows_.size() + 1), name, source});
-    else
-        addlivact(before, entry);
+    if (listRowWithSource && entry == name) rows_.push_back({std::to_string(rows_.size() + 1), name, source});
+    else addlivact(before, entry);
     result.added = 1;
     return result;
 }

@@ -58,7 +58,7 @@ using Converter = std::function<bool(const std::string& source, const std::strin
 namespace ListTexts {
 constexpr int DroppedFile = 117; // before a dropped file's path
 constexpr int Counter = 118;
-constexpr int AddingFile = 119;  // before a chosen or folder file's name
+constexpr int AddingFile = 119; // before a chosen or folder file's name
 } // namespace ListTexts
 
 class ImageList {
@@ -66,10 +66,10 @@ public:
     ImageList(std::string workFolder, Converter converter);
 
     // --- the data ------------------------------------------------------------
-    const std::string& workFolder() const { return workFolder_; } // `n`, no trailing separator
+    const std::string& workFolder() const { return workFolder_; }        // `n`, no trailing separator
     const std::vector<std::string>& entries() const { return entries_; } // List1
-    const std::vector<ListRow>& rows() const { return rows_; }         // lv
-    int currentIndex() const { return current_; }                    // List1's current entry, -1 none
+    const std::vector<ListRow>& rows() const { return rows_; }           // lv
+    int currentIndex() const { return current_; }                        // List1's current entry, -1 none
     void setCurrentIndex(int index);
     // The folder List1 names for its entries; the adders set it to the work folder.
     const std::string& listFolder() const { return listFolder_; }
@@ -103,11 +103,13 @@ public:
     bool convert(const std::string& source, const std::string& target) const { return converter_(source, target); }
 
     // --- ordering and removing -------------------------------------------------
-    void sortlist(int sorttype);            // 0 ascending, 1 descending, by character codes
+    void sortlist(int sorttype); // 0 ascending, 1 descending, by character codes
+    // clang-format off
     void Command8() { sortlist(0); rebuild(); }
     void Command9() { sortlist(1); rebuild(); }
-    void Command4();                        // move the current entry up
-    void Command3();                        // move the current entry down
+    // clang-format on
+    void Command4(); // move the current entry up
+    void Command3(); // move the current entry down
     // Deletes entry `index`'s work copy (only inside the work folder) and the
     // entry; a selection of that copy is cleared.
     void remove(int index);

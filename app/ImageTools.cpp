@@ -60,9 +60,7 @@ void FlipVertical(QImage& picture) {
         std::swap_ranges(picture.scanLine(top), picture.scanLine(top) + rowBytes, picture.scanLine(bottom));
 }
 
-int BorderBoxCount(int width) {
-    return int(std::lround(width / 1.02));
-}
+int BorderBoxCount(int width) { return int(std::lround(width / 1.02)); }
 
 void DrawPhotoBorder(QImage& picture, int width) {
     if (picture.isNull()) return;

@@ -63,9 +63,7 @@ void conve::ShowImage(bool, bool DragDropCutPast) {
     lblType_ = StatusLine(image_->ImageType(), image_->Alpha(), image_->Width(), image_->Height());
 }
 
-bool conve::savepi(const std::string& sPath, int32_t q) {
-    return image_->SaveToFile_JPG(sPath, q, kWhite, false);
-}
+bool conve::savepi(const std::string& sPath, int32_t q) { return image_->SaveToFile_JPG(sPath, q, kWhite, false); }
 
 bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality,
              const DecodedPicture& decoded) {

@@ -72,8 +72,8 @@ void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const
     const bool right = corner == "1" || corner == "3";
     if (!left && !right) return;
     const bool top = corner == "0" || corner == "1";
-    const double x = left ? kPageMargin
-                          : pdf.PDFGetPageWidth() - kPageMargin - pdf.PDFGetStringWidth(s, "", kPageNumberSize);
+    const double x =
+        left ? kPageMargin : pdf.PDFGetPageWidth() - kPageMargin - pdf.PDFGetStringWidth(s, "", kPageNumberSize);
     const double y = top ? kPageMargin : pdf.PDFGetPageHeight() - kPageMargin;
     pdf.PDFTextOut(s, x, y);
 }

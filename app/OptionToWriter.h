@@ -14,15 +14,15 @@ namespace quillex {
 
 // List indexes are -1 when the list has no selection.
 struct WriterOptions {
-    int pageSizeIndex = -1;        // Combo1: 0 "Image size" ... 18 "Custom"
-    double imageWidthTwips = 0;    // Image1, the page's picture
+    int pageSizeIndex = -1;     // Combo1: 0 "Image size" ... 18 "Custom"
+    double imageWidthTwips = 0; // Image1, the page's picture
     double imageHeightTwips = 0;
-    std::string customWidth;       // wd, points as text
-    std::string customHeight;      // hd
-    int hideMenuBar = 0;           // XPCheck3
-    int hideToolBars = 0;          // XPCheck4
-    int layoutIndex = -1;          // Combo3
-    int zoomIndex = -1;            // Combo2
+    std::string customWidth;            // wd, points as text
+    std::string customHeight;           // hd
+    int hideMenuBar = 0;                // XPCheck3
+    int hideToolBars = 0;               // XPCheck4
+    int layoutIndex = -1;               // Combo3
+    int zoomIndex = -1;                 // Combo2
     std::string pageNumberCorner = "3"; // pos: "0" to "3"
 };
 

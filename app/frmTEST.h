@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include <QMainWindow>
 #include <QImage>
+#include <QMainWindow>
 #include <QPoint>
 
 #include "app/AdvancedRegistryCM.h"
@@ -222,7 +222,7 @@ private:
     std::unique_ptr<ImageList> list_;
     std::unique_ptr<conve> converter_;
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
-    QImage work_; // the selected picture being flipped and framed
+    QImage work_;                  // the selected picture being flipped and framed
     bool busy_ = false;
     std::unique_ptr<PdfBuilds> builds_;
     float image1Width_ = 0, image1Height_ = 0; // the page's picture, twips

@@ -128,7 +128,9 @@ void frmTEST::avAlphaView1LoadFile(const std::string& path) {
 
 void frmTEST::avAlphaView1Clear() { controls_.get<QLabel>("avAlphaView1")->clear(); }
 std::string frmTEST::lblSTATUSCaption() { return controls_.get<QLabel>("lblSTATUS")->text().toStdString(); }
-void frmTEST::lblSTATUSSetCaption(const std::string& text) { controls_.get<QLabel>("lblSTATUS")->setText(FromStd(text)); }
+void frmTEST::lblSTATUSSetCaption(const std::string& text) {
+    controls_.get<QLabel>("lblSTATUS")->setText(FromStd(text));
+}
 
 void frmTEST::SetMousePointer(int pointer) {
     const bool hourglass = pointer == kHourglass;

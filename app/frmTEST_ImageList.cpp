@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -74,10 +74,9 @@ private:
 // --- the list ------------------------------------------------------------------------
 
 void frmTEST::createImageList() {
-    list_ = std::make_unique<ImageList>(controls_.get<QLabel>("n")->text().toStdString(),
-                                        [this](const std::string& source, const std::string& target) {
-                                            return convert(source, target);
-                                        });
+    list_ = std::make_unique<ImageList>(
+        controls_.get<QLabel>("n")->text().toStdString(),
+        [this](const std::string& source, const std::string& target) { return convert(source, target); });
     list_->changed = [this] { showList(); };
     list_->beep = [] { QApplication::beep(); };
 }
@@ -217,9 +216,9 @@ void frmTEST::removeSelected() {
     if (list_->entries().empty() || !view->currentItem()) return;
     const int row = view->indexOfTopLevelItem(view->currentItem());
     const QString name = FromStd(list_->entries()[size_t(row)]);
-    const int answer = platform::services().messageBoxes->Show(
-        (uiText(109) + " " + name + " ?").toStdString(), platform::MB_YESNO | platform::MB_ICONEXCLAMATION,
-        platform::kProgramTitle);
+    const int answer = platform::services().messageBoxes->Show((uiText(109) + " " + name + " ?").toStdString(),
+                                                               platform::MB_YESNO | platform::MB_ICONEXCLAMATION,
+                                                               platform::kProgramTitle);
     if (answer != platform::IDYES) return;
     list_->remove(row);
 }

@@ -67,7 +67,8 @@ void frmTEST::wireImageTools() {
     });
     connect(controls_.get<QLineEdit>("Text3"), &QLineEdit::textChanged, this, [this] { borderWidthChanged(); });
     connect(controls_.get<QCheckBox>("Check1"), &QCheckBox::stateChanged, this, [this] { stampBoxChanged(); });
-    connect(controls_.optionSet("Option1"), &QButtonGroup::idClicked, this, [this](int index) { stampPosition(index); });
+    connect(controls_.optionSet("Option1"), &QButtonGroup::idClicked, this,
+            [this](int index) { stampPosition(index); });
 }
 
 void frmTEST::stampBoxChanged() {

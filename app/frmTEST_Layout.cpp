@@ -1,7 +1,7 @@
 // Building the main window from its tables, the design state of the option
 // controls, the menus and the translation of the window.
-#include "app/frmTEST.h"
 #include "app/build/PdfBuilds.h"
+#include "app/frmTEST.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

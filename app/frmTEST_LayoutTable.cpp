@@ -20,30 +20,30 @@ constexpr uint32_t kNone = kNoColor;
 
 // Picture buttons: name "a", the index, the container, the place, Tag, caption or tool tip, picture.
 ControlRow pictureButton(int index, const char* container, int left, int top, int width, int height, const char* tag,
-                          const char* caption, const char* toolTip, const char* picture, uint32_t flags = 0) {
+                         const char* caption, const char* toolTip, const char* picture, uint32_t flags = 0) {
     return {"a",     index,   PictureButton, container, left,   top,   width,         height, tag,
             caption, toolTip, "Tahoma",      8.25,      kWhite, kNone, flags | kBold, picture};
 }
 
 ControlRow label(const char* name, const char* container, int left, int top, int width, int height, const char* tag,
-                  const char* caption, uint32_t flags = kTransparent, uint32_t fore = kBlack, const char* face = "",
-                  double points = 0) {
+                 const char* caption, uint32_t flags = kTransparent, uint32_t fore = kBlack, const char* face = "",
+                 double points = 0) {
     return {name,    -1, Label, container, left, top,   width, height, tag,
             caption, "", face,  points,    fore, kNone, flags, ""};
 }
 
 ControlRow control(const char* name, int index, ControlKind kind, const char* container, int left, int top, int width,
-                    int height, const char* tag, const char* caption, uint32_t flags = 0) {
+                   int height, const char* tag, const char* caption, uint32_t flags = 0) {
     return {name, index, kind, container, left, top, width, height, tag, caption, "", "", 0, kNone, kNone, flags, ""};
 }
 
 ControlRow picture(const char* name, const char* container, int left, int top, int width, int height,
-                    const char* embedded, uint32_t flags = 0) {
+                   const char* embedded, uint32_t flags = 0) {
     return {name, -1, Image, container, left, top, width, height, "", "", "", "", 0, kNone, kNone, flags, embedded};
 }
 
 ControlRow box(const char* name, const char* container, int left, int top, int width, int height, uint32_t back,
-                uint32_t flags = 0) {
+               uint32_t flags = 0) {
     return {name, -1, PictureBox, container, left, top, width, height, "", "", "", "", 0, kNone, back, flags, ""};
 }
 

@@ -17,8 +17,8 @@
 #include "app/ProductInfo.h"
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
-#include "app/multilang.h"
 #include "app/build/PdfBuilds.h"
+#include "app/multilang.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/services/services.h"
 

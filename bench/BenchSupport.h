@@ -21,9 +21,7 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-inline double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // The best time of `run` in milliseconds: `minRuns` runs, then more while
 // the runs so far took less than `seconds`, up to `maxRuns` in all.
@@ -66,20 +64,15 @@ inline Arguments ParseArguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--quality" && i + 1 < argc)
-            arguments.quality = std::atoi(argv[++i]);
-        else if (arg == "--out" && i + 1 < argc)
-            arguments.outDir = argv[++i];
-        else
-            arguments.files.push_back(arg);
+        if (arg == "--quality" && i + 1 < argc) arguments.quality = std::atoi(argv[++i]);
+        else if (arg == "--out" && i + 1 < argc) arguments.outDir = argv[++i];
+        else arguments.files.push_back(arg);
     }
     return arguments;
 }
 
 // Where the floor writes its JPEG, so the encoding is paid in full.
-inline std::filesystem::path FloorScratchFile() {
-    return std::filesystem::temp_directory_path() / "bench_floor.jpg";
-}
+inline std::filesystem::path FloorScratchFile() { return std::filesystem::temp_directory_path() / "bench_floor.jpg"; }
 
 // Processor seconds the process has used so far: a crowded machine disturbs
 // them less than the clock on the wall, and waiting for the disk is left out.

@@ -14,9 +14,9 @@
 // W and H in inches, as the page's boxes show them. --groups runs the
 // page-group build and keeps its folder; else the document goes to OUT.pdf
 // (a temporary file when -o is not given).
-#include "bench/BenchSupport.h"
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
+#include "bench/BenchSupport.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/services.h"
 #include "tests/support/FakeServices.h"
@@ -53,8 +53,8 @@ constexpr const char* kUsage =
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
-    {"--title", "XPText3"},    {"--author", "XPText5"},        {"--subject", "XPText4"},
-    {"--keywords", "XPText6"}, {"--producer", "XPText7"},      {"--link", "XPText11"},
+    {"--title", "XPText3"},       {"--author", "XPText5"},        {"--subject", "XPText4"},
+    {"--keywords", "XPText6"},    {"--producer", "XPText7"},      {"--link", "XPText11"},
     {"--stamp-link", "XPText12"}, {"--bookmark-text", "XPText1"}, {"--page-number-text", "XPText2"},
 };
 
@@ -91,9 +91,9 @@ struct Flags {
     std::optional<std::string> pageSize;
     std::optional<std::pair<std::string, std::string>> custom;
     std::optional<std::string> stamp;
-    std::map<std::string, std::string> texts;  // box -> text
-    std::map<std::string, int> optionChoices;  // option set -> index
-    std::map<std::string, bool> boxes;         // box -> on
+    std::map<std::string, std::string> texts; // box -> text
+    std::map<std::string, int> optionChoices; // option set -> index
+    std::map<std::string, bool> boxes;        // box -> on
     std::optional<int> layout, zoom;
     std::string out;
     std::vector<std::string> files;
@@ -190,8 +190,8 @@ public:
     }
     // The page-size dialog: the entry, then OK.
     bool choosePageSize(const std::string& name) {
-        const int index = window_.controls().get<QComboBox>("Combo1")->findText(QString::fromStdString(name),
-                                                                                  Qt::MatchFixedString);
+        const int index =
+            window_.controls().get<QComboBox>("Combo1")->findText(QString::fromStdString(name), Qt::MatchFixedString);
         if (index < 0 || !pick("Combo1", index)) return false;
         window_.a_Click(13);
         return true;
@@ -278,7 +278,8 @@ std::optional<double> TimeTool(const char* tool, const std::string& command, std
 std::optional<double> TimeImageMagick(const std::string& files, int quality, const fs::path& folder) {
     const std::string convert = "convert -quality " + std::to_string(quality) + files + " ";
     std::string error;
-    std::optional<double> seconds = TimeTool("convert", convert + fixtures::Quote((folder / "magick.pdf").string()), &error);
+    std::optional<double> seconds =
+        TimeTool("convert", convert + fixtures::Quote((folder / "magick.pdf").string()), &error);
     if (!seconds && error.find("security policy") != std::string::npos) {
         std::printf("ImageMagick may not write PDF here (security policy): timing JPEG pages instead\n");
         seconds = TimeTool("convert", convert + fixtures::Quote((folder / "magick-%04d.jpg").string()));
@@ -412,7 +413,9 @@ int main(int argc, char** argv) {
         fs::remove_all(home / "settings");
         fs::remove_all(documents / "Velmarind Brevant" / "Projects" / "Temp");
     } else {
-        std::printf("document: %s\n", !written ? "not written" : flags.out.empty() ? "written (temporary)" : out.c_str());
+        std::printf("document: %s\n", !written            ? "not written"
+                                      : flags.out.empty() ? "written (temporary)"
+                                                          : out.c_str());
         fs::remove_all(home);
     }
     std::printf("vs ImageMagick: %s, vs img2pdf: %s, vs floor: %s, peak %ld MB\n", Ratio(own, imageMagick).c_str(),

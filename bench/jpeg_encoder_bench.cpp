@@ -7,9 +7,9 @@
 // samples, so it often comes out above). With --out DIR the own encoder's
 // files are kept under the source names plus ".jpg".
 #include "bench/BenchSupport.h"
+#include "image/cDib32.h"
 #include "image/codecs/JpegQuantization.h"
 #include "image/codecs/RegisterCodecs.h"
-#include "image/cDib32.h"
 #include "image/codecs/cJPGWriter.h"
 #include "image/modParsers.h"
 
@@ -39,8 +39,7 @@ double BestSeconds(const std::function<bool()>& run) {
     double best = 1e30, total = 0;
     for (int i = 0; i < 3 || total < 0.5; ++i) {
         const auto start = Clock::now();
-        if (!run())
-            return -1;
+        if (!run()) return -1;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         best = std::min(best, seconds);
         total += seconds;
@@ -57,11 +56,9 @@ void ExitByJump(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*
 
 // libjpeg-turbo given the own encoder's tables; `bgrx` is the picture already
 // flattened over the fill colour, bottom-up like the image.
-bool TurboEncode(const std::vector<uint8_t>& bgrx, int width, int height, uint8_t quality,
-                 std::vector<uint8_t>& out) {
+bool TurboEncode(const std::vector<uint8_t>& bgrx, int width, int height, uint8_t quality, std::vector<uint8_t>& out) {
     const std::optional<jpeg::QuantTables> tables = jpeg::SetQuality(quality);
-    if (!tables)
-        return false;
+    if (!tables) return false;
     jpeg_compress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -80,13 +77,11 @@ bool TurboEncode(const std::vector<uint8_t>& bgrx, int width, int height, uint8_
     info.input_components = 4;
     info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
-    for (int i = 0; i < info.num_components; ++i)
-        info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+    for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
     const jpeg::QuantTable* zigzagTables[2] = {&tables->luminance, &tables->chrominance};
     for (int t = 0; t < 2; ++t) {
         unsigned int natural[64];
-        for (int n = 0; n < 64; ++n)
-            natural[n] = (*zigzagTables[t])[jpeg::kZigzagPosition[n]];
+        for (int n = 0; n < 64; ++n) natural[n] = (*zigzagTables[t])[jpeg::kZigzagPosition[n]];
         jpeg_add_quant_table(&info, t, natural, 100, TRUE);
     }
     info.optimize_coding = TRUE;
@@ -108,11 +103,10 @@ bool TurboEncode(const std::vector<uint8_t>& bgrx, int width, int height, uint8_
 double Psnr(const std::vector<uint8_t>& jpegBytes, const std::vector<uint8_t>& bgrx, int width, int height) {
     tjhandle decoder = tjInitDecompress();
     std::vector<uint8_t> decoded(size_t(width) * size_t(height) * 4);
-    int failed = tjDecompress2(decoder, jpegBytes.data(), jpegBytes.size(), decoded.data(), width, width * 4,
-                               height, TJPF_BGRX, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+    int failed = tjDecompress2(decoder, jpegBytes.data(), jpegBytes.size(), decoded.data(), width, width * 4, height,
+                               TJPF_BGRX, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     tjDestroy(decoder);
-    if (failed)
-        return -1;
+    if (failed) return -1;
     double squared = 0;
     for (size_t i = 0; i < decoded.size(); ++i)
         if (i % 4 != 3) {
@@ -176,14 +170,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: jpeg_encoder_bench [--quality 1..255] [--out DIR] FILE...\n");
         return 2;
     }
-    if (!outDir.empty())
-        std::filesystem::create_directories(outDir);
+    if (!outDir.empty()) std::filesystem::create_directories(outDir);
     RegisterCodecs();
 
     Totals totals;
     int failures = 0;
-    for (const std::string& file : files)
-        failures += BenchOne(file, uint8_t(quality), outDir, totals) ? 0 : 1;
+    for (const std::string& file : files) failures += BenchOne(file, uint8_t(quality), outDir, totals) ? 0 : 1;
     if (totals.turboSeconds > 0) {
         double time = totals.ownSeconds / totals.turboSeconds;
         double size = totals.ownBytes / totals.turboBytes;

@@ -6,8 +6,8 @@
 // Metafiles are played through Qt, whose fonts need a GUI application: one
 // runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchSupport.h"
-#include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
 #include "image/modParsers.h"
 
 #include <QGuiApplication>

@@ -3,10 +3,10 @@
 // uncompress, on the same files in the same run.
 // Goals: inflater at most 1.5x zlib; PNG reading at most 1.2x libpng.
 #include "bench/BenchSupport.h"
+#include "image/cDib32.h"
 #include "image/codecs/PngChunks.h"
 #include "image/codecs/PngInflater.h"
 #include "image/codecs/PngPixels.h"
-#include "image/cDib32.h"
 #include "image/codecs/cPNGparser.h"
 
 #include "platform/big_endian.h"
@@ -42,10 +42,9 @@ bool ImageStream(const Bytes& file, Bytes& idat, size_t& inflatedSize) {
     while (chunks.Next(chunk)) {
         const auto data = chunk.data();
         if (chunk.Is("IHDR") && data.size() >= 13)
-            format = PngFormat{int32_t(platform::LoadBE32(&data[0])), int32_t(platform::LoadBE32(&data[4])), data[8], data[9],
-                               data[12]};
-        else if (chunk.Is("IDAT"))
-            idat.insert(idat.end(), data.begin(), data.end());
+            format = PngFormat{int32_t(platform::LoadBE32(&data[0])), int32_t(platform::LoadBE32(&data[4])), data[8],
+                               data[9], data[12]};
+        else if (chunk.Is("IDAT")) idat.insert(idat.end(), data.begin(), data.end());
     }
     inflatedSize = size_t(PngPixels::CalcInflatedSize(format));
     return inflatedSize > 0 && !idat.empty();
@@ -84,7 +83,8 @@ int main(int argc, char** argv) {
         const double zlibPath = OwnDecoder(file, true);
         const double ownPath = OwnDecoder(file, false);
         Bytes output(inflatedSize);
-        if (!PngInflater::Inflate(output, idat)) std::fprintf(stderr, "  the own inflater could not inflate the data\n");
+        if (!PngInflater::Inflate(output, idat))
+            std::fprintf(stderr, "  the own inflater could not inflate the data\n");
         const double uncompressMs = BestOf([&] {
             uLongf size = uLongf(output.size());
             uncompress(output.data(), &size, idat.data(), uLong(idat.size()));
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         const double inflateMs = BestOf([&] { PngInflater::Inflate(output, idat); });
         std::printf("%s\n  libpng %.3f ms | own with zlib %.3f ms (%.2fx) | own with own inflater %.3f ms (%.2fx)\n"
                     "  uncompress %.3f ms | own inflater %.3f ms (%.2fx)\n",
-                    argv[i], libpng, zlibPath, zlibPath / libpng, ownPath, ownPath / libpng, uncompressMs,
-                    inflateMs, inflateMs / uncompressMs);
+                    argv[i], libpng, zlibPath, zlibPath / libpng, ownPath, ownPath / libpng, uncompressMs, inflateMs,
+                    inflateMs / uncompressMs);
         totalLibpng += libpng;
         totalZlibPath += zlibPath;
         totalOwnPath += ownPath;

@@ -108,8 +108,10 @@ int main() {
         Path path;
         bool turned;
     } cases[] = {
-        {"alpha blend scaled", Path::AlphaBlend, false}, {"GDI+ scaled", Path::GdiPlus, false},
-        {"own scaled", Path::Own, false},                {"GDI+ turned 30", Path::GdiPlus, true},
+        {"alpha blend scaled", Path::AlphaBlend, false},
+        {"GDI+ scaled", Path::GdiPlus, false},
+        {"own scaled", Path::Own, false},
+        {"GDI+ turned 30", Path::GdiPlus, true},
         {"own turned 30", Path::Own, true},
     };
     for (const auto& c : cases) {

@@ -12,10 +12,10 @@
 // ratio of the medians is shown beside it as a check on the noise, and the
 // ratio of the processor time the fastest runs took (which a crowded machine
 // disturbs less, and which leaves out waiting for the disk).
-#include "bench/BenchSupport.h"
 #include "app/JpegConverter.h"
-#include "image/codecs/RegisterCodecs.h"
+#include "bench/BenchSupport.h"
 #include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
 
 #include <algorithm>
 #include <cstdio>

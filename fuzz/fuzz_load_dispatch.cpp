@@ -2,8 +2,8 @@
 // registered. TGA has no signature, so whatever the other readers decline
 // reaches it; the corpus holds a seed of each format the dispatch reads.
 #include "image/ImageError.h"
-#include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,9 +19,7 @@ bool MakePixelArray(PixelRows& rows, int64_t width, int64_t height) {
     return true;
 }
 
-PixelSource PixelSource::Of(const PixelRows& array) {
-    return {array.bytes.data(), array.rowLength / 4, array.rows};
-}
+PixelSource PixelSource::Of(const PixelRows& array) { return {array.bytes.data(), array.rowLength / 4, array.rows}; }
 
 PixelSource PixelSource::Of(const ByteView& image) { return {image.data(), image.rowLength() / 4, image.rows()}; }
 

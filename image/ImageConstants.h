@@ -8,16 +8,16 @@
 namespace ImageTypes {
 constexpr int32_t None = -1;
 constexpr int32_t Blank = 0;
-constexpr int32_t Opaque = 1;           // bitmap or JPEG, or any picture without transparency
+constexpr int32_t Opaque = 1; // bitmap or JPEG, or any picture without transparency
 constexpr int32_t Metafile = 2;
 constexpr int32_t Icon = 3;
 constexpr int32_t EnhMetafile = 4;
 constexpr int32_t Cursor = 5;
-constexpr int32_t StraightAlpha = 6;    // 32-bit source whose alpha was not premultiplied
+constexpr int32_t StraightAlpha = 6; // 32-bit source whose alpha was not premultiplied
 constexpr int32_t Premultiplied = 7;
 constexpr int32_t IconAlpha = 8;
 constexpr int32_t Gif = 9;
-constexpr int32_t Png = 10;             // also anything only GDI+ could decode
+constexpr int32_t Png = 10; // also anything only GDI+ could decode
 constexpr int32_t PngIcon = 11;
 constexpr int32_t CursorAlpha = 12;
 constexpr int32_t CheckerBoard = 64;

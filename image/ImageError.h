@@ -12,8 +12,7 @@ public:
     static constexpr int32_t Overflow = 6;
     static constexpr int32_t SubscriptOutOfRange = 9;
 
-    ImageError(int32_t number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    ImageError(int32_t number, const std::string& description) : std::runtime_error(description), number_(number) {}
     // An error raised by a named operation, e.g. "cCdeclCaller.CallFunc".
     ImageError(int32_t number, const std::string& description, std::string source)
         : std::runtime_error(description), number_(number), source_(std::move(source)) {}

@@ -75,10 +75,12 @@ public:
                         std::span<const intptr_t> ParamLongs);
     CallResult CallFunc(const std::string& strDLL, int32_t ReturnType, const std::string& strFunction,
                         std::initializer_list<intptr_t> ParamLongs) {
-        return CallFunc(strDLL, ReturnType, strFunction, std::span<const intptr_t>(ParamLongs.begin(), ParamLongs.size()));
+        return CallFunc(strDLL, ReturnType, strFunction,
+                        std::span<const intptr_t>(ParamLongs.begin(), ParamLongs.size()));
     }
     CallResult CallPointer(int32_t ReturnType, platform::FARPROC fnAddress, std::span<const intptr_t> ParamLongs);
-    CallResult CallPointer(int32_t ReturnType, platform::FARPROC fnAddress, std::initializer_list<intptr_t> ParamLongs) {
+    CallResult CallPointer(int32_t ReturnType, platform::FARPROC fnAddress,
+                           std::initializer_list<intptr_t> ParamLongs) {
         return CallPointer(ReturnType, fnAddress, std::span<const intptr_t>(ParamLongs.begin(), ParamLongs.size()));
     }
 

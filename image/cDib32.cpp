@@ -27,10 +27,8 @@ uint32_t CapabilitiesFromVersion() {
         return version.dwMinorVersion == 0 ? Capabilities::NoGdiPlus : Capabilities::AlphaBlend98;
 
     uint32_t flags = 0;
-    if (version.dwMajorVersion > 4)
-        flags = Capabilities::AlphaBlendOn | Capabilities::AlphaBlendNT5;
-    else if (version.wServicePackMajor < 6)
-        flags = Capabilities::NoGdiPlus;
+    if (version.dwMajorVersion > 4) flags = Capabilities::AlphaBlendOn | Capabilities::AlphaBlendNT5;
+    else if (version.wServicePackMajor < 6) flags = Capabilities::NoGdiPlus;
     return flags | Capabilities::WideCalls;
 }
 
@@ -58,10 +56,8 @@ void cDib32::ManageOwnDC(bool manage) {
 }
 
 void cDib32::isAlphaBlendFriendly(bool enabled) {
-    if (!enabled)
-        flags_ &= ~Capabilities::AlphaBlendOn;
-    else if (flags_ & (Capabilities::AlphaBlendNT5 | Capabilities::AlphaBlend98))
-        flags_ |= Capabilities::AlphaBlendOn;
+    if (!enabled) flags_ &= ~Capabilities::AlphaBlendOn;
+    else if (flags_ & (Capabilities::AlphaBlendNT5 | Capabilities::AlphaBlend98)) flags_ |= Capabilities::AlphaBlendOn;
 }
 
 void cDib32::isGDIplusEnabled(bool enabled) {
@@ -79,10 +75,8 @@ void cDib32::gdiToken(GdiToken token) {
 
 void cDib32::KeepGDIplusActive(bool keepActive) {
     keepGdiPlusActive_ = keepActive;
-    if (!keepActive)
-        ReleaseKeptGdiPlus();
-    else if (!isGDIplusEnabled())
-        keepGdiPlusActive_ = false;
+    if (!keepActive) ReleaseKeptGdiPlus();
+    else if (!isGDIplusEnabled()) keepGdiPlusActive_ = false;
 }
 
 int32_t cDib32::scanWidth() const {
@@ -104,9 +98,7 @@ void cDib32::FinishLoad(std::optional<int32_t> imageType, bool repairAlpha, bool
     imageType_ = imageType.value_or(scannedType);
 }
 
-std::shared_ptr<cGDIPlus> cDib32::GdiPlusBridge() {
-    return keptGdiPlus_ ? keptGdiPlus_ : std::make_shared<cGDIPlus>();
-}
+std::shared_ptr<cGDIPlus> cDib32::GdiPlusBridge() { return keptGdiPlus_ ? keptGdiPlus_ : std::make_shared<cGDIPlus>(); }
 
 bool cDib32::GetOrginalFormat(ByteArray& outStream) const {
     outStream = sourceBytes_;

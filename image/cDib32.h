@@ -77,9 +77,8 @@ public:
     // The clipboard's picture; False (the image kept) when it holds none.
     bool LoadPicture_ClipBoard();
     // File `FileIndex` (from 1) of a drop's file list.
-    bool LoadPicture_DropedFiles(platform::DataObject* DragDrop_DataObject, int32_t FileIndex = 1,
-                                 int32_t iconCx = 32, int32_t iconCy = 32, bool SaveFormat = false,
-                                 int32_t iconBitDepth = 32);
+    bool LoadPicture_DropedFiles(platform::DataObject* DragDrop_DataObject, int32_t FileIndex = 1, int32_t iconCx = 32,
+                                 int32_t iconCy = 32, bool SaveFormat = false, int32_t iconBitDepth = 32);
     // File `FileIndex` (from 1) of the files copied to the clipboard;
     // `FileIndex` 0 only reports their number in `FileCount`.
     bool LoadPicture_PastedFiles(int32_t FileIndex = 1, int32_t iconCx = 32, int32_t iconCy = 32,
@@ -126,10 +125,9 @@ public:
     // device context or into `destHostDIB`; negative sizes mirror, `Angle`
     // (degrees, clockwise) turns, `Opacity` is in percent.
     bool Render(platform::HDC destinationDC, int32_t DestX = 0, int32_t DestY = 0, int32_t DestWidth = 0,
-                int32_t DestHeight = 0, int32_t srcx = 0, int32_t srcy = 0, int32_t srcwidth = 0,
-                int32_t srcheight = 0, int32_t Opacity = 100, bool Blend = true, bool SetHalfTone = true,
-                cDib32* destHostDIB = nullptr, int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0,
-                bool CenterOnDestXY = false);
+                int32_t DestHeight = 0, int32_t srcx = 0, int32_t srcy = 0, int32_t srcwidth = 0, int32_t srcheight = 0,
+                int32_t Opacity = 100, bool Blend = true, bool SetHalfTone = true, cDib32* destHostDIB = nullptr,
+                int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0, bool CenterOnDestXY = false);
 
     // The ways Render can draw an unturned picture, and its choice among them.
     enum class RenderPath { SystemBlend, GdiPlus, Own };
@@ -164,8 +162,8 @@ public:
     void AdjustLightness(cDib32* sourceDIB, float LightAdjustment, PixelRows& bits, int32_t& srcx, int32_t& srcy,
                          int32_t srcwidth, int32_t srcheight);
     bool BlendBitsToDC(platform::HDC destinationDC, PixelRows& srcBits, int32_t srcx, int32_t srcy, int32_t DestX,
-                       int32_t DestY, int32_t DestWidth, int32_t DestHeight, int32_t constantAlpha,
-                       cDib32* destHostDIB, int32_t grayScale, float LightAdjustment);
+                       int32_t DestY, int32_t DestWidth, int32_t DestHeight, int32_t constantAlpha, cDib32* destHostDIB,
+                       int32_t grayScale, float LightAdjustment);
 
     // --- pixel access -----------------------------------------------------------
     // Coordinates count from the top-left pixel; colours are 0x00BBGGRR.
@@ -177,8 +175,8 @@ public:
     // Fills `outStream` with the rectangle's pixels in the layout the flags
     // ask for: as a grid of rows, or (without `as2dArray`) as one row.
     bool GetDIBbits(PixelRows& outStream, bool as2dArray = true, bool asBGRformat = true, bool as32bpp = true,
-                    bool asWordAligned = true, bool asBottomUp = true, int32_t X = 0, int32_t y = 0,
-                    int32_t Width = 0, int32_t Height = 0, bool asPreMultiplied = true) const;
+                    bool asWordAligned = true, bool asBottomUp = true, int32_t X = 0, int32_t y = 0, int32_t Width = 0,
+                    int32_t Height = 0, bool asPreMultiplied = true) const;
     // Writes rows of `inStream` into the rectangle; the bytes must cover the
     // image's full height of rows, whatever the rectangle's height.
     bool SetDIBbits(std::span<const uint8_t> inStream, bool isBGRformat = true, bool is32bpp = true,
@@ -228,8 +226,8 @@ public:
     // The smallest box holding every visible pixel, on the sides that the
     // `Method` bits select (1 left, 2 top, 4 right, 8 bottom; 0 all); with
     // `UpdateDIB` the image is cropped to it. False when nothing is visible.
-    bool TrimImage(bool UpdateDIB, int32_t Method, int32_t* X = nullptr, int32_t* y = nullptr,
-                   int32_t* Width = nullptr, int32_t* Height = nullptr);
+    bool TrimImage(bool UpdateDIB, int32_t Method, int32_t* X = nullptr, int32_t* y = nullptr, int32_t* Width = nullptr,
+                   int32_t* Height = nullptr);
 
     // --- the image itself -------------------------------------------------------
     bool GetOrginalFormat(ByteArray& outStream) const;
@@ -269,10 +267,9 @@ private:
                               int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
                               bool SaveFormat, int32_t iconBitDepth);
     // Render's own path: mirror, resample when stretched, then blend.
-    bool RenderOwnPath(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth,
-                       int32_t DestHeight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
-                       int32_t opacity, cDib32* destHostDIB, int32_t grayScale, float LightAdjustment, bool mirrored,
-                       bool stretched);
+    bool RenderOwnPath(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                       int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight, int32_t opacity,
+                       cDib32* destHostDIB, int32_t grayScale, float LightAdjustment, bool mirrored, bool stretched);
     bool RenderTextToDIB(platform::HFONT font, std::u16string_view text, uint32_t Alignment, int32_t DestX,
                          int32_t DestY, int32_t DestWidth, int32_t DestHeight, platform::COLORREF ForeColor,
                          int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle, bool CenterOnDestXY);

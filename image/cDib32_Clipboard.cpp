@@ -26,8 +26,7 @@ std::optional<DropFilesNames> ReadLockedNames(HGLOBAL block, size_t maxNames) {
 bool cDib32::LoadPicture_ClipBoard() {
     try {
         const bool offered = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB) ||
-                             IsClipboardFormatAvailable(CF_ENHMETAFILE) ||
-                             IsClipboardFormatAvailable(CF_METAFILEPICT);
+                             IsClipboardFormatAvailable(CF_ENHMETAFILE) || IsClipboardFormatAvailable(CF_METAFILEPICT);
         if (!offered) return false;
         const PicturePtr picture = GetClipboardPicture();
         return picture && LoadPicture_StdPicture(picture.get());
@@ -54,8 +53,8 @@ bool cDib32::GetDroppedFileNames(DataObject* OLEDragDrop_DataObject) {
     return true;
 }
 
-bool cDib32::LoadPicture_DropedFiles(DataObject* DragDrop_DataObject, int32_t FileIndex, int32_t iconCx,
-                                     int32_t iconCy, bool SaveFormat, int32_t iconBitDepth) {
+bool cDib32::LoadPicture_DropedFiles(DataObject* DragDrop_DataObject, int32_t FileIndex, int32_t iconCx, int32_t iconCy,
+                                     bool SaveFormat, int32_t iconBitDepth) {
     if (!GetDroppedFileNames(DragDrop_DataObject)) return false;
     if (FileIndex < 1 || FileIndex > DragDrop_DataObject->FilesCount()) return false;
     return LoadPicture_File(DragDrop_DataObject->FilesItem(FileIndex), iconCx, iconCy, SaveFormat, iconBitDepth);

@@ -145,8 +145,7 @@ bool cDib32::MirrorImage(bool MirrorAxisX, bool MirrorAxisY) {
     int32_t destHeight = MirrorAxisY ? -height_ : height_;
     float noLightChange = 0;
     PixelRows mirrored;
-    if (!MirrorBits(srcx, srcy, width_, height_, destWidth, destHeight, mirrored, nullptr, noLightChange))
-        return false;
+    if (!MirrorBits(srcx, srcy, width_, height_, destWidth, destHeight, mirrored, nullptr, noLightChange)) return false;
     std::memcpy(bits_, mirrored.bytes.data(), size_t(scanWidth()) * size_t(height_));
     return true;
 }

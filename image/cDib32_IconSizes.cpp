@@ -37,4 +37,3 @@ int32_t cDib32::SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) 
         sizeArray.push_back({entry.width, entry.height, entry.bitDepth, ColourCountCode(entry.bitDepth)});
     return int32_t(sizeArray.size());
 }
-

@@ -2,8 +2,8 @@
 #include "image/cDib32.h"
 
 #include "CodecSlots.h"
-#include "image/ImageError.h"
 #include "cDib32_Bitmap.h"
+#include "image/ImageError.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_System.h"
 
@@ -82,9 +82,9 @@ bool cDib32::LoadPicture_Stream(const ByteArray& inStream, int32_t iconCx, int32
                                 iconBitDepth);
 }
 
-bool cDib32::LoadFromFileOrStream(HANDLE file, const std::string& Filename, const ByteArray& inStream,
-                                  int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
-                                  bool SaveFormat, int32_t iconBitDepth) {
+bool cDib32::LoadFromFileOrStream(HANDLE file, const std::string& Filename, const ByteArray& inStream, int32_t iconCx,
+                                  int32_t iconCy, int32_t streamStart, int32_t streamLength, bool SaveFormat,
+                                  int32_t iconBitDepth) {
     DestroyDIB();
     iconCx = std::max(iconCx, 0);
     iconCy = std::max(iconCy, 0);
@@ -151,17 +151,14 @@ bool cDib32::LoadPicture_StdPicture(const Picture* picture) {
     DestroyDIB();
     if (!picture) return false;
     switch (picture->Type()) {
-    case PICTYPE_NONE:
-        return false;
+    case PICTYPE_NONE: return false;
     case PICTYPE_ICON:
         if (codecSlots().iconFromHandle) codecSlots().iconFromHandle(static_cast<HICON>(picture->Handle()), *this);
         break;
     case PICTYPE_BITMAP:
         cBMPparser::ConvertstdPicTo32bpp(nullptr, static_cast<HBITMAP>(picture->Handle()), *this, 0);
         break;
-    default:
-        cBMPparser::ConvertstdPicTo32bpp(picture, nullptr, *this, 0);
-        break;
+    default: cBMPparser::ConvertstdPicTo32bpp(picture, nullptr, *this, 0); break;
     }
     return bitmap_ != nullptr;
 }
@@ -170,8 +167,7 @@ bool cDib32::LoadPicture_ByHandle(HGDIOBJ Handle) {
     DestroyDIB();
     if (!Handle) return false;
     switch (GetObjectType(Handle)) {
-    case OBJ_BITMAP:
-        return cBMPparser::ConvertstdPicTo32bpp(nullptr, static_cast<HBITMAP>(Handle), *this, 0);
+    case OBJ_BITMAP: return cBMPparser::ConvertstdPicTo32bpp(nullptr, static_cast<HBITMAP>(Handle), *this, 0);
     case OBJ_METAFILE:
     case OBJ_ENHMETAFILE: {
         // The wrapper must leave the caller's handle alive.

@@ -81,8 +81,7 @@ int32_t cDib32::GetPixel(int32_t X, int32_t y, int32_t* AlphaValue, bool asPreMu
 }
 
 uint8_t* cDib32::SetPixel(int32_t X, int32_t y, platform::COLORREF Color, int32_t AlphaValue, bool isPreMultiplied) {
-    if (!bits_ || AlphaValue < 0 || AlphaValue > 255 || X < 0 || y < 0 || X >= width_ || y >= height_)
-        return nullptr;
+    if (!bits_ || AlphaValue < 0 || AlphaValue > 255 || X < 0 || y < 0 || X >= width_ || y >= height_) return nullptr;
     uint8_t* p = PixelAddress(*this, X, y);
     if (AlphaValue == 0) {
         std::memset(p, 0, 4);

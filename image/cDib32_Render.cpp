@@ -29,8 +29,8 @@ bool NeedsTurn(float angle) {
 
 cDib32::RenderPath cDib32::ChooseRenderPath(bool mirrored, bool stretched, int32_t grayScale,
                                             float LightAdjustment) const {
-    const bool systemBlend = !keepGdiPlusActive_ && !(gdiToken_ != 0 && isGDIplusEnabled()) &&
-                             isAlphaBlendFriendly() && !mirrored && grayScale == -1 && LightAdjustment == 0 &&
+    const bool systemBlend = !keepGdiPlusActive_ && !(gdiToken_ != 0 && isGDIplusEnabled()) && isAlphaBlendFriendly() &&
+                             !mirrored && grayScale == -1 && LightAdjustment == 0 &&
                              (!stretched || !highQualityInterpolation_);
     if (systemBlend) return RenderPath::SystemBlend;
     return isGDIplusEnabled() ? RenderPath::GdiPlus : RenderPath::Own;
@@ -64,8 +64,8 @@ bool cDib32::Render(HDC destinationDC, int32_t DestX, int32_t DestY, int32_t Des
         dx -= std::abs(dw) / 2;
         dy -= std::abs(dh) / 2;
     }
-    if (!FitsInt32(std::abs(dw)) || !FitsInt32(std::abs(dh)) || !FitsInt32(dx) || !FitsInt32(dy) || !FitsInt32(dx + std::abs(dw)) ||
-        !FitsInt32(dy + std::abs(dh)))
+    if (!FitsInt32(std::abs(dw)) || !FitsInt32(std::abs(dh)) || !FitsInt32(dx) || !FitsInt32(dy) ||
+        !FitsInt32(dx + std::abs(dw)) || !FitsInt32(dy + std::abs(dh)))
         return false;
     DestX = int32_t(dx), DestY = int32_t(dy), DestWidth = int32_t(dw), DestHeight = int32_t(dh);
     srcx = int32_t(sx), srcy = int32_t(sy), srcwidth = int32_t(sw), srcheight = int32_t(sh);
@@ -86,9 +86,9 @@ bool cDib32::Render(HDC destinationDC, int32_t DestX, int32_t DestY, int32_t Des
         std::shared_ptr<cGDIPlus> bridge = GdiPlusBridge();
         if (keepGdiPlusActive_) keptGdiPlus_ = bridge;
         if (destHostDIB) destinationDC = destHostDIB->LoadDIBinDC(true);
-        const bool drawn = bridge->RenderImage(*this, destinationDC, 0, opacity, DestX, DestY, DestWidth, DestHeight,
-                                               srcx, srcy, srcwidth, srcheight, highQualityInterpolation_,
-                                               grayScale, gdiToken_, LightAdjustment);
+        const bool drawn =
+            bridge->RenderImage(*this, destinationDC, 0, opacity, DestX, DestY, DestWidth, DestHeight, srcx, srcy,
+                                srcwidth, srcheight, highQualityInterpolation_, grayScale, gdiToken_, LightAdjustment);
         if (destHostDIB) destHostDIB->LoadDIBinDC(false);
         return drawn;
     }
@@ -104,10 +104,9 @@ bool cDib32::Render(HDC destinationDC, int32_t DestX, int32_t DestY, int32_t Des
         if (destHostDIB) destinationDC = destHostDIB->LoadDIBinDC(true);
         const bool halftone = SetHalfTone && UseWideCalls();
         const int previousMode = halftone ? SetStretchBltMode(destinationDC, HALFTONE) : 0;
-        const BLENDFUNCTION blend{AC_SRC_OVER, 0, uint8_t(opacity * 255 / 100),
-                                  uint8_t(alpha_ > 0 ? AC_SRC_ALPHA : 0)};
-        drawn = AlphaBlend(destinationDC, DestX, DestY, DestWidth, DestHeight, ownDC_, srcx, srcy, srcwidth,
-                           srcheight, blend);
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, uint8_t(opacity * 255 / 100), uint8_t(alpha_ > 0 ? AC_SRC_ALPHA : 0)};
+        drawn = AlphaBlend(destinationDC, DestX, DestY, DestWidth, DestHeight, ownDC_, srcx, srcy, srcwidth, srcheight,
+                           blend);
         if (halftone) SetStretchBltMode(destinationDC, previousMode);
         if (destHostDIB) destHostDIB->LoadDIBinDC(false);
     } else {
@@ -137,6 +136,6 @@ bool cDib32::RenderOwnPath(HDC destinationDC, int32_t DestX, int32_t DestY, int3
     if (!ResampleBits(resampled, mirroredCopy, nullptr, srcx, srcy, srcwidth, srcheight, DestX, DestY, DestWidth,
                       DestHeight, LightAdjustment))
         return false;
-    return BlendBitsToDC(destinationDC, resampled, 0, 0, std::max(DestX, 0), std::max(DestY, 0), DestWidth,
-                         DestHeight, constantAlpha, destHostDIB, grayScale, LightAdjustment);
+    return BlendBitsToDC(destinationDC, resampled, 0, 0, std::max(DestX, 0), std::max(DestY, 0), DestWidth, DestHeight,
+                         constantAlpha, destHostDIB, grayScale, LightAdjustment);
 }

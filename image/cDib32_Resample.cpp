@@ -13,9 +13,9 @@
 
 using drawing::BilinearPair;
 using drawing::ColumnPair;
-using drawing::RowPair;
 using drawing::MakePixelArray;
 using drawing::PixelSource;
+using drawing::RowPair;
 
 namespace {
 
@@ -129,10 +129,8 @@ bool cDib32::ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetD
     const int32_t lastColumn = srcx + srcwidth - 1;
     std::vector<int32_t> nearestColumns;
     std::vector<BilinearPair> columnPairs;
-    if (smooth)
-        columnPairs.resize(size_t(outW));
-    else
-        nearestColumns.resize(size_t(outW));
+    if (smooth) columnPairs.resize(size_t(outW));
+    else nearestColumns.resize(size_t(outW));
     for (int64_t i = 0; i < outW; ++i) {
         const double column = std::floor(fx[size_t(i)]);
         if (!smooth) {
@@ -187,8 +185,8 @@ bool cDib32::ResampleBits(PixelRows& outBits, PixelRows& inBits, cDib32* targetD
     return true;
 }
 
-void cDib32::AdjustLightness(cDib32* sourceDIB, float LightAdjustment, PixelRows& bits, int32_t& srcx,
-                             int32_t& srcy, int32_t srcwidth, int32_t srcheight) {
+void cDib32::AdjustLightness(cDib32* sourceDIB, float LightAdjustment, PixelRows& bits, int32_t& srcx, int32_t& srcy,
+                             int32_t srcwidth, int32_t srcheight) {
     if (LightAdjustment == 0) return;
     if (sourceDIB && !sourceDIB->Handle()) return;
 

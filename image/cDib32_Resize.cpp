@@ -103,8 +103,7 @@ bool cDib32::MirrorOrResampleInto(cDib32& target, int32_t newWidth, int32_t newH
     PixelRows noSource;
     PixelRows unused;
     if (newWidth >= 0 && newHeight >= 0)
-        return ResampleBits(unused, noSource, &target, 0, 0, width_, height_, 0, 0, newWidth, newHeight,
-                            noLightChange);
+        return ResampleBits(unused, noSource, &target, 0, 0, width_, height_, 0, 0, newWidth, newHeight, noLightChange);
     if (std::abs(int64_t(newWidth)) == width_ && std::abs(int64_t(newHeight)) == height_)
         return MirrorBits(srcx, srcy, width_, height_, newWidth, newHeight, unused, &target, noLightChange);
     // Mirrored and scaled: the mirrored copy is resampled into the target.
@@ -140,10 +139,8 @@ void cDib32::CopyImageTo(std::unique_ptr<cDib32>& cDIBclass, int32_t newWidth, i
 
     if (newWidth == width_ && newHeight == height_)
         std::memcpy(target.BitsPointer(), bits_, size_t(scanWidth()) * size_t(height_));
-    else if (isGDIplusEnabled())
-        DrawWithGdiPlusInto(target, newWidth, newHeight);
-    else
-        MirrorOrResampleInto(target, newWidth, newHeight);
+    else if (isGDIplusEnabled()) DrawWithGdiPlusInto(target, newWidth, newHeight);
+    else MirrorOrResampleInto(target, newWidth, newHeight);
 
     if (CopyOriginalFormat) target.sourceBytes_ = sourceBytes_;
 }

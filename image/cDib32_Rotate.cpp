@@ -28,8 +28,7 @@ bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_
         // A bridge made here is never kept.
         const std::shared_ptr<cGDIPlus> bridge = GdiPlusBridge();
         if (bridge->RenderImage(*this, destinationDC, Angle, Opacity, DestX, DestY, DestWidth, DestHeight, srcx, srcy,
-                                srcwidth, srcheight, highQualityInterpolation_, grayScale, gdiToken_,
-                                LightAdjustment))
+                                srcwidth, srcheight, highQualityInterpolation_, grayScale, gdiToken_, LightAdjustment))
             return true;
     }
     if (!bitmap_ || srcwidth < 1 || srcheight < 1 || DestWidth == 0 || DestHeight == 0) return false;
@@ -133,8 +132,12 @@ bool cDib32::RenderRotated(HDC destinationDC, float Angle, int32_t DestX, int32_
                     }
                     // Row iy - 1 of the bottom row sb lies inside the source too, or iy is row 0.
                     const BilinearPair rows = Settled(RowPair(iy, fy - iy));
-                    samples[sampleCount++] = {source.Row(rows.first), source.Row(rows.second), rows.firstWeight,
-                                              rows.secondWeight, Settled(ColumnPair(ix, fx - ix, lastColumn)), out};
+                    samples[sampleCount++] = {source.Row(rows.first),
+                                              source.Row(rows.second),
+                                              rows.firstWeight,
+                                              rows.secondWeight,
+                                              Settled(ColumnPair(ix, fx - ix, lastColumn)),
+                                              out};
                 }
                 drawing::SumSamples(samples.data(), int64_t(sampleCount));
                 fxs[size_t(r - firstRow)] = fx;

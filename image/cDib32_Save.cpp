@@ -2,8 +2,8 @@
 #include "image/cDib32.h"
 
 #include "CodecSlots.h"
-#include "image/UserQuestions.h"
 #include "cDib32_Bitmap.h"
+#include "image/UserQuestions.h"
 #include "image/cGDIPlus.h"
 #include "image/modParsers_System.h"
 
@@ -29,8 +29,8 @@ bool cDib32::ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite)
     }
 }
 
-bool cDib32::SaveToFile_Bitmap(const std::string& Filename, bool KeepPreMultipliedPixels,
-                               COLORREF TransparentFillColor, bool PromptOverwrite) {
+bool cDib32::SaveToFile_Bitmap(const std::string& Filename, bool KeepPreMultipliedPixels, COLORREF TransparentFillColor,
+                               bool PromptOverwrite) {
     if (!ConfirmOverwrite(Filename, PromptOverwrite)) return false;
     ByteArray unused;
     return cBMPparser::SaveAsBMP(*this, Filename, unused, KeepPreMultipliedPixels, TransparentFillColor);
@@ -98,7 +98,8 @@ bool cDib32::SaveToFile_TGA(const std::string& Filename, bool Compress, bool Red
     if (!ConfirmOverwrite(Filename, PromptOverwrite)) return false;
     ByteArray unused;
     const CodecSlots& slots = codecSlots();
-    return slots.tgaWriter && slots.tgaWriter(Filename, unused, *this, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
+    return slots.tgaWriter &&
+           slots.tgaWriter(Filename, unused, *this, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
 }
 
 bool cDib32::SaveToStream_TGA(ByteArray& outStream, bool Compress, bool ReduceBitDepth, bool AllowPreMultipliedPixels,
@@ -132,7 +133,6 @@ PngPropertyValue cDib32::PngPropertyGet(int32_t PropertyID, const std::string& C
         return int32_t(-1);
     case 2048: // modification time
         return PngDate{0};
-    default:
-        return std::string();
+    default: return std::string();
     }
 }

@@ -143,10 +143,8 @@ bool cDib32::RenderTextToDIB(HFONT font, std::u16string_view text, uint32_t Alig
     SetBkMode(dc, 3);
 
     int32_t referenceX = 0;
-    if ((Alignment & TA_CENTER) == TA_CENTER)
-        referenceX = measure.cellWidth / 2;
-    else if (Alignment & TA_RIGHT)
-        referenceX = measure.cellWidth;
+    if ((Alignment & TA_CENTER) == TA_CENTER) referenceX = measure.cellWidth / 2;
+    else if (Alignment & TA_RIGHT) referenceX = measure.cellWidth;
     const uint32_t previousAlign = SetTextAlign(dc, Alignment);
     for (size_t n = 0; n < lines.size(); ++n)
         TextOutW(dc, referenceX, int32_t(n) * measure.cellHeight, lines[n].data(), int(lines[n].size()));
@@ -154,10 +152,8 @@ bool cDib32::RenderTextToDIB(HFONT font, std::u16string_view text, uint32_t Alig
     SetTextAlign(dc, previousAlign);
     textImage.LoadDIBinDC(false);
 
-    if (solid)
-        MakeOpaque(textImage);
-    else
-        CoverageToAlpha(textImage, ForeColor);
+    if (solid) MakeOpaque(textImage);
+    else CoverageToAlpha(textImage, ForeColor);
 
     if (!hasPicture) {
         SwapDIBs(&textImage);
@@ -171,9 +167,8 @@ bool cDib32::RenderTextToDIB(HFONT font, std::u16string_view text, uint32_t Alig
 }
 
 bool cDib32::DrawText_hFont(HFONT theFontHandle, std::u16string_view theText, uint32_t Alignment, int32_t DestX,
-                            int32_t DestY, int32_t DestWidth, int32_t DestHeight, COLORREF ForeColor,
-                            int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle,
-                            bool CenterOnDestXY) {
+                            int32_t DestY, int32_t DestWidth, int32_t DestHeight, COLORREF ForeColor, int32_t BackColor,
+                            int32_t Opacity, int32_t grayScale, float Angle, bool CenterOnDestXY) {
     if (!theFontHandle) return false;
     // Text images are horizontal: a turned font is made level first.
     HFONT levelFont = nullptr;
@@ -184,17 +179,16 @@ bool cDib32::DrawText_hFont(HFONT theFontHandle, std::u16string_view theText, ui
         description.lfOrientation = 0;
         levelFont = CreateFontIndirectA(&description);
     }
-    const bool drawn = RenderTextToDIB(levelFont ? levelFont : theFontHandle, theText, Alignment, DestX, DestY,
-                                       DestWidth, DestHeight, ForeColor, BackColor, Opacity, grayScale, Angle,
-                                       CenterOnDestXY);
+    const bool drawn =
+        RenderTextToDIB(levelFont ? levelFont : theFontHandle, theText, Alignment, DestX, DestY, DestWidth, DestHeight,
+                        ForeColor, BackColor, Opacity, grayScale, Angle, CenterOnDestXY);
     if (levelFont) DeleteObject(levelFont);
     return drawn;
 }
 
 bool cDib32::DrawText_stdFont(const StdFont* theFont, std::u16string_view theText, uint32_t Alignment, int32_t DestX,
                               int32_t DestY, int32_t DestWidth, int32_t DestHeight, COLORREF ForeColor,
-                              int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle,
-                              bool CenterOnDestXY) {
+                              int32_t BackColor, int32_t Opacity, int32_t grayScale, float Angle, bool CenterOnDestXY) {
     if (!theFont) return false;
     const LOGFONTA description = DescribeStdFont(*theFont);
     const HFONT font = CreateFontIndirectA(&description);

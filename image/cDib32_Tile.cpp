@@ -38,10 +38,10 @@ private:
 
 } // namespace
 
-bool cDib32::TileImage(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth,
-                       int32_t DestHeight, int32_t TileWidth, int32_t TileHeight, int32_t ColumnGap, int32_t RowGap,
-                       bool StaggerRows, bool FlipAlternateTilesX, bool FlipAlternateTilesY, int32_t Opacity,
-                       int32_t grayScale, float LightAdjustment) {
+bool cDib32::TileImage(platform::HDC destinationDC, int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                       int32_t TileWidth, int32_t TileHeight, int32_t ColumnGap, int32_t RowGap, bool StaggerRows,
+                       bool FlipAlternateTilesX, bool FlipAlternateTilesY, int32_t Opacity, int32_t grayScale,
+                       float LightAdjustment) {
     // A canvas cannot have a negative size: such a destination is refused.
     if (!destinationDC || !bits_ || DestWidth <= 0 || DestHeight <= 0) return false;
     if (TileWidth == 0) TileWidth = width_;
@@ -57,8 +57,8 @@ bool cDib32::TileImage(platform::HDC destinationDC, int32_t DestX, int32_t DestY
 
     if (DestWidth < tw && DestHeight < th) {
         // No whole tile fits either way: the whole picture, scaled.
-        Render(destinationDC, DestX, DestY, DestWidth, DestHeight, 0, 0, 0, 0, Opacity, true, true, nullptr,
-               grayScale, LightAdjustment, 0, false);
+        Render(destinationDC, DestX, DestY, DestWidth, DestHeight, 0, 0, 0, 0, Opacity, true, true, nullptr, grayScale,
+               LightAdjustment, 0, false);
         return true;
     }
 
@@ -91,8 +91,8 @@ bool cDib32::TileImage(platform::HDC destinationDC, int32_t DestX, int32_t DestY
     if (StaggerRows) {
         const int32_t rows = int32_t(std::min<int64_t>(th, int64_t(DestHeight) - rowStep));
         if (rows >= 1)
-            CopyBlock(hasAlternate ? alternate : canvas, halfTile, 0, canvas, 0, rowStep,
-                      std::min(halfTile, DestWidth), rows);
+            CopyBlock(hasAlternate ? alternate : canvas, halfTile, 0, canvas, 0, rowStep, std::min(halfTile, DestWidth),
+                      rows);
     }
     const int32_t bandRows = std::min(rowStep, DestHeight);
     while (x < DestWidth) {

@@ -97,9 +97,9 @@ bool cGDIPlus::RenderImage(const ByteView& pixels, HDC destinationDC, float Angl
         if (GdipRotateWorldTransform(objects.graphics, Angle + 180, MatrixOrderPrepend) == Ok)
             GdipTranslateWorldTransform(objects.graphics, float(centreX), float(centreY), MatrixOrderAppend);
         // The negative sizes turn the picture by another half turn.
-        status = GdipDrawImageRectRectI(objects.graphics, wrapper_, int32_t(w / 2), int32_t(h / 2), int32_t(-w),
-                                        int32_t(-h), srcx, srcy, srcwidth, srcheight, UnitPixel, objects.attributes,
-                                        nullptr, nullptr);
+        status =
+            GdipDrawImageRectRectI(objects.graphics, wrapper_, int32_t(w / 2), int32_t(h / 2), int32_t(-w), int32_t(-h),
+                                   srcx, srcy, srcwidth, srcheight, UnitPixel, objects.attributes, nullptr, nullptr);
     } else {
         status = GdipDrawImageRectRectI(objects.graphics, wrapper_, dstx, dsty, int32_t(w), int32_t(h), srcx, srcy,
                                         srcwidth, srcheight, UnitPixel, objects.attributes, nullptr, nullptr);

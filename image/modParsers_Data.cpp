@@ -19,10 +19,8 @@ int32_t FindSortedIndex(std::span<const int32_t> list, int32_t value, int32_t co
             notFound = false;
             return mid;
         }
-        if (list[mid] > value)
-            high = mid - 1;
-        else
-            low = mid + 1;
+        if (list[mid] > value) high = mid - 1;
+        else low = mid + 1;
     }
     return value > list[mid] ? mid + 1 : mid;
 }

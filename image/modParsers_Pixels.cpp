@@ -55,7 +55,10 @@ void ValidateAlphaChannel(const ByteView& view, bool repair, int32_t& alphaKind,
                     ++transparent;
                     if (state == State::Clean && (p[x] | p[x + 1] | p[x + 2])) state = State::Coloured;
                 } else if (a == 255) {
-                    if (state == State::Coloured) { state = State::Broken; break; }
+                    if (state == State::Coloured) {
+                        state = State::Broken;
+                        break;
+                    }
                     ++opaque;
                 } else {
                     if (state == State::Coloured || p[x] > a || p[x + 1] > a || p[x + 2] > a) {
@@ -121,12 +124,9 @@ PixelRows BlendToBackground(const ByteView& pixels, platform::COLORREF colour, b
         for (int32_t x = 0; x < width; ++x, in += 4, o += outStep) {
             const uint32_t a = in[3];
             for (int c = 0; c < 3; ++c) {
-                if (a == 255)
-                    o[c] = in[c];
-                else if (a == 0)
-                    o[c] = background[c];
-                else
-                    o[c] = FlattenChannel(in[c], background[c], a);
+                if (a == 255) o[c] = in[c];
+                else if (a == 0) o[c] = background[c];
+                else o[c] = FlattenChannel(in[c], background[c], a);
             }
             if (!output24Bit) o[3] = 255;
         }

@@ -1,9 +1,9 @@
 #include "langeditor/EditorDocument.h"
 
-#include "platform/kernel/safe_file_write.h"
 #include "langeditor/LanguageNames.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <charconv>
 #include <filesystem>

@@ -13,10 +13,8 @@ constexpr size_t kSmallestJpeg = 250;
 class ByteReader {
 public:
     explicit ByteReader(const std::vector<char>& bytes) : bytes_(bytes) {}
-    uint8_t Byte(size_t at) const
-    {
-        if (at >= bytes_.size())
-            throw PDFError(PDFErrors::InputPastEnd, "Input past end of file");
+    uint8_t Byte(size_t at) const {
+        if (at >= bytes_.size()) throw PDFError(PDFErrors::InputPastEnd, "Input past end of file");
         return static_cast<uint8_t>(bytes_[at]);
     }
     unsigned WordBE(size_t at) const { return Byte(at) * 256u + Byte(at + 1); }
@@ -25,15 +23,13 @@ private:
     const std::vector<char>& bytes_;
 };
 
-bool IsFrameHeader(uint8_t marker)
-{
+bool IsFrameHeader(uint8_t marker) {
     // Huffman-coded frames: baseline, extended, progressive, lossless and
     // their differential forms.
     return (marker >= 0xC0 && marker <= 0xC3) || (marker >= 0xC5 && marker <= 0xC7);
 }
 
-const char* ColorSpaceOf(int components)
-{
+const char* ColorSpaceOf(int components) {
     switch (components) {
     case 1: return "DeviceGray";
     case 3: return "DeviceRGB";
@@ -44,12 +40,10 @@ const char* ColorSpaceOf(int components)
 
 } // namespace
 
-JpegProbeResult ProbeJpegBytes(std::vector<char> bytes)
-{
+JpegProbeResult ProbeJpegBytes(std::vector<char> bytes) {
     JpegProbeResult result;
     const size_t size = bytes.size();
-    if (size < kSmallestJpeg)
-        return result;
+    if (size < kSmallestJpeg) return result;
     ByteReader in(bytes);
     if (in.WordBE(0) != 0xFFD8 || in.WordBE(size - 2) != 0xFFD9) {
         result.Verdict = JpegVerdict::BadMarker;
@@ -58,15 +52,13 @@ JpegProbeResult ProbeJpegBytes(std::vector<char> bytes)
     bool frameSeen = false;
     int components = 0;
     for (size_t p = 2; p < size - 2;) {
-        while (in.Byte(p) == 0xFF && in.Byte(p + 1) == 0xFF)
-            ++p;  // fill bytes before a marker
+        while (in.Byte(p) == 0xFF && in.Byte(p + 1) == 0xFF) ++p; // fill bytes before a marker
         uint8_t lead = in.Byte(p);
         uint8_t marker = in.Byte(p + 1);
         // No header follows the start of scan, and the image data after it
         // holds byte pairs that only look like markers: reading them as
         // segments could take a stray pair for the frame size.
-        if (lead == 0xFF && (marker == 0xDA || marker == 0xD9))
-            break;
+        if (lead == 0xFF && (marker == 0xDA || marker == 0xD9)) break;
         size_t length = in.WordBE(p + 2);
         if (lead == 0xFF && marker == 0xE0) {
             uint8_t units = in.Byte(p + 11);
@@ -101,21 +93,16 @@ JpegProbeResult ProbeJpegBytes(std::vector<char> bytes)
     return result;
 }
 
-JpegProbeResult ProbeJpegFile(const std::string& path)
-{
+JpegProbeResult ProbeJpegFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
-        return {};
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) return {};
     std::ifstream in(std::filesystem::path(path), std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::streamoff size = in.tellg();
-    if (size < static_cast<std::streamoff>(kSmallestJpeg))
-        return {};
+    if (size < static_cast<std::streamoff>(kSmallestJpeg)) return {};
     std::vector<char> bytes(static_cast<size_t>(size));
     in.seekg(0);
-    if (!in.read(bytes.data(), size))
-        return {};
+    if (!in.read(bytes.data(), size)) return {};
     return ProbeJpegBytes(std::move(bytes));
 }
 

@@ -18,16 +18,16 @@ struct JpegInfo {
 
 enum class JpegVerdict {
     Accepted,
-    NotJpeg,          // shorter than 250 bytes, or cannot be opened
-    BadMarker,        // no FF D8 at the start or no FF D9 at the end
-    BadUnits,         // APP0 density units other than 0, 1, 2
-    NoFrame,          // no usable frame header before the image data
-    BadComponents,    // a component count other than 1, 3 or 4
+    NotJpeg,       // shorter than 250 bytes, or cannot be opened
+    BadMarker,     // no FF D8 at the start or no FF D9 at the end
+    BadUnits,      // APP0 density units other than 0, 1, 2
+    NoFrame,       // no usable frame header before the image data
+    BadComponents, // a component count other than 1, 3 or 4
 };
 
 struct JpegProbeResult {
     JpegVerdict Verdict = JpegVerdict::NotJpeg;
-    int Value = 0;  // the offending units byte or component count
+    int Value = 0; // the offending units byte or component count
     JpegInfo Info;
 };
 

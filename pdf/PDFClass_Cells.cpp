@@ -11,19 +11,15 @@
 
 namespace {
 
-std::string Trimmed(const std::string& s)
-{
+std::string Trimmed(const std::string& s) {
     size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
+    if (first == std::string::npos) return "";
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-bool HasLetter(const std::string& border, char letter)
-{
+bool HasLetter(const std::string& border, char letter) {
     for (char c : border)
-        if (std::toupper(static_cast<unsigned char>(c)) == letter)
-            return true;
+        if (std::toupper(static_cast<unsigned char>(c)) == letter) return true;
     return false;
 }
 
@@ -39,8 +35,7 @@ struct BorderPlan {
 
 } // namespace
 
-void PDFClass::State::PDFSetBorder(int32_t gBorder)
-{
+void PDFClass::State::PDFSetBorder(int32_t gBorder) {
     static const char* const kCodes[] = {"0", "1", "T", "B", "L", "R"};
     if (gBorder >= 0 && gBorder <= 5) {
         Border = kCodes[gBorder];
@@ -49,20 +44,16 @@ void PDFClass::State::PDFSetBorder(int32_t gBorder)
     std::string digits = std::to_string(gBorder);
     Border.clear();
     for (auto [digit, letter] : {std::pair{'4', 'L'}, {'5', 'R'}, {'2', 'T'}, {'3', 'B'}})
-        if (digits.find(digit) != std::string::npos)
-            Border += letter;
+        if (digits.find(digit) != std::string::npos) Border += letter;
 }
 
-void PDFClass::State::CellText(const std::string& ansi, double x, double y, double w, double h)
-{
+void PDFClass::State::CellText(const std::string& ansi, double x, double y, double w, double h) {
     const double k = UnitFactor, H = CurrentPageHeight();
     std::string escaped = pdfwriter::EscapeLiteral(ansi);
     int font = FontReference();
     PrepareFontSize();
-    if (!LineColorOp.empty())
-        Content(Trimmed(LineColorOp));
-    if (!DrawColorOp.empty())
-        Content(DrawColorOp);
+    if (!LineColorOp.empty()) Content(Trimmed(LineColorOp));
+    if (!DrawColorOp.empty()) Content(DrawColorOp);
     std::string frame;
     if (Border == "1" || Fill) {
         const char* op = (Fill && Border == "1") ? "B" : Fill ? "f" : "S";
@@ -73,18 +64,13 @@ void PDFClass::State::CellText(const std::string& ansi, double x, double y, doub
         auto segment = [&](double x1, double y1, double x2, double y2, const char* end) {
             frame += PointX(x1) + " " + PointY(y1) + " m " + PointX(x2) + " " + PointY(y2) + " l S" + end + "\r";
         };
-        if (HasLetter(Border, 'L'))
-            segment(x, y, x, y + h, "");
-        if (HasLetter(Border, 'T'))
-            segment(x, y, x + w, y, " ");
-        if (HasLetter(Border, 'R'))
-            segment(x + w, y, x + w, y + h, " ");
-        if (HasLetter(Border, 'B'))
-            segment(x, y + h, x + w, y + h, " ");
+        if (HasLetter(Border, 'L')) segment(x, y, x, y + h, "");
+        if (HasLetter(Border, 'T')) segment(x, y, x + w, y, " ");
+        if (HasLetter(Border, 'R')) segment(x + w, y, x + w, y + h, " ");
+        if (HasLetter(Border, 'B')) segment(x, y + h, x + w, y + h, " ");
     }
     Border = "0";
-    if (Alignment.empty())
-        Alignment = "L";
+    if (Alignment.empty()) Alignment = "L";
     double dx = 0;
     if (Alignment == "R") {
         dx = std::nearbyint(w * k - CellMargin - std::nearbyint(AnsiStringWidth(ansi, BaseFont, FontSize)));
@@ -99,17 +85,14 @@ void PDFClass::State::CellText(const std::string& ansi, double x, double y, doub
         Content(Num(WordSpacing * k, 3) + " Tw");
         dx = 2 * CellMargin;
     }
-    if (!frame.empty())
-        Content(frame);
+    if (!frame.empty()) Content(frame);
     const double Y = H - (h * k / 2 + y * k + 0.3 * FontSize);
     const double X = dx + x * k;
     std::string bar;
-    if (Underline)
-        bar = UnderlineOperator(true, ansi, X, Y);
+    if (Underline) bar = UnderlineOperator(true, ansi, X, Y);
     if (!TextColorOp.empty()) {
         Content("q " + TextColorOp + " ");
-        if (!bar.empty())
-            Content(bar);
+        if (!bar.empty()) Content(bar);
     }
     LinkX = x;
     LinkY = y;
@@ -118,8 +101,7 @@ void PDFClass::State::CellText(const std::string& ansi, double x, double y, doub
     Content(Num(X) + " " + Num(Y) + " Td");
     Content("(" + escaped + ") Tj");
     Content("ET");
-    if (!TextColorOp.empty())
-        Content("Q");
+    if (!TextColorOp.empty()) Content("Q");
     LinkText = ansi;
     LinkKind = "CELL";
     AddUrlLink("", "CELL", LinkX, LinkY);
@@ -128,14 +110,10 @@ void PDFClass::State::CellText(const std::string& ansi, double x, double y, doub
     CurrentY = y + h;
 }
 
-void PDFClass::State::PDFCell(const std::string& text, double x, double y, double w, double h, const std::string&)
-{
-    if (text.empty())
-        throw PDFError(PDFErrors::InvalidArgument, "A cell needs a text");
-    if (Border.empty())
-        throw PDFError(PDFErrors::TypeMismatch, "The cell border was never set");
-    if (FontSize == 0)
-        throw PDFError(PDFErrors::DivisionByZero, "A cell needs a font size");
+void PDFClass::State::PDFCell(const std::string& text, double x, double y, double w, double h, const std::string&) {
+    if (text.empty()) throw PDFError(PDFErrors::InvalidArgument, "A cell needs a text");
+    if (Border.empty()) throw PDFError(PDFErrors::TypeMismatch, "The cell border was never set");
+    if (FontSize == 0) throw PDFError(PDFErrors::DivisionByZero, "A cell needs a font size");
     BorderPlan plan;
     if (Border == "1") {
         plan = {"LR", true, true};
@@ -156,8 +134,7 @@ void PDFClass::State::PDFCell(const std::string& text, double x, double y, doubl
     size_t blank = kNoBlank;
     double lineWidth = 0;
     while (i < length) {
-        if (ansi[i] == ' ')
-            blank = i;
+        if (ansi[i] == ' ') blank = i;
         lineWidth = std::nearbyint(lineWidth + AnsiStringWidth(ansi.substr(i, 1), BaseFont, FontSize));
         if (lineWidth <= available) {
             ++i;
@@ -165,8 +142,7 @@ void PDFClass::State::PDFCell(const std::string& text, double x, double y, doubl
         }
         Border = framed ? (firstLine ? plan.First() : plan.Following()) : "";
         if (blank == kNoBlank) {
-            if (i == j)
-                ++i;  // a line holds at least one character
+            if (i == j) ++i; // a line holds at least one character
             CellText(ansi.substr(j, i - j), x, y, w, h);
         } else {
             CellText(ansi.substr(j, blank - j), x - CellMargin, y, w, h);

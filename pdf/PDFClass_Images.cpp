@@ -11,31 +11,26 @@ namespace {
 
 constexpr int kMostLinkPages = 1000;
 constexpr int kMostLinksPerPage = 1000;
-constexpr double kLinkBlue = 0xFF0000;  // blue in the low-byte-red colour order
+constexpr double kLinkBlue = 0xFF0000; // blue in the low-byte-red colour order
 
 } // namespace
 
-void PDFClass::State::ShowImageMessage(const std::string& text, const std::string& prefix)
-{
+void PDFClass::State::ShowImageMessage(const std::string& text, const std::string& prefix) {
     Services.ShowMessage(text, prefix + kProductName, PDFMessageIcon::Critical);
 }
 
-bool PDFClass::State::HasExtension(const std::string& pFileName)
-{
-    if (pFileName.find('.') != std::string::npos)
-        return true;
+bool PDFClass::State::HasExtension(const std::string& pFileName) {
+    if (pFileName.find('.') != std::string::npos) return true;
     ShowImageMessage("File " + pFileName + " does not have an extension\r\nInvalid filename specified.",
                      "Image File - ");
     return false;
 }
 
-bool PDFClass::State::ParseJpeg(const std::string& pFileName, ImageRecord& record)
-{
+bool PDFClass::State::ParseJpeg(const std::string& pFileName, ImageRecord& record) {
     const std::string cannotAdd = "\r\nCannot add image to PDF file.";
     pdfwriter::JpegProbeResult probe = pdfwriter::ProbeJpegFile(pFileName);
     switch (probe.Verdict) {
-    case pdfwriter::JpegVerdict::Accepted:
-        break;
+    case pdfwriter::JpegVerdict::Accepted: break;
     case pdfwriter::JpegVerdict::NotJpeg:
         ShowImageMessage("File Image is non JPEG" + cannotAdd, "File Image - ");
         return false;
@@ -64,39 +59,30 @@ bool PDFClass::State::ParseJpeg(const std::string& pFileName, ImageRecord& recor
     return true;
 }
 
-double PDFClass::State::PDFImageWidth(const std::string& pFileName)
-{
+double PDFClass::State::PDFImageWidth(const std::string& pFileName) {
     ImageRecord record;
-    if (!HasExtension(pFileName))
-        return 0;
+    if (!HasExtension(pFileName)) return 0;
     return ParseJpeg(pFileName, record) ? record.Width : 0;
 }
 
-double PDFClass::State::PDFImageHeight(const std::string& pFileName)
-{
+double PDFClass::State::PDFImageHeight(const std::string& pFileName) {
     ImageRecord record;
-    if (!HasExtension(pFileName))
-        return 0;
+    if (!HasExtension(pFileName)) return 0;
     return ParseJpeg(pFileName, record) ? record.Height : 0;
 }
 
 void PDFClass::State::PDFImage(const std::string& pFileName, double x, double y, double& w, double& h,
-                        const std::string& URLLink)
-{
+                               const std::string& URLLink) {
     ImageRecord record;
-    if (!HasExtension(pFileName))
-        return;
-    if (!ParseJpeg(pFileName, record))
-        return;
+    if (!HasExtension(pFileName)) return;
+    if (!ParseJpeg(pFileName, record)) return;
     const double k = UnitFactor;
     if (w == 0 && h == 0) {
         w = record.Width / k;
         h = record.Height / k;
     }
-    if (w == 0)
-        w = h * record.Width / record.Height;
-    if (h == 0)
-        h = w * record.Height / record.Width;
+    if (w == 0) w = h * record.Width / record.Height;
+    if (h == 0) h = w * record.Height / record.Width;
     if (Images.size() >= static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw PDFError(PDFErrors::Overflow, "Too many images for one document");
     Images.push_back(std::move(record));
@@ -110,8 +96,7 @@ void PDFClass::State::PDFImage(const std::string& pFileName, double x, double y,
     CurrentY = (y + h) * k;
 }
 
-void PDFClass::State::PutImageObject(int i)
-{
+void PDFClass::State::PutImageObject(int i) {
     const ImageRecord& image = Images[i - 1];
     int n = NextObjectNumber();
     std::string head;
@@ -134,17 +119,14 @@ void PDFClass::State::PutImageObject(int i)
     Objects.AddOffset(static_cast<int64_t>(head.size() + image.Data.size() + tail.size()));
 }
 
-void PDFClass::State::AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y)
-{
+void PDFClass::State::AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y) {
     ImageLinkPending = kind == "IMAGE";
-    if (!URLLink.empty())
-        PDFLink(x, y, URLLink, "");
+    if (!URLLink.empty()) PDFLink(x, y, URLLink, "");
     LinkText.clear();
     ImageLinkPending = false;
 }
 
-void PDFClass::State::PDFLink(double x, double y, const std::string& str_Text, const std::string& str_Link)
-{
+void PDFClass::State::PDFLink(double x, double y, const std::string& str_Text, const std::string& str_Link) {
     Content("%DEBUT_LINK/%");
     Underline = true;
     double w, h;
@@ -175,15 +157,13 @@ void PDFClass::State::PDFLink(double x, double y, const std::string& str_Text, c
     Content("%FIN_LINK/%");
 }
 
-void PDFClass::State::AddPageLink(double x, double y, int16_t w, int16_t h, const std::string& url)
-{
+void PDFClass::State::AddPageLink(double x, double y, int16_t w, int16_t h, const std::string& url) {
     int n = ++PageLinkCount;
     int p = CurrentPage;
     if (p < 1 || p > kMostLinkPages || n < 1 || n > kMostLinksPerPage)
         throw PDFError(PDFErrors::SubscriptOutOfRange, "Too many links");
     const double k = UnitFactor;
-    if (static_cast<int>(Links.size()) < p)
-        Links.resize(p);
+    if (static_cast<int>(Links.size()) < p) Links.resize(p);
     Links[p - 1].resize(n);
     Links[p - 1][n - 1] = LinkEntry{x * k, CurrentPageHeight() - y * k, w * k, h * k, url};
     if (static_cast<int>(PageHasLinks.size()) < p) {

@@ -14,54 +14,33 @@ using pdfwriter::FormatNumber;
 using pdfwriter::GeneralNumber;
 using pdfwriter::ToAnsi;
 
-std::string PDFClass::State::Ref(int object)
-{
-    return std::to_string(object) + " 0 R";
-}
+std::string PDFClass::State::Ref(int object) { return std::to_string(object) + " 0 R"; }
 
-std::string PDFClass::State::ObjLine(int object)
-{
-    return std::to_string(object) + " 0 obj";
-}
+std::string PDFClass::State::ObjLine(int object) { return std::to_string(object) + " 0 obj"; }
 
 // Escaped so that a parenthesis or backslash in a title or URL cannot end
 // the string early and corrupt the object.
-std::string PDFClass::State::Literal(const std::string& utf8)
-{
-    return EscapeLiteral(ToAnsi(utf8));
-}
+std::string PDFClass::State::Literal(const std::string& utf8) { return EscapeLiteral(ToAnsi(utf8)); }
 
-void PDFClass::State::AppendLine(std::string& buffer, const std::string& line)
-{
+void PDFClass::State::AppendLine(std::string& buffer, const std::string& line) {
     buffer += line;
     buffer += "\r\n";
 }
 
-std::string PDFClass::State::Num(double v, int decimals) const
-{
-    return FormatNumber(v, decimals);
-}
+std::string PDFClass::State::Num(double v, int decimals) const { return FormatNumber(v, decimals); }
 
-std::string PDFClass::State::PointX(double x) const
-{
-    return Num(x * UnitFactor);
-}
+std::string PDFClass::State::PointX(double x) const { return Num(x * UnitFactor); }
 
-std::string PDFClass::State::PointY(double y) const
-{
-    return Num(CurrentPageHeight() - y * UnitFactor);
-}
+std::string PDFClass::State::PointY(double y) const { return Num(CurrentPageHeight() - y * UnitFactor); }
 
-void PDFClass::State::WriteObject()
-{
+void PDFClass::State::WriteObject() {
     ObjectBuffer += "\r\n";
     OutStream.Write(ObjectBuffer);
     Objects.AddOffset(static_cast<int64_t>(ObjectBuffer.size()));
     ObjectBuffer.clear();
 }
 
-void PDFClass::State::ClearDocumentTables()
-{
+void PDFClass::State::ClearDocumentTables() {
     Objects.Reset();
     PageContentObjects.clear();
     PageWidthTable.clear();
@@ -71,8 +50,7 @@ void PDFClass::State::ClearDocumentTables()
     FontObjects.clear();
 }
 
-void PDFClass::State::PDFBeginDoc()
-{
+void PDFClass::State::PDFBeginDoc() {
     CurrentPage = 1;
     Begun = true;
     Images.clear();
@@ -84,15 +62,13 @@ void PDFClass::State::PDFBeginDoc()
     BeginContentStream();
 }
 
-void PDFClass::State::PutHeader()
-{
+void PDFClass::State::PutHeader() {
     Objects.RestartNumbering();
     OutStream.Write("%PDF-1.3\r\n");
     Objects.AddOffset(10);
 }
 
-void PDFClass::State::PutInfo()
-{
+void PDFClass::State::PutInfo() {
     std::tm now = Services.LocalTime();
     char date[32];
     std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
@@ -114,15 +90,13 @@ void PDFClass::State::PutInfo()
     WriteObject();
 }
 
-void PDFClass::State::BeginContentStream()
-{
+void PDFClass::State::BeginContentStream() {
     int n = NextObjectNumber();
     ObjectBuffer = ObjLine(n) + "\r\n<< /Length " + Ref(n + 1) + "\r\n >>\r\nstream\r\n";
     PageContent.clear();
 }
 
-void PDFClass::State::EndContentStream()
-{
+void PDFClass::State::EndContentStream() {
     size_t length = PageContent.size();
     ObjectBuffer += PageContent;
     PageContent.clear();
@@ -134,8 +108,7 @@ void PDFClass::State::EndContentStream()
     WriteObject();
 }
 
-void PDFClass::State::PDFEndPage()
-{
+void PDFClass::State::PDFEndPage() {
     ++SizeSlot;
     ExtendSizeSlots();
     const int slot = SizeSlot - 1, previous = SizeSlot - 2;
@@ -144,8 +117,7 @@ void PDFClass::State::PDFEndPage()
     PageOrientations[slot] = PageOrientations[previous];
 }
 
-void PDFClass::State::PDFNewPage()
-{
+void PDFClass::State::PDFNewPage() {
     CurrentX = LeftMargin;
     CurrentY = TopMargin;
     PageLinkCount = 0;
@@ -156,21 +128,16 @@ void PDFClass::State::PDFNewPage()
     BeginContentStream();
 }
 
-void PDFClass::State::PDFEndDoc()
-{
+void PDFClass::State::PDFEndDoc() {
     // Without a begun document there is no page to point the catalog at.
-    if (!Begun)
-        throw PDFError(PDFErrors::InvalidArgument, "The document was not begun");
+    if (!Begun) throw PDFError(PDFErrors::InvalidArgument, "The document was not begun");
     EndContentStream();
     PutFonts();
     PutPages();
     PutResources();
-    for (int i = 1; i <= static_cast<int>(Images.size()); ++i)
-        PutImageObject(i);
-    for (int j = 1; j <= CurrentPage; ++j)
-        PutPage(j);
-    if (Services.AddBookmarkOption())
-        PutOutlines();
+    for (int i = 1; i <= static_cast<int>(Images.size()); ++i) PutImageObject(i);
+    for (int j = 1; j <= CurrentPage; ++j) PutPage(j);
+    if (Services.AddBookmarkOption()) PutOutlines();
     PutCatalog();
     PutXrefTrailer();
     OutStream.Write("%%EOF\r\n");
@@ -178,12 +145,10 @@ void PDFClass::State::PDFEndDoc()
     if (ConfirmWhenDone)
         Services.ShowMessage("PDF file generated.", std::string("Generated PDF file - ") + kProductName,
                              PDFMessageIcon::None);
-    if (ViewWhenDone)
-        Services.OpenDocument(OutputPath);
+    if (ViewWhenDone) Services.OpenDocument(OutputPath);
 }
 
-void PDFClass::State::PutFonts()
-{
+void PDFClass::State::PutFonts() {
     for (size_t f = 1; f <= FontNames.size(); ++f) {
         int n = NextObjectNumber();
         FontObjects.push_back(n);
@@ -200,8 +165,7 @@ void PDFClass::State::PutFonts()
     }
 }
 
-void PDFClass::State::PutPages()
-{
+void PDFClass::State::PutPages() {
     int P = NextObjectNumber();
     PagesObject = P;
     int imageCount = static_cast<int>(Images.size());
@@ -226,8 +190,7 @@ void PDFClass::State::PutPages()
     WriteObject();
 }
 
-void PDFClass::State::PutResources()
-{
+void PDFClass::State::PutResources() {
     int R = NextObjectNumber();
     ResourcesObject = R;
     ObjectBuffer.clear();
@@ -246,8 +209,7 @@ void PDFClass::State::PutResources()
     WriteObject();
 }
 
-void PDFClass::State::PutPage(int j)
-{
+void PDFClass::State::PutPage(int j) {
     int n = NextObjectNumber();
     PageObjects.resize(j);
     PageObjects[j - 1] = n;
@@ -259,8 +221,7 @@ void PDFClass::State::PutPage(int j)
     AppendLine(ObjectBuffer, "/MediaBox [ 0 0 " + GeneralNumber(PageWidthTable[t - 1]) + " " +
                                  GeneralNumber(PageHeightTable[t - 1]) + "]");
     AppendLine(ObjectBuffer, "/Resources " + Ref(ResourcesObject));
-    if (PageHasLinks[j - 1])
-        AppendLine(ObjectBuffer, AnnotationLine(j));
+    if (PageHasLinks[j - 1]) AppendLine(ObjectBuffer, AnnotationLine(j));
     AppendLine(ObjectBuffer, "/Contents " + Ref(PageContentObjects[t - 1]));
     AppendLine(ObjectBuffer, ">>");
     AppendLine(ObjectBuffer, "endobj");
@@ -268,8 +229,7 @@ void PDFClass::State::PutPage(int j)
     ++PagesWritten;
 }
 
-std::string PDFClass::State::AnnotationLine(int page) const
-{
+std::string PDFClass::State::AnnotationLine(int page) const {
     std::string line = "/Annots [";
     const std::vector<LinkEntry>& entries = Links[page - 1];
     for (int k = 1; k <= PageLinkCounts[page - 1]; ++k) {
@@ -281,8 +241,7 @@ std::string PDFClass::State::AnnotationLine(int page) const
     return line + "]";
 }
 
-void PDFClass::State::PutCatalog()
-{
+void PDFClass::State::PutCatalog() {
     int C = NextObjectNumber();
     CatalogObject = C;
     std::string firstPage = Ref(PageObjects[0]);
@@ -295,8 +254,7 @@ void PDFClass::State::PutCatalog()
     case 0: AppendLine(ObjectBuffer, "/OpenAction [" + firstPage + " /Fit]"); break;
     case 1: AppendLine(ObjectBuffer, "/OpenAction [" + firstPage + " /FitH null]"); break;
     case 2: AppendLine(ObjectBuffer, "/OpenAction [" + firstPage + " /XYZ null null 1]"); break;
-    default:
-        AppendLine(ObjectBuffer, "/OpenAction [" + firstPage + " /XYZ null null " + Num(ZoomMode / 100.0) + "]");
+    default: AppendLine(ObjectBuffer, "/OpenAction [" + firstPage + " /XYZ null null " + Num(ZoomMode / 100.0) + "]");
     }
     switch (LayoutMode) {
     case 0: AppendLine(ObjectBuffer, "/PageLayout /SinglePage"); break;
@@ -304,22 +262,21 @@ void PDFClass::State::PutCatalog()
     case 2: AppendLine(ObjectBuffer, "/PageLayout /TwoColumnLeft"); break;
     default: break;
     }
-    if (UseThumbs)
-        AppendLine(ObjectBuffer, "/PageMode /UseThumbs");
+    if (UseThumbs) AppendLine(ObjectBuffer, "/PageMode /UseThumbs");
     if (UseOutlines) {
-        if (OutlineRootObject != 0)
-            AppendLine(ObjectBuffer, "/Outlines " + Ref(OutlineRootObject));
+        if (OutlineRootObject != 0) AppendLine(ObjectBuffer, "/Outlines " + Ref(OutlineRootObject));
         AppendLine(ObjectBuffer, "/PageMode /UseOutlines");
     }
     if (ViewerPreferencesSet) {
-        static const struct { char Digit; const char* Line; } kPreferences[] = {
-            {'2', "/HideMenubar true"},    {'1', "/HideToolbar true"},  {'3', "/HideWindowUI true"},
-            {'6', "/DisplayDocTitle true"}, {'5', "/CenterWindow true"}, {'4', "/FitWindow true"}};
+        static const struct {
+            char Digit;
+            const char* Line;
+        } kPreferences[] = {{'2', "/HideMenubar true"},     {'1', "/HideToolbar true"},  {'3', "/HideWindowUI true"},
+                            {'6', "/DisplayDocTitle true"}, {'5', "/CenterWindow true"}, {'4', "/FitWindow true"}};
         std::string digits = std::to_string(ViewerPreferences);
         AppendLine(ObjectBuffer, "/ViewerPreferences<<");
         for (const auto& preference : kPreferences)
-            if (digits.find(preference.Digit) != std::string::npos)
-                AppendLine(ObjectBuffer, preference.Line);
+            if (digits.find(preference.Digit) != std::string::npos) AppendLine(ObjectBuffer, preference.Line);
         AppendLine(ObjectBuffer, ">>");
     }
     AppendLine(ObjectBuffer, ">>");
@@ -327,8 +284,7 @@ void PDFClass::State::PutCatalog()
     WriteObject();
 }
 
-void PDFClass::State::PutXrefTrailer()
-{
+void PDFClass::State::PutXrefTrailer() {
     int S = NextObjectNumber();
     ObjectBuffer.clear();
     ObjectBuffer.reserve(static_cast<size_t>(S) * 20 + 200);

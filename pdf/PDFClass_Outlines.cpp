@@ -5,16 +5,13 @@
 #include "pdf/PDFError.h"
 #include "pdf/PDFOutlineTree.h"
 
-void PDFClass::State::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y)
-{
+void PDFClass::State::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y) {
     Bookmarks.Add(str_Text, iLevel, y == -1 ? CurrentY : y, CurrentPage);
 }
 
-void PDFClass::State::PutOutlines()
-{
+void PDFClass::State::PutOutlines() {
     const int count = Bookmarks.Count();
-    if (count == 0)
-        return;
+    if (count == 0) return;
     const std::vector<int> levelLast = Bookmarks.Link();
     const int base = Objects.Count() + 1;
     for (int i = 0; i < count; ++i) {
@@ -26,17 +23,12 @@ void PDFClass::State::PutOutlines()
         AppendLine(ObjectBuffer, ObjLine(n));
         AppendLine(ObjectBuffer, "<</Title (" + Literal(item.Text) + ")");
         AppendLine(ObjectBuffer, "/Parent " + Ref(base + item.Parent));
-        if (item.HasPrev)
-            AppendLine(ObjectBuffer, "/Prev " + Ref(base + item.Prev));
-        if (item.HasNext)
-            AppendLine(ObjectBuffer, "/Next " + Ref(base + item.Next));
-        if (item.HasFirst)
-            AppendLine(ObjectBuffer, "/First " + Ref(base + item.First));
-        if (item.HasLast)
-            AppendLine(ObjectBuffer, "/Last " + Ref(base + item.Last));
+        if (item.HasPrev) AppendLine(ObjectBuffer, "/Prev " + Ref(base + item.Prev));
+        if (item.HasNext) AppendLine(ObjectBuffer, "/Next " + Ref(base + item.Next));
+        if (item.HasFirst) AppendLine(ObjectBuffer, "/First " + Ref(base + item.First));
+        if (item.HasLast) AppendLine(ObjectBuffer, "/Last " + Ref(base + item.Last));
         double top = PageHeights[item.Page - 1] - item.Y * UnitFactor;
-        AppendLine(ObjectBuffer, "/Dest [" + Ref(PageObjects[item.Page - 1]) + " /XYZ 0 " + Num(top) +
-                                     " null]");
+        AppendLine(ObjectBuffer, "/Dest [" + Ref(PageObjects[item.Page - 1]) + " /XYZ 0 " + Num(top) + " null]");
         AppendLine(ObjectBuffer, "/Count 0>>");
         AppendLine(ObjectBuffer, "endobj");
         WriteObject();

@@ -43,30 +43,23 @@ constexpr std::array<PageFormat, 17> kPageFormats = {{
     {17, 595.44, 935.28},   // Folio
 }};
 
-std::string ProgramFolder()
-{
+std::string ProgramFolder() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::current_path(error).string() : exe.parent_path().string();
 }
 
-std::string Lower(std::string text)
-{
+std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
 } // namespace
 
-PDFClass::State::State(PDFServices services) : Services(std::move(services))
-{
-    PDFInit();
-}
+PDFClass::State::State(PDFServices services) : Services(std::move(services)) { PDFInit(); }
 
-void PDFClass::State::PDFInit()
-{
-    if (AfmFolder.empty())
-        AfmFolder = ProgramFolder();
+void PDFClass::State::PDFInit() {
+    if (AfmFolder.empty()) AfmFolder = ProgramFolder();
     PDFLoadAfm(AfmFolder);
     ClearDocumentTables();
     SizeSlot = 1;
@@ -95,45 +88,31 @@ void PDFClass::State::PDFInit()
     Subject.clear();
 }
 
-void PDFClass::State::PDFPathConfiguration(const std::string& sPathConfig)
-{
-    AfmFolder = sPathConfig;
-}
+void PDFClass::State::PDFPathConfiguration(const std::string& sPathConfig) { AfmFolder = sPathConfig; }
 
-void PDFClass::State::PDFSetViewerPreferences(int32_t pViewerPref)
-{
+void PDFClass::State::PDFSetViewerPreferences(int32_t pViewerPref) {
     ViewerPreferences = pViewerPref;
     ViewerPreferencesSet = true;
 }
 
-void PDFClass::State::PDFSetZoomMode(int32_t pZoomMode)
-{
-    ZoomMode = pZoomMode;
-}
+void PDFClass::State::PDFSetZoomMode(int32_t pZoomMode) { ZoomMode = pZoomMode; }
 
-void PDFClass::State::PDFSetLayoutMode(int32_t pLayoutMode)
-{
+void PDFClass::State::PDFSetLayoutMode(int32_t pLayoutMode) {
     LayoutMode = (pLayoutMode >= 0 && pLayoutMode <= 3) ? pLayoutMode : 0;
 }
 
-void PDFClass::State::PDFSetUnit(int32_t unitCode)
-{
+void PDFClass::State::PDFSetUnit(int32_t unitCode) {
     UnitFactor = unitCode == 0 ? 1 : unitCode == 1 ? kPointsPerMillimetre : kPointsPerCentimetre;
 }
 
-std::string PDFClass::State::PDFGetUnit() const
-{
-    if (UnitFactor == 1)
-        return "pt";
-    if (UnitFactor == kPointsPerMillimetre)
-        return "mm";
-    if (UnitFactor == kPointsPerCentimetre)
-        return "cm";
+std::string PDFClass::State::PDFGetUnit() const {
+    if (UnitFactor == 1) return "pt";
+    if (UnitFactor == kPointsPerMillimetre) return "mm";
+    if (UnitFactor == kPointsPerCentimetre) return "cm";
     return "";
 }
 
-void PDFClass::State::ExtendSizeSlots()
-{
+void PDFClass::State::ExtendSizeSlots() {
     if (static_cast<int>(PageWidths.size()) < SizeSlot) {
         PageWidths.resize(SizeSlot, 0);
         PageHeights.resize(SizeSlot, 0);
@@ -141,24 +120,20 @@ void PDFClass::State::ExtendSizeSlots()
     }
 }
 
-double PDFClass::State::CurrentPageHeight() const
-{
+double PDFClass::State::CurrentPageHeight() const {
     return SizeSlot <= static_cast<int>(PageHeights.size()) ? PageHeights[SizeSlot - 1] : 0;
 }
 
-void PDFClass::State::PDFFormatPage(int32_t formatCode)
-{
+void PDFClass::State::PDFFormatPage(int32_t formatCode) {
     ExtendSizeSlots();
     const PageFormat* format = &kPageFormats[0];
     for (const PageFormat& candidate : kPageFormats)
-        if (candidate.Code == formatCode)
-            format = &candidate;
+        if (candidate.Code == formatCode) format = &candidate;
     PageWidths[SizeSlot - 1] = format->Width;
     PageHeights[SizeSlot - 1] = format->Height;
 }
 
-void PDFClass::State::PDFFormatPage(const std::vector<double>& widthAndHeight)
-{
+void PDFClass::State::PDFFormatPage(const std::vector<double>& widthAndHeight) {
     if (widthAndHeight.size() != 2) {
         PDFFormatPage(0);
         return;
@@ -168,8 +143,7 @@ void PDFClass::State::PDFFormatPage(const std::vector<double>& widthAndHeight)
     PageHeights[SizeSlot - 1] = widthAndHeight[1];
 }
 
-void PDFClass::State::PDFOrientation(int32_t orientationCode)
-{
+void PDFClass::State::PDFOrientation(int32_t orientationCode) {
     ExtendSizeSlots();
     int16_t w = ToInt16(PageWidths[SizeSlot - 1]);
     int16_t h = ToInt16(PageHeights[SizeSlot - 1]);
@@ -179,70 +153,49 @@ void PDFClass::State::PDFOrientation(int32_t orientationCode)
     PageOrientations[SizeSlot - 1] = landscape ? 'l' : 'p';
 }
 
-int16_t PDFClass::State::PDFNbPage() const
-{
-    if (!Begun)
-        return -1;
+int16_t PDFClass::State::PDFNbPage() const {
+    if (!Begun) return -1;
     return static_cast<int16_t>(std::max<size_t>(1, PageContentObjects.size()));
 }
 
-void PDFClass::State::PDFPageHeight(double in_PageHeight)
-{
+void PDFClass::State::PDFPageHeight(double in_PageHeight) {
     ExtendSizeSlots();
     PageHeights[SizeSlot - 1] = in_PageHeight;
 }
 
-double PDFClass::State::PDFGetPageHeight() const
-{
-    return CurrentPageHeight();
-}
+double PDFClass::State::PDFGetPageHeight() const { return CurrentPageHeight(); }
 
-void PDFClass::State::PDFPageWidth(double in_PageWidth)
-{
+void PDFClass::State::PDFPageWidth(double in_PageWidth) {
     ExtendSizeSlots();
     PageWidths[SizeSlot - 1] = in_PageWidth;
 }
 
-double PDFClass::State::PDFGetPageWidth() const
-{
+double PDFClass::State::PDFGetPageWidth() const {
     return SizeSlot <= static_cast<int>(PageWidths.size()) ? PageWidths[SizeSlot - 1] : 0;
 }
 
-int16_t PDFClass::State::RoundedMargin(double value) const
-{
-    return ToInt16(value);
-}
+int16_t PDFClass::State::RoundedMargin(double value) const { return ToInt16(value); }
 
-void PDFClass::State::PDFSetMargins(int16_t in_left, int16_t in_top, int16_t in_right, int16_t in_bottom)
-{
+void PDFClass::State::PDFSetMargins(int16_t in_left, int16_t in_top, int16_t in_right, int16_t in_bottom) {
     LeftMargin = in_left;
     TopMargin = in_top;
     RightMargin = in_right == -1 ? in_left : in_right;
     BottomMargin = in_bottom == -1 ? in_top : in_bottom;
 }
 
-int16_t PDFClass::State::PDFGetX() const
-{
-    return ToInt16(CurrentX);
-}
+int16_t PDFClass::State::PDFGetX() const { return ToInt16(CurrentX); }
 
-int16_t PDFClass::State::PDFGetY() const
-{
-    return ToInt16(CurrentY);
-}
+int16_t PDFClass::State::PDFGetY() const { return ToInt16(CurrentY); }
 
-void PDFClass::State::PDFFileName(const std::string& str_FileName)
-{
+void PDFClass::State::PDFFileName(const std::string& str_FileName) {
     FileName = str_FileName;
-    if (str_FileName.empty())
-        return;
+    if (str_FileName.empty()) return;
     fs::path target(str_FileName);
     std::string name = target.filename().string();
     OutputPath = target.string();
     using Result = pdfwriter::PDFOutputFile::OpenResult;
     Result result = OutStream.Open(target);
-    if (result != Result::PermissionDenied)
-        return;
+    if (result != Result::PermissionDenied) return;
     // A PDF reader may hold the old file; ask its window to close and try once more.
     Services.CloseWindowTitled("Adobe Reader - [" + name + "]");
     Services.Sleep(17);
@@ -250,12 +203,10 @@ void PDFClass::State::PDFFileName(const std::string& str_FileName)
         throw PDFError(PDFErrors::PermissionDenied, "Permission denied: " + OutputPath);
 }
 
-void PDFClass::State::PDFLoadAfm(const std::string& sPathAFM)
-{
+void PDFClass::State::PDFLoadAfm(const std::string& sPathAFM) {
     std::error_code error;
     fs::directory_iterator listing(fs::path(sPathAFM), error);
-    if (error)
-        throw PDFError(PDFErrors::PathNotFound, "Path not found: " + sPathAFM);
+    if (error) throw PDFError(PDFErrors::PathNotFound, "Path not found: " + sPathAFM);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : listing) {
         std::string fileName = entry.path().filename().string();
@@ -263,8 +214,7 @@ void PDFClass::State::PDFLoadAfm(const std::string& sPathAFM)
         if (entry.is_regular_file(error) && Lower(entry.path().extension().string()) == ".afm")
             names.push_back(fileName.substr(0, fileName.size() - 4));
     }
-    if (names.empty())
-        return;
+    if (names.empty()) return;
     // Listed in name order whatever the letter case, so the font numbers do
     // not depend on the order the file system happens to keep.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

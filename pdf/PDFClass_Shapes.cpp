@@ -10,30 +10,25 @@
 
 namespace {
 
-constexpr double kBezierCircle = 11.0 / 20.0;  // control-point factor of a quarter ellipse
+constexpr double kBezierCircle = 11.0 / 20.0; // control-point factor of a quarter ellipse
 
 struct Paint {
-    const char* Shape;      // ellipse and polygon
+    const char* Shape; // ellipse and polygon
     const char* Rectangle;
 };
 
-Paint PaintFor(const std::string& drawMode)
-{
-    if (drawMode == "D")
-        return {"h f", "f"};
-    if (drawMode == "DB")
-        return {"B", "B"};
+Paint PaintFor(const std::string& drawMode) {
+    if (drawMode == "D") return {"h f", "f"};
+    if (drawMode == "DB") return {"B", "B"};
     return {"s", "s"};
 }
 
 } // namespace
 
-std::string PDFClass::State::DashPattern(int32_t style) const
-{
+std::string PDFClass::State::DashPattern(int32_t style) const {
     auto lengths = [this](std::initializer_list<int> multiples) {
         std::string line = "[";
-        for (int m : multiples)
-            line += std::to_string(static_cast<int64_t>(std::floor(m * UnitFactor))) + " ";
+        for (int m : multiples) line += std::to_string(static_cast<int64_t>(std::floor(m * UnitFactor))) + " ";
         return line + "] 0 d";
     };
     switch (style) {
@@ -44,44 +39,30 @@ std::string PDFClass::State::DashPattern(int32_t style) const
     }
 }
 
-void PDFClass::State::PDFSetLineStyle(int32_t pLineStyle)
-{
-    DashOperator = DashPattern(pLineStyle);
-}
+void PDFClass::State::PDFSetLineStyle(int32_t pLineStyle) { DashOperator = DashPattern(pLineStyle); }
 
-void PDFClass::State::PDFSetDrawMode(int32_t pDrawMode)
-{
+void PDFClass::State::PDFSetDrawMode(int32_t pDrawMode) {
     DrawModeOperator = pDrawMode == 1 ? "D" : pDrawMode == 2 ? "DB" : "";
 }
 
-void PDFClass::State::MoveTo(double x, double y)
-{
-    Content(PointX(x) + " " + PointY(y) + " m");
-}
+void PDFClass::State::MoveTo(double x, double y) { Content(PointX(x) + " " + PointY(y) + " m"); }
 
-void PDFClass::State::LineTo(double x, double y)
-{
-    Content(PointX(x) + " " + PointY(y) + " l");
-}
+void PDFClass::State::LineTo(double x, double y) { Content(PointX(x) + " " + PointY(y) + " l"); }
 
-std::string PDFClass::State::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) const
-{
+std::string PDFClass::State::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) const {
     return Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x3) + " " + Num(y3) + " c";
 }
 
-void PDFClass::State::DrawModeColourLines()
-{
+void PDFClass::State::DrawModeColourLines() {
     if (DrawModeOperator.empty()) {
         Content(LineColorOp);
     } else {
         Content(DrawColorOp);
-        if (DrawModeOperator == "DB")
-            Content(LineColorOp);
+        if (DrawModeOperator == "DB") Content(LineColorOp);
     }
 }
 
-void PDFClass::State::StraightLine(const char* kind, double x1, double y1, double x2, double y2)
-{
+void PDFClass::State::StraightLine(const char* kind, double x1, double y1, double x2, double y2) {
     Content(std::string("%DEBUT_") + kind + "/%");
     Content(DashOperator);
     MoveTo(x1, y1);
@@ -92,40 +73,33 @@ void PDFClass::State::StraightLine(const char* kind, double x1, double y1, doubl
 }
 
 // Later filled shapes and cells take the stroke colour as their fill.
-void PDFClass::State::DrawColourFromLineColour()
-{
+void PDFClass::State::DrawColourFromLineColour() {
     std::string op = LineColorOp;
-    if (op.size() >= 2 && op.compare(op.size() - 2, 2, "RG") == 0)
-        DrawColorOp = op.substr(0, op.size() - 2) + "rg";
-    else if (!op.empty())
-        DrawColorOp = op.substr(0, op.size() - 1) + "g";
+    if (op.size() >= 2 && op.compare(op.size() - 2, 2, "RG") == 0) DrawColorOp = op.substr(0, op.size() - 2) + "rg";
+    else if (!op.empty()) DrawColorOp = op.substr(0, op.size() - 1) + "g";
 }
 
-void PDFClass::State::PDFDrawLine(double X1, double Y1, double X2, double Y2)
-{
+void PDFClass::State::PDFDrawLine(double X1, double Y1, double X2, double Y2) {
     StraightLine("LN", X1, Y1, X2, Y2);
     CurrentX = std::max(X1, X2);
     CurrentY = std::max(Y1, Y2);
 }
 
-void PDFClass::State::PDFDrawLineHor(double x, double y, double w)
-{
+void PDFClass::State::PDFDrawLineHor(double x, double y, double w) {
     DrawColourFromLineColour();
     StraightLine("LNH", x, y, x + w, y);
     CurrentX = x + w;
     CurrentY = y;
 }
 
-void PDFClass::State::PDFDrawLineVer(double x, double y, double H)
-{
+void PDFClass::State::PDFDrawLineVer(double x, double y, double H) {
     DrawColourFromLineColour();
     StraightLine("LNV", x, y, x, y + H);
     CurrentX = x;
     CurrentY = y + H;
 }
 
-void PDFClass::State::PDFDrawRectangle(double x, double y, double w, double H, const std::string& URLLink)
-{
+void PDFClass::State::PDFDrawRectangle(double x, double y, double w, double H, const std::string& URLLink) {
     Content("%DEBUT_RECT/%");
     DrawModeColourLines();
     Content(DashOperator);
@@ -143,10 +117,8 @@ void PDFClass::State::PDFDrawRectangle(double x, double y, double w, double H, c
     CurrentY = y + H;
 }
 
-void PDFClass::State::PDFDrawEllipse(double x, double y, double rx, double ry, const std::string& URLLink)
-{
-    if (ry == 0)
-        ry = rx;
+void PDFClass::State::PDFDrawEllipse(double x, double y, double rx, double ry, const std::string& URLLink) {
+    if (ry == 0) ry = rx;
     const double a = rx / 2, b = ry / 2, kappa = kBezierCircle;
     const double H = CurrentPageHeight(), k = UnitFactor;
     auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -169,8 +141,7 @@ void PDFClass::State::PDFDrawEllipse(double x, double y, double rx, double ry, c
     CurrentY = y + b;
 }
 
-void PDFClass::State::PDFDrawPolygon(const std::vector<double>& pParam)
-{
+void PDFClass::State::PDFDrawPolygon(const std::vector<double>& pParam) {
     auto element = [&](size_t i) {
         if (i >= pParam.size())
             throw PDFError(PDFErrors::SubscriptOutOfRange, "A polygon needs an x and a y for every point");
@@ -180,8 +151,7 @@ void PDFClass::State::PDFDrawPolygon(const std::vector<double>& pParam)
     Content("%DEBUT_POLY/%");
     Content(DashOperator);
     MoveTo(element(0), element(1));
-    for (size_t i = 2; i + 1 <= pParam.size(); i += 2)
-        LineTo(element(i), element(i + 1));
+    for (size_t i = 2; i + 1 <= pParam.size(); i += 2) LineTo(element(i), element(i + 1));
     LineTo(element(0), element(1));
     Content(Num(LineWidth * UnitFactor) + " w " + PaintFor(DrawModeOperator).Shape);
     Content("%FIN_POLY/%");

@@ -9,8 +9,7 @@
 namespace pdfwriter {
 namespace {
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target)
-{
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     std::random_device random;
     std::filesystem::path name = target.filename();
     name += ".tmp" + std::to_string(random() % 1000000);
@@ -19,13 +18,9 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target)
 
 } // namespace
 
-PDFOutputFile::~PDFOutputFile()
-{
-    Discard();
-}
+PDFOutputFile::~PDFOutputFile() { Discard(); }
 
-PDFOutputFile::OpenResult PDFOutputFile::Open(const std::filesystem::path& target)
-{
+PDFOutputFile::OpenResult PDFOutputFile::Open(const std::filesystem::path& target) {
     Discard();
     // The temporary is created exclusively: a name that already exists, a
     // planted link included, is never opened, only another name tried.
@@ -46,23 +41,18 @@ PDFOutputFile::OpenResult PDFOutputFile::Open(const std::filesystem::path& targe
     return OpenResult::Failed;
 }
 
-void PDFOutputFile::Write(std::string_view bytes)
-{
-    if (!file_)
-        throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
+void PDFOutputFile::Write(std::string_view bytes) {
+    if (!file_) throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         throw PDFError(PDFErrors::FileAccess, "Cannot write " + temporary_.string());
 }
 
-void PDFOutputFile::Commit()
-{
-    if (!file_)
-        throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
+void PDFOutputFile::Commit() {
+    if (!file_) throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
     bool written = std::fclose(file_) == 0;
     file_ = nullptr;
     std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary_, target_, error);
+    if (written) std::filesystem::rename(temporary_, target_, error);
     if (!written || error) {
         Discard();
         throw PDFError(PDFErrors::FileAccess, "Cannot write " + target_.string());
@@ -70,8 +60,7 @@ void PDFOutputFile::Commit()
     temporary_.clear();
 }
 
-void PDFOutputFile::Discard()
-{
+void PDFOutputFile::Discard() {
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;

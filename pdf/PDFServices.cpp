@@ -3,8 +3,7 @@
 #include <chrono>
 #include <thread>
 
-PDFServices DefaultPDFServices()
-{
+PDFServices DefaultPDFServices() {
     PDFServices services;
     services.ShowMessage = [](const std::string&, const std::string&, PDFMessageIcon) {};
     services.OpenDocument = [](const std::string&) {};

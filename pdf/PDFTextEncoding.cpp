@@ -7,26 +7,21 @@ namespace pdfwriter {
 namespace {
 
 // Code points of the bytes 0x80-0x9F in Windows-1252; 0 where unassigned.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHighControls = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char AnsiByte(char32_t code)
-{
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<char>(code);
+char AnsiByte(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
     for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == code && code != 0)
-            return static_cast<char>(0x80 + i);
+        if (kHighControls[i] == code && code != 0) return static_cast<char>(0x80 + i);
     return '?';
 }
 
 // Decodes one UTF-8 sequence at `pos`, advancing it; false for a bad one
 // (then `pos` has moved past the offending byte).
-bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& code)
-{
+bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& code) {
     auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     uint8_t lead = byte(pos++);
     int extra;
@@ -34,13 +29,18 @@ bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& code)
         code = lead;
         return true;
     }
-    if ((lead & 0xE0) == 0xC0) { code = lead & 0x1F; extra = 1; }
-    else if ((lead & 0xF0) == 0xE0) { code = lead & 0x0F; extra = 2; }
-    else if ((lead & 0xF8) == 0xF0) { code = lead & 0x07; extra = 3; }
-    else return false;
+    if ((lead & 0xE0) == 0xC0) {
+        code = lead & 0x1F;
+        extra = 1;
+    } else if ((lead & 0xF0) == 0xE0) {
+        code = lead & 0x0F;
+        extra = 2;
+    } else if ((lead & 0xF8) == 0xF0) {
+        code = lead & 0x07;
+        extra = 3;
+    } else return false;
     for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80)
-            return false;
+        if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return false;
         code = (code << 6) | (byte(pos++) & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
@@ -49,8 +49,7 @@ bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& code)
 
 } // namespace
 
-std::string ToAnsi(const std::string& utf8)
-{
+std::string ToAnsi(const std::string& utf8) {
     std::string ansi;
     ansi.reserve(utf8.size());
     size_t pos = 0;
@@ -61,25 +60,20 @@ std::string ToAnsi(const std::string& utf8)
     return ansi;
 }
 
-std::string EscapeLiteral(const std::string& ansi)
-{
+std::string EscapeLiteral(const std::string& ansi) {
     std::string escaped;
     escaped.reserve(ansi.size());
     for (char c : ansi) {
-        if (c == '\\' || c == '(' || c == ')')
-            escaped += '\\';
+        if (c == '\\' || c == '(' || c == ')') escaped += '\\';
         escaped += c;
     }
     return escaped;
 }
 
-int CountOccurrences(const std::string& text, const std::string& part)
-{
-    if (part.empty())
-        return 0;
+int CountOccurrences(const std::string& text, const std::string& part) {
+    if (part.empty()) return 0;
     int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
 }
 

@@ -95,10 +95,8 @@ void ForEachRowBand(int64_t rows, int64_t pixelsPerRow, const std::function<void
     // waits for a pool that is busy (a band may itself run in the pool).
     int started = 0;
     for (QRunnable* helper : helpers) {
-        if (pool->tryTake(helper))
-            delete helper;
-        else
-            ++started;
+        if (pool->tryTake(helper)) delete helper;
+        else ++started;
     }
     std::unique_lock<std::mutex> guard(shared->lock);
     shared->helperDone.wait(guard, [&] { return shared->helpersDone == started; });

@@ -10,16 +10,36 @@ namespace platform {
 using HANDLE = void*;
 using HGDIOBJ = void*;
 
-struct HBITMAP__ { int unused; };
-struct HBRUSH__ { int unused; };
-struct HPEN__ { int unused; };
-struct HDC__ { int unused; };
-struct HWND__ { int unused; };
-struct HICON__ { int unused; };
-struct HMETAFILE__ { int unused; };
-struct HENHMETAFILE__ { int unused; };
-struct HGLOBAL__ { int unused; };
-struct HRGN__ { int unused; };
+struct HBITMAP__ {
+    int unused;
+};
+struct HBRUSH__ {
+    int unused;
+};
+struct HPEN__ {
+    int unused;
+};
+struct HDC__ {
+    int unused;
+};
+struct HWND__ {
+    int unused;
+};
+struct HICON__ {
+    int unused;
+};
+struct HMETAFILE__ {
+    int unused;
+};
+struct HENHMETAFILE__ {
+    int unused;
+};
+struct HGLOBAL__ {
+    int unused;
+};
+struct HRGN__ {
+    int unused;
+};
 
 using HBITMAP = HBITMAP__*;
 using HBRUSH = HBRUSH__*;

@@ -1,7 +1,7 @@
 #include "project/dFileArc.h"
 
-#include "platform/kernel/safe_file_write.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/safe_file_write.h"
 #include "platform/little_endian.h"
 #include "project/ArcError.h"
 #include "project/EntryName.h"

@@ -73,8 +73,7 @@ struct OwnedPDFClass {
 // A writer with its own document, which lives as long as the writer.
 class OwningPDFClassWriter : private OwnedPDFClass, public PDFClassWriter {
 public:
-    explicit OwningPDFClassWriter(BuildWindow& window)
-        : OwnedPDFClass(ServicesFor(window)), PDFClassWriter(document) {}
+    explicit OwningPDFClassWriter(BuildWindow& window) : OwnedPDFClass(ServicesFor(window)), PDFClassWriter(document) {}
 };
 
 } // namespace
@@ -83,6 +82,4 @@ std::unique_ptr<BuildWriter> MakePDFClassWriter(BuildWindow& window) {
     return std::make_unique<OwningPDFClassWriter>(window);
 }
 
-std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf) {
-    return std::make_unique<PDFClassWriter>(pdf);
-}
+std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf) { return std::make_unique<PDFClassWriter>(pdf); }

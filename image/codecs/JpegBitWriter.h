@@ -47,8 +47,7 @@ public:
 private:
     void EmitByte(uint8_t byte) {
         out_[position_++] = byte;
-        if (byte == 0xFF)
-            out_[position_++] = 0x00;
+        if (byte == 0xFF) out_[position_++] = 0x00;
     }
 
     void EmitWord(uint32_t word) {
@@ -62,8 +61,7 @@ private:
             p[3] = uint8_t(word);
             position_ += 4;
         } else {
-            for (int shift = 24; shift >= 0; shift -= 8)
-                EmitByte(uint8_t(word >> shift));
+            for (int shift = 24; shift >= 0; shift -= 8) EmitByte(uint8_t(word >> shift));
         }
     }
 

@@ -26,8 +26,7 @@ bool MakeTable(HuffmanTable& table, const FrequencyArray& frequencies, int large
 
 size_t HuffmanTable::SymbolCount() const {
     size_t count = 0;
-    for (uint8_t n : bits)
-        count += n;
+    for (uint8_t n : bits) count += n;
     return count;
 }
 
@@ -49,13 +48,11 @@ void CountACFrequencies(const JpegCoefficients& image, int component, FrequencyA
             int k = __builtin_ctzll(remaining);
             remaining &= remaining - 1;
             int run = k - last - 1;
-            for (; run > 15; run -= 16)
-                ++frequencies[0xF0];
+            for (; run > 15; run -= 16) ++frequencies[0xF0];
             ++frequencies[run * 16 + Category(block[k])];
             last = k;
         }
-        if (last != 63)
-            ++frequencies[0x00];
+        if (last != 63) ++frequencies[0x00];
     }
 }
 
@@ -82,8 +79,7 @@ void OptimizeHuffmanLengths(HuffmanTable& table, FrequencyArray frequencies) {
                 least = frequencies[i];
                 c2 = i;
             }
-        if (c2 < 0)
-            break;
+        if (c2 < 0) break;
 
         frequencies[c1] += frequencies[c2];
         frequencies[c2] = 0;
@@ -115,8 +111,7 @@ void OptimizeHuffmanLengths(HuffmanTable& table, FrequencyArray frequencies) {
     for (int i = largestSize; i > 16; --i)
         while (countOfSize[i] > 0) {
             int j = i - 2;
-            while (j > 1 && countOfSize[j] == 0)
-                --j;
+            while (j > 1 && countOfSize[j] == 0) --j;
             countOfSize[i] -= 2;
             ++countOfSize[i - 1];
             countOfSize[j + 1] += 2;
@@ -124,17 +119,14 @@ void OptimizeHuffmanLengths(HuffmanTable& table, FrequencyArray frequencies) {
         }
     // Drop the reserved code point: it is one of the longest codes.
     int longest = std::min(largestSize, 16);
-    while (longest > 0 && countOfSize[longest] == 0)
-        --longest;
+    while (longest > 0 && countOfSize[longest] == 0) --longest;
     --countOfSize[longest];
 
-    for (int i = 0; i < 16; ++i)
-        table.bits[i] = uint8_t(countOfSize[i + 1]);
+    for (int i = 0; i < 16; ++i) table.bits[i] = uint8_t(countOfSize[i + 1]);
     size_t next = 0;
     for (int size = 1; size <= largestSize; ++size)
         for (int symbol = 0; symbol < 256; ++symbol)
-            if (codeSize[symbol] == size)
-                table.huffval[next++] = uint8_t(symbol);
+            if (codeSize[symbol] == size) table.huffval[next++] = uint8_t(symbol);
 }
 
 bool BuildHuffmanCodes(HuffmanTable& table, int largestSymbol) {
@@ -144,17 +136,14 @@ bool BuildHuffmanCodes(HuffmanTable& table, int largestSymbol) {
     size_t assigned = 0;
     for (int length = 1; length <= 16; ++length) {
         size_t count = table.bits[length - 1];
-        if (assigned + count > 256)
-            return false;
+        if (assigned + count > 256) return false;
         for (size_t i = 0; i < count; ++i) {
             int symbol = table.huffval[assigned++];
-            if (symbol > largestSymbol || table.length[symbol] != 0)
-                return false;
+            if (symbol > largestSymbol || table.length[symbol] != 0) return false;
             table.length[symbol] = uint8_t(length);
             table.code[symbol] = uint16_t(code++);
         }
-        if (code >= (1u << length))
-            return false;
+        if (code >= (1u << length)) return false;
         code <<= 1;
     }
     return assigned > 0;
@@ -168,17 +157,13 @@ std::optional<JpegHuffmanTables> PrepareTables(const JpegCoefficients& image) {
         const int first = table == 0 ? 0 : 1, last = table == 0 ? 0 : 2;
 
         FrequencyArray frequencies{};
-        for (int component = first; component <= last; ++component)
-            CountDCFrequencies(image, component, frequencies);
-        if (!MakeTable(tables.dc[table], frequencies, kLargestDcSymbol))
-            return std::nullopt;
+        for (int component = first; component <= last; ++component) CountDCFrequencies(image, component, frequencies);
+        if (!MakeTable(tables.dc[table], frequencies, kLargestDcSymbol)) return std::nullopt;
         AddToEstimate(tables.dc[table], frequencies, false, bits);
 
         frequencies.fill(0);
-        for (int component = first; component <= last; ++component)
-            CountACFrequencies(image, component, frequencies);
-        if (!MakeTable(tables.ac[table], frequencies, kLargestAcSymbol))
-            return std::nullopt;
+        for (int component = first; component <= last; ++component) CountACFrequencies(image, component, frequencies);
+        if (!MakeTable(tables.ac[table], frequencies, kLargestAcSymbol)) return std::nullopt;
         AddToEstimate(tables.ac[table], frequencies, true, bits);
     }
     tables.estimatedBytes = size_t((bits + 7) / 8);

@@ -16,10 +16,10 @@ namespace jpeg {
 using FrequencyArray = std::array<int64_t, 257>;
 
 struct HuffmanTable {
-    std::array<uint8_t, 16> bits{};      // number of codes of each length 1..16
-    std::array<uint8_t, 256> huffval{};  // symbols by increasing code length
-    std::array<uint16_t, 256> code{};    // per symbol, right-aligned
-    std::array<uint8_t, 256> length{};   // per symbol; 0 = no code
+    std::array<uint8_t, 16> bits{};     // number of codes of each length 1..16
+    std::array<uint8_t, 256> huffval{}; // symbols by increasing code length
+    std::array<uint16_t, 256> code{};   // per symbol, right-aligned
+    std::array<uint8_t, 256> length{};  // per symbol; 0 = no code
 
     size_t SymbolCount() const;
 };

@@ -33,20 +33,17 @@ constexpr std::array<uint8_t, 64> BuildZigzag() {
 
 // The standard example tables for luminance and chrominance, natural order.
 constexpr std::array<uint8_t, 64> kLuminanceNatural = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    16, 11,  10,  16, 24, 40, 51, 61, 12,  12,  14,  19,  26, 58, 60, 55,  14,  13,  16,  24, 40, 57,
+    69, 56,  14,  17, 22, 29, 51, 87, 80,  62,  18,  22,  37, 56, 68, 109, 103, 77,  24,  35, 55, 64,
+    81, 104, 113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98,  112, 100, 103, 99};
 constexpr std::array<uint8_t, 64> kChrominanceNatural = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
-    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
+    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
 // 1 / (a[k] x 2 sqrt 2) with a[0] = 1 and a[k] = sqrt 2 cos(k pi / 16).
-constexpr std::array<double, 8> kAanScale = {0.353553390593273, 0.25489778955208,  0.270598050073098,
-                                             0.300672443467523, 0.353553390593273, 0.449988111568207,
-                                             0.653281482438186, 1.28145772387074};
+constexpr std::array<double, 8> kAanScale = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
+                                             0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
 
 QuantTable ScaleTable(const std::array<uint8_t, 64>& natural, double scale) {
     QuantTable table{};
@@ -62,8 +59,7 @@ QuantTable ScaleTable(const std::array<uint8_t, 64>& natural, double scale) {
 const std::array<uint8_t, 64> kZigzagPosition = BuildZigzag();
 
 std::optional<QuantTables> SetQuality(uint8_t quality) {
-    if (quality == 0)
-        return std::nullopt;
+    if (quality == 0) return std::nullopt;
     double scale = quality < 50 ? std::nearbyint(5000.0 / quality) : quality > 100 ? 0.0 : 200.0 - 2.0 * quality;
     return QuantTables{ScaleTable(kLuminanceNatural, scale), ScaleTable(kChrominanceNatural, scale)};
 }

@@ -21,8 +21,7 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
             cHost.Alpha(AlphaKinds::None);
             return true;
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     cHost.DestroyDIB();
     return false;
 }

@@ -70,8 +70,7 @@ bool SampleImage(const cDib32& host, platform::COLORREF fillColor, const QuantLa
     const int32_t width = host.Width();
     const int32_t height = host.Height();
     const uint8_t* bits = host.BitsPointer();
-    if (width <= 0 || height <= 0 || bits == nullptr)
-        return false;
+    if (width <= 0 || height <= 0 || bits == nullptr) return false;
 
     out.blocksWide = (width + 7) / 8;
     out.blocksHigh = (height + 7) / 8;
@@ -94,10 +93,8 @@ bool SampleImage(const cDib32& host, platform::COLORREF fillColor, const QuantLa
             // image repeat its last row.
             for (int row = 0; row < 8; ++row) {
                 int32_t y = blockRow * 8 + row;
-                if (y < height)
-                    ConvertRow(bits + size_t(height - 1 - y) * rowBytes, width, fill, strip, row);
-                else
-                    CopyRow(strip, row - 1, row);
+                if (y < height) ConvertRow(bits + size_t(height - 1 - y) * rowBytes, width, fill, strip, row);
+                else CopyRow(strip, row - 1, row);
             }
             for (int32_t blockColumn = 0; blockColumn < out.blocksWide; ++blockColumn, ++blockIndex)
                 for (int component = 0; component < kComponents; ++component) {

@@ -33,14 +33,12 @@ void EncodeBlock(JpegBitWriter& writer, const int16_t* block, uint64_t nonzeroAc
         int k = __builtin_ctzll(nonzeroAc);
         nonzeroAc &= nonzeroAc - 1;
         int run = k - last - 1;
-        for (; run > 15; run -= 16)
-            writer.PutBits(acTable.code[0xF0], acTable.length[0xF0]);
+        for (; run > 15; run -= 16) writer.PutBits(acTable.code[0xF0], acTable.length[0xF0]);
         category = Category(block[k]);
         PutSymbolAndValue(writer, acTable, run * 16 + category, category, block[k]);
         last = k;
     }
-    if (last != 63)
-        writer.PutBits(acTable.code[0x00], acTable.length[0x00]);
+    if (last != 63) writer.PutBits(acTable.code[0x00], acTable.length[0x00]);
 }
 
 } // namespace

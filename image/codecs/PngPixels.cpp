@@ -25,13 +25,18 @@ struct Pass {
     int32_t columnStep;
 };
 constexpr std::array<Pass, 8> kPasses = {{
-    {0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4}, {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}, {0, 0, 1, 1},
+    {0, 0, 8, 8},
+    {0, 4, 8, 8},
+    {4, 0, 8, 4},
+    {0, 2, 4, 4},
+    {2, 0, 4, 2},
+    {0, 1, 2, 2},
+    {1, 0, 2, 1},
+    {0, 0, 1, 1},
 }};
 constexpr size_t kWholeImage = 7;
 
-int32_t PassExtent(int32_t size, int32_t start, int32_t step) {
-    return size / step + (size % step > start ? 1 : 0);
-}
+int32_t PassExtent(int32_t size, int32_t start, int32_t step) { return size / step + (size % step > start ? 1 : 0); }
 
 uint32_t PremultipliedPixel(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
     using modParsers::PremultiplyChannel;
@@ -59,8 +64,8 @@ public:
             switch (format_.colourType) {
             case PngColourTypes::Rgb:
                 for (int32_t i = 0, x = first; i < pixels; ++i, x += step, row += 3) {
-                    const bool clear = keyed && row[0] == (key[0] & 0xFF) && row[1] == (key[1] & 0xFF) &&
-                                       row[2] == (key[2] & 0xFF);
+                    const bool clear =
+                        keyed && row[0] == (key[0] & 0xFF) && row[1] == (key[1] & 0xFF) && row[2] == (key[2] & 0xFF);
                     StorePixel(hostRow, x, clear ? 0 : PremultipliedPixel(row[0], row[1], row[2], 255));
                 }
                 return true;
@@ -186,7 +191,8 @@ bool DecodePass(uint8_t* data, const Pass& pass, int32_t passWidth, int32_t pass
 
 bool IsValidFormat(uint8_t colourType, uint8_t bitDepth) {
     switch (colourType) {
-    case PngColourTypes::Grey: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case PngColourTypes::Grey:
+        return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
     case PngColourTypes::Palette: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
     case PngColourTypes::Rgb:
     case PngColourTypes::GreyAlpha:

@@ -28,10 +28,10 @@ struct PngFormat {
 
 // The colour information of the chunks besides IHDR.
 struct PngColours {
-    std::vector<uint8_t> palette;                // PLTE: R, G, B per entry; empty when none
-    std::vector<uint8_t> paletteAlpha;           // tRNS of a palette image, 256 entries; empty when none
-    bool hasKey = false;                         // tRNS of a grey or RGB image was read
-    std::array<uint16_t, 3> key{};               // grey in [0]; or red, green, blue
+    std::vector<uint8_t> palette;      // PLTE: R, G, B per entry; empty when none
+    std::vector<uint8_t> paletteAlpha; // tRNS of a palette image, 256 entries; empty when none
+    bool hasKey = false;               // tRNS of a grey or RGB image was read
+    std::array<uint16_t, 3> key{};     // grey in [0]; or red, green, blue
 
     void ClearTransparency() {
         paletteAlpha.clear();
@@ -62,7 +62,6 @@ void UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t r
 // over a zero-filled image of the format's size (row 0 at the bottom).
 // False when a palette index lies beyond the palette, an interlaced row has
 // an unknown filter, or the data are too short for the image.
-bool DecodeImage(std::span<uint8_t> inflated, const PngFormat& format, const PngColours& colours,
-                 const ByteView& host);
+bool DecodeImage(std::span<uint8_t> inflated, const PngFormat& format, const PngColours& colours, const ByteView& host);
 
 } // namespace PngPixels

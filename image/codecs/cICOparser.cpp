@@ -9,9 +9,9 @@
 #include "image/codecs/cPNGparser.h"
 #include "image/modParsers.h"
 
+#include "platform/big_endian.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
-#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 #include "platform/png_signature.h"
 
@@ -72,7 +72,8 @@ std::vector<uint8_t> ReadAndMask(HDC dc, HBITMAP mask, int32_t maskHeight, int32
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* row = &pixels[size_t(maskHeight - height + y) * size_t(width) * 4];
         for (int32_t x = 0; x < width; ++x)
-            if (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2]) bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+            if (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2])
+                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
     }
     return bits;
 }
@@ -181,8 +182,7 @@ bool cICOparser::ValidatePNGEntry(Entry& entry) {
         return false;
     }
     const auto png = bytes_.subspan(entry.imageOffset, entry.bytesInRes);
-    if (!platform::StartsWithPngSignature(png) || *ReadLE32(png, 12) != kIhdr)
-        return false;
+    if (!platform::StartsWithPngSignature(png) || *ReadLE32(png, 12) != kIhdr) return false;
     const uint32_t width = *ReadBE32(png, 16);
     const uint32_t height = *ReadBE32(png, 20);
     if (width >= 1 && width <= 256) entry.width = ByteFromSize(int32_t(width));
@@ -234,8 +234,8 @@ int32_t cICOparser::SelectBestIcon(int32_t desiredWidth, int32_t desiredHeight, 
     return chosen != 0 ? chosen : 1;
 }
 
-bool cICOparser::LoadStream(std::span<const uint8_t> stream, int32_t desiredWidth, int32_t desiredHeight,
-                            cDib32* cHost, int32_t icoBitDepth, GdiToken GlobalToken) {
+bool cICOparser::LoadStream(std::span<const uint8_t> stream, int32_t desiredWidth, int32_t desiredHeight, cDib32* cHost,
+                            int32_t icoBitDepth, GdiToken GlobalToken) {
     // The view of the caller's bytes goes on every way out; the entry gets stay.
     bytes_ = stream;
     struct DropView {
@@ -298,8 +298,8 @@ bool cICOparser::DecodeBitmapEntry(int32_t Index, cDib32& cHost) {
 
     if (!cHost.InitializeDIB(width, height)) return true;
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, bytes_.data() + colourOffset, &description,
-                                    DIB_RGB_COLORS);
+    HBITMAP bitmap =
+        CreateDIBitmap(screen, &header, CBM_INIT, bytes_.data() + colourOffset, &description, DIB_RGB_COLORS);
     if (bitmap == nullptr) {
         ReleaseDC(nullptr, screen);
         cHost.DestroyDIB();

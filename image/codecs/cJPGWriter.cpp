@@ -6,8 +6,8 @@
 #include "image/codecs/JpegSampling.h"
 #include "image/codecs/JpegScan.h"
 
-#include "platform/kernel/safe_file_write.h"
 #include "image/cDib32.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <new>
 #include <optional>
@@ -28,8 +28,7 @@ std::optional<std::vector<uint8_t>> EncodeFile(const cDib32& host, const jpeg::Q
                      MakeQuantLayout(PrepareQuantTable(quant.chrominance)), coefficients))
         return std::nullopt;
     std::optional<JpegHuffmanTables> huffman = PrepareTables(coefficients);
-    if (!huffman)
-        return std::nullopt;
+    if (!huffman) return std::nullopt;
 
     std::vector<uint8_t> file;
     // A first guess only: the writer grows the buffer whenever it must.
@@ -56,14 +55,11 @@ bool cJPGWriter::SaveJPG(const std::string& Filename, ByteArray& outStream, cons
         host.Height() > kLargestSide)
         return false;
     std::optional<jpeg::QuantTables> quant = jpeg::SetQuality(Quality);
-    if (!quant)
-        return false;
+    if (!quant) return false;
     try {
         std::optional<std::vector<uint8_t>> file = EncodeFile(host, *quant, TransFillColor);
-        if (!file)
-            return false;
-        if (!Filename.empty())
-            return ReplaceFileContents(Filename, *file);
+        if (!file) return false;
+        if (!Filename.empty()) return ReplaceFileContents(Filename, *file);
         outStream = ByteArray(std::move(*file), 0);
         return true;
     } catch (const std::bad_alloc&) {

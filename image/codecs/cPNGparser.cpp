@@ -125,8 +125,7 @@ bool cPNGparser::ReadIHDR(const PngChunk& chunk, bool crcNoted) {
     const uint8_t depth = data[8];
     const uint8_t colourType = data[9];
     const uint8_t interlace = data[12];
-    if (data[10] != 0 || data[11] != 0 || !PngPixels::IsValidFormat(colourType, depth) || interlace > 1)
-        return false;
+    if (data[10] != 0 || data[11] != 0 || !PngPixels::IsValidFormat(colourType, depth) || interlace > 1) return false;
     if (int64_t(width) * int64_t(height) > platform::MaxImageBytes() / 4) return false;
     format_ = PngFormat{width, height, depth, colourType, interlace};
     expectedSize_ = PngPixels::CalcInflatedSize(format_);
@@ -160,8 +159,7 @@ void cPNGparser::ReadTRNS(const PngChunk& chunk, bool crcNoted) {
         break;
     default: // RGB
         if (data.size() < 6) return;
-        colours_.key = {platform::LoadBE16(&data[0]), platform::LoadBE16(&data[2]),
-                        platform::LoadBE16(&data[4])};
+        colours_.key = {platform::LoadBE16(&data[0]), platform::LoadBE16(&data[2]), platform::LoadBE16(&data[4])};
         colours_.hasKey = true;
         break;
     }
@@ -184,8 +182,7 @@ void cPNGparser::DecodeImage(cDib32& host) {
     }
     if (format_.colourType == PngColourTypes::GreyAlpha || format_.colourType == PngColourTypes::RgbAlpha)
         host.Alpha(AlphaKinds::Partial);
-    else
-        host.Alpha(colours_.hasKey || !colours_.paletteAlpha.empty() ? AlphaKinds::Simple : AlphaKinds::None);
+    else host.Alpha(colours_.hasKey || !colours_.paletteAlpha.empty() ? AlphaKinds::Simple : AlphaKinds::None);
     cDib32Friends::SetImageType(host, ImageTypes::Png);
 }
 
@@ -200,10 +197,9 @@ void cPNGparser::ProbeZlib() {
 }
 
 bool cPNGparser::CheckCRC(const PngChunk& chunk) {
-    const CallResult result =
-        zlibCaller_->CallFunc(zlibLibrary_, ReturnTypes::Long, "crc32",
-                              {0, reinterpret_cast<intptr_t>(chunk.typeAndData.data()),
-                               intptr_t(chunk.typeAndData.size())});
+    const CallResult result = zlibCaller_->CallFunc(
+        zlibLibrary_, ReturnTypes::Long, "crc32",
+        {0, reinterpret_cast<intptr_t>(chunk.typeAndData.data()), intptr_t(chunk.typeAndData.size())});
     const uint32_t computed = uint32_t(AsLong(result));
     return computed != 0 && computed == chunk.storedCrc;
 }

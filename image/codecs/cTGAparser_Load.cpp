@@ -66,8 +66,11 @@ std::optional<size_t> FindFooterText(std::span<const uint8_t> stream, size_t win
 
 size_t MapEntryBytes(uint8_t entrySize) {
     switch (entrySize) {
-    case 8: case 24: case 32: return entrySize / 8;
-    case 15: case 16: return 2;
+    case 8:
+    case 24:
+    case 32: return entrySize / 8;
+    case 15:
+    case 16: return 2;
     default: return 0;
     }
 }
@@ -88,14 +91,21 @@ std::optional<TgaHeader> ValidateHeader(std::span<const uint8_t> stream) {
     h.descriptor = stream[17];
 
     switch (h.imageType) {
-    case 1: case 2: case 3: case 9: case 10: case 11: break;
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11: break;
     default: return std::nullopt;
     }
     if (h.width < 1 || h.height < 1) return std::nullopt;
     switch (h.pixelDepth) {
     case 8: h.bytesPerPixel = 1; break;
-    case 15: case 16: h.bytesPerPixel = 2; break;
-    case 24: case 32: h.bytesPerPixel = h.pixelDepth / 8; break;
+    case 15:
+    case 16: h.bytesPerPixel = 2; break;
+    case 24:
+    case 32: h.bytesPerPixel = h.pixelDepth / 8; break;
     default: return std::nullopt;
     }
     if (h.ColourMapped() && (h.pixelDepth != 8 || !h.hasMap)) return std::nullopt;
@@ -255,8 +265,8 @@ namespace cTGAparser {
 bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost) {
     const auto header = ValidateHeader(stream);
     if (!header) return false;
-    const bool decoded = header->ColourMapped() ? DecodeColorMapped(stream, *header, cHost)
-                                                : DecodeTrueColor(stream, *header, cHost);
+    const bool decoded =
+        header->ColourMapped() ? DecodeColorMapped(stream, *header, cHost) : DecodeTrueColor(stream, *header, cHost);
     if (!decoded) cHost.DestroyDIB();
     return decoded;
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 class cDib32;
-namespace platform { class Picture; }
+namespace platform {
+class Picture;
+}
 
 namespace cBMPparser {
 
@@ -21,8 +23,7 @@ bool LoadStream(std::span<const uint8_t> stream, cDib32& cHost);
 
 // Draws a picture object (or, when `stdPic` is null, copies a bitmap handle)
 // into the host.
-bool ConvertstdPicTo32bpp(const platform::Picture* stdPic, platform::HBITMAP Handle, cDib32& cHost,
-                          int32_t bitCount);
+bool ConvertstdPicTo32bpp(const platform::Picture* stdPic, platform::HBITMAP Handle, cDib32& cHost, int32_t bitCount);
 
 // Writes the host as BMP to `Filename`, or to `outStream` when the name is empty.
 bool SaveAsBMP(cDib32& cHost, const std::string& Filename, ByteArray& outStream, bool Keep32bppFormat,

@@ -17,8 +17,8 @@ bool IsInfoHeaderSize(uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-bool ReadPalette(std::span<const uint8_t> bytes, size_t pos, size_t tableLimit, uint32_t count,
-                 size_t entrySize, StoredDibFormat& format) {
+bool ReadPalette(std::span<const uint8_t> bytes, size_t pos, size_t tableLimit, uint32_t count, size_t entrySize,
+                 StoredDibFormat& format) {
     if (pos > tableLimit) return false;
     const size_t limit = std::min(tableLimit, bytes.size());
     const size_t available = pos <= limit ? (limit - pos) / entrySize : 0;
@@ -49,7 +49,7 @@ std::optional<StoredDibHeader> ParseCoreHeader(std::span<const uint8_t> bytes, s
 }
 
 std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, size_t pos, uint32_t headerSize,
-                                         size_t tableLimit) {
+                                               size_t tableLimit) {
     const auto width = ReadLE32(bytes, pos + 4);
     const auto height = ReadLE32(bytes, pos + 8);
     const auto bits = ReadLE16(bytes, pos + 14);
@@ -71,8 +71,7 @@ std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, s
 
     switch (*compression) {
     case BI_RGB:
-        if (*bits != 1 && *bits != 4 && *bits != 8 && *bits != 16 && *bits != 24 && *bits != 32)
-            return std::nullopt;
+        if (*bits != 1 && *bits != 4 && *bits != 8 && *bits != 16 && *bits != 24 && *bits != 32) return std::nullopt;
         if (*bits == 16) {
             format.redMask = 0x7C00;
             format.greenMask = 0x03E0;
@@ -107,8 +106,7 @@ std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, s
         if (headerSize == kInfoHeaderSize) tablePos += *compression == BI_ALPHABITFIELDS ? 16 : 12;
         break;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 
     if (*bits <= 8) {
@@ -127,8 +125,7 @@ std::optional<StoredDibHeader> ParseInfoHeader(std::span<const uint8_t> bytes, s
 class ChannelField {
 public:
     explicit ChannelField(uint32_t mask)
-        : shift_(mask ? std::countr_zero(mask) : 0), width_(mask ? std::bit_width(mask >> shift_) : 0),
-          mask_(mask) {}
+        : shift_(mask ? std::countr_zero(mask) : 0), width_(mask ? std::bit_width(mask >> shift_) : 0), mask_(mask) {}
 
     uint8_t Extract(uint32_t pixel) const {
         if (width_ == 0) return 0;
@@ -175,8 +172,7 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
     }
     case 16:
     case 32: {
-        const ChannelField red(format.redMask), green(format.greenMask), blue(format.blueMask),
-            alpha(format.alphaMask);
+        const ChannelField red(format.redMask), green(format.greenMask), blue(format.blueMask), alpha(format.alphaMask);
         const bool plain32 = format.bitsPerPixel == 32 && format.compression == BI_RGB;
         for (int32_t x = 0; x < width; ++x) {
             uint8_t* pixel = out + 4 * x;
@@ -184,9 +180,7 @@ void ConvertRow(const StoredDibFormat& format, const uint8_t* in, uint8_t* out) 
                 std::copy_n(in + 4 * x, 4, pixel);
                 continue;
             }
-            const uint32_t value = format.bitsPerPixel == 16
-                                       ? uint32_t(LoadLE16(in + 2 * x))
-                                       : LoadLE32(in + 4 * x);
+            const uint32_t value = format.bitsPerPixel == 16 ? uint32_t(LoadLE16(in + 2 * x)) : LoadLE32(in + 4 * x);
             pixel[0] = blue.Extract(value);
             pixel[1] = green.Extract(value);
             pixel[2] = red.Extract(value);
@@ -216,7 +210,8 @@ std::optional<DecodedImage> DecodeUncompressed(const StoredDibFormat& format, st
     const size_t outRow = size_t(format.width) * 4;
     for (int32_t row = 0; row < format.height; ++row) {
         const int32_t outY = format.topDown ? format.height - 1 - row : row;
-        ConvertRow(format, pixels.data() + size_t(*sourceRow) * size_t(row), image->bits.data() + outRow * size_t(outY));
+        ConvertRow(format, pixels.data() + size_t(*sourceRow) * size_t(row),
+                   image->bits.data() + outRow * size_t(outY));
     }
     return image;
 }

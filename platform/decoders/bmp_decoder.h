@@ -20,8 +20,8 @@ struct StoredDibFormat {
     uint16_t bitsPerPixel = 0;
     uint32_t compression = BI_RGB;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0; // 16 and 32 bits a pixel
-    uint32_t alphaMask = 0; // 32-bit bit fields whose header carries one (V4, V5 or alpha bit fields)
-    std::vector<RGBQUAD> palette;                       // 1, 4 and 8 bits a pixel
+    uint32_t alphaMask = 0;       // 32-bit bit fields whose header carries one (V4, V5 or alpha bit fields)
+    std::vector<RGBQUAD> palette; // 1, 4 and 8 bits a pixel
 };
 
 struct StoredDibHeader {

@@ -1,8 +1,8 @@
 #include "platform/decoders/jpeg_decoder.h"
 
+#include "platform/big_endian.h"
 #include "platform/gdi/decoded_image.h"
 #include "platform/gdi/gdi.h"
-#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 
 #include <turbojpeg.h>
@@ -103,12 +103,11 @@ void Orient(const uint8_t* source, int width, int height, int orientation, uint8
 
 // Decodes the whole picture into `bits` (width x height, bottom-up, 4 bytes
 // a pixel), every fourth byte 255. False on a fatal error.
-bool DecodeStored(void* decompressor, std::span<const uint8_t> bytes, int width, int height, bool cmyk,
-                  uint8_t* bits) {
+bool DecodeStored(void* decompressor, std::span<const uint8_t> bytes, int width, int height, bool cmyk, uint8_t* bits) {
     // A damaged stream that still decodes (a warning, such as data ending
     // early) gives the rows it holds, as viewers show them.
-    const bool warned = tjDecompress2(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()), bits,
-                                      width, width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, TJFLAG_BOTTOMUP) != 0;
+    const bool warned = tjDecompress2(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()), bits, width,
+                                      width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, TJFLAG_BOTTOMUP) != 0;
     if (warned && tjGetErrorCode(decompressor) == TJERR_FATAL) return false;
     const size_t byteCount = size_t(width) * size_t(height) * 4;
     if (cmyk) {
@@ -157,8 +156,8 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& targe
     Decompressor decompressor(tjInitDecompress());
     if (!decompressor) return false;
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(decompressor.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                            &height, &subsampling, &colourspace) != 0 ||
+    if (tjDecompressHeader3(decompressor.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+                            &subsampling, &colourspace) != 0 ||
         !DibRowBytes(32, width, height))
         return false;
     const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;

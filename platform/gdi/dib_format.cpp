@@ -15,17 +15,18 @@ constexpr uint32_t kRgb888[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
 
 bool IsSupportedDepth(uint16_t bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
-        return true;
-    default:
-        return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
     }
 }
 
 // Header sizes of the info-header family; the colour table follows the header.
-bool IsKnownHeaderSize(uint32_t size) {
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
+bool IsKnownHeaderSize(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
 
 bool IsContiguous(uint32_t mask) {
     if (mask == 0) {

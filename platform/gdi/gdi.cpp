@@ -27,8 +27,8 @@ void DrawDibBand(Bitmap& target, int64_t xDest, int64_t yDest, int64_t width, in
     band.height = lines;
     // Seen from the top, row t of the band is scan line startScan + lines - 1 - t.
     const int64_t bandTop = startScan + lines - ySrc - height;
-    CopyRectangle(SourceSurface{band, static_cast<const uint8_t*>(bits)}, xSrc, bandTop, target.Target(), xDest,
-                  yDest, width, height);
+    CopyRectangle(SourceSurface{band, static_cast<const uint8_t*>(bits)}, xSrc, bandTop, target.Target(), xDest, yDest,
+                  width, height);
 }
 
 } // namespace
@@ -120,14 +120,10 @@ HGDIOBJ GetCurrentObject(HDC dc, uint32_t objectType) {
         return nullptr;
     }
     switch (objectType) {
-    case OBJ_BITMAP:
-        return context->bitmap;
-    case OBJ_BRUSH:
-        return context->brush;
-    case OBJ_PEN:
-        return context->pen;
-    default:
-        return nullptr;
+    case OBJ_BITMAP: return context->bitmap;
+    case OBJ_BRUSH: return context->brush;
+    case OBJ_PEN: return context->pen;
+    default: return nullptr;
     }
 }
 
@@ -137,12 +133,9 @@ int GetDeviceCaps(HDC dc, int index) {
     }
     switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY:
-        return kScreenDotsPerInch;
-    case BITSPIXEL:
-        return kScreenBitsPerPixel;
-    default:
-        return 0;
+    case LOGPIXELSY: return kScreenDotsPerInch;
+    case BITSPIXEL: return kScreenBitsPerPixel;
+    default: return 0;
     }
 }
 
@@ -222,8 +215,7 @@ int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer) {
     return int(sizeof description);
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section,
-                         uint32_t) {
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section, uint32_t) {
     if (bits != nullptr) {
         *bits = nullptr;
     }
@@ -253,8 +245,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** 
     return handle;
 }
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
-                       const BITMAPINFO* info, uint32_t usage) {
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits, const BITMAPINFO* info,
+                       uint32_t usage) {
     if (header == nullptr || (dc != nullptr && FindDC(dc) == nullptr)) {
         return nullptr;
     }
@@ -306,8 +298,8 @@ int GetDIBits(HDC dc, HBITMAP bitmapHandle, uint32_t startScan, uint32_t scanLin
     if (!output || output->bitsPerPixel < 16 || startScan >= uint32_t(own.height)) {
         return 0;
     }
-    const int32_t lines = int32_t(std::min({uint64_t(scanLines), uint64_t(own.height) - startScan,
-                                            uint64_t(output->height)}));
+    const int32_t lines =
+        int32_t(std::min({uint64_t(scanLines), uint64_t(own.height) - startScan, uint64_t(output->height)}));
     if (lines == 0) {
         return 0;
     }
@@ -319,9 +311,9 @@ int GetDIBits(HDC dc, HBITMAP bitmapHandle, uint32_t startScan, uint32_t scanLin
     return lines;
 }
 
-int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc,
-                      int32_t ySrc, uint32_t startScan, uint32_t scanLines, const void* bits,
-                      const BITMAPINFO* info, uint32_t usage) {
+int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc, int32_t ySrc,
+                      uint32_t startScan, uint32_t scanLines, const void* bits, const BITMAPINFO* info,
+                      uint32_t usage) {
     const DeviceContext* context = FindDC(dc);
     if (context == nullptr || bits == nullptr || usage != DIB_RGB_COLORS) {
         return 0;
@@ -342,8 +334,8 @@ int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint
     return lines; // drawing into the screen itself is discarded
 }
 
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-            int32_t ySrc, uint32_t rop) {
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+            uint32_t rop) {
     const DeviceContext* destContext = FindDC(dest);
     const Bitmap* sourceBitmap = SelectedBitmap(source);
     if (destContext == nullptr || sourceBitmap == nullptr) {

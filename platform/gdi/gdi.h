@@ -32,7 +32,9 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int BITSPIXEL = 12;
 
-struct HFONT__ { int unused; };
+struct HFONT__ {
+    int unused;
+};
 using HFONT = HFONT__*;
 
 // A logical font as the ANSI calls describe it (60 bytes).
@@ -75,10 +77,9 @@ int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer);
 HFONT CreateFontIndirectA(const LOGFONTA* description);
 
 // Bitmaps.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section,
-                         uint32_t offset);
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
-                       const BITMAPINFO* info, uint32_t usage);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, HANDLE section, uint32_t offset);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits, const BITMAPINFO* info,
+                       uint32_t usage);
 // Scan lines count from the bottom of the bitmap. `bits` receives just the
 // copied lines, bottom-up for a positive biHeight and top-down for a negative
 // one; with no `bits` and biBitCount 0 the header is filled in instead.
@@ -87,12 +88,11 @@ int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startScan, uint32_t scanLines, vo
 // `bits` holds the DIB's scan lines [startScan, startScan + scanLines) in the
 // DIB's own row order; ySrc counts from the bottom of the DIB, the destination
 // from the top-left of the device. Returns the number of scan lines given.
-int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc,
-                      int32_t ySrc, uint32_t startScan, uint32_t scanLines, const void* bits,
-                      const BITMAPINFO* info, uint32_t usage);
+int SetDIBitsToDevice(HDC dc, int32_t xDest, int32_t yDest, uint32_t width, uint32_t height, int32_t xSrc, int32_t ySrc,
+                      uint32_t startScan, uint32_t scanLines, const void* bits, const BITMAPINFO* info, uint32_t usage);
 // Raster operations SRCCOPY, SRCAND and SRCPAINT; any other fails.
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-            int32_t ySrc, uint32_t rop);
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+            uint32_t rop);
 
 // Stretching and blending (gdi_stretch.cpp, gdi_alpha_blend.cpp).
 //
@@ -113,8 +113,8 @@ int GetStretchBltMode(HDC dc);
 
 // Sizes whose signs differ between source and destination mirror that axis; a
 // negative width covers the pixels x + width + 1 to x. Zero sizes draw nothing.
-bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, uint32_t rop);
+bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+                int32_t widthSrc, int32_t heightSrc, uint32_t rop);
 // The source rectangle of a bottom-up DIB has its bottom-left corner at
 // (xSrc, ySrc) counted from the DIB's bottom; of a top-down DIB its top-left
 // corner, counted from the top. Returns the DIB's number of scan lines, 0 on failure.
@@ -137,8 +137,8 @@ struct BLENDFUNCTION {
 // channel, alpha included, becomes  s * k / 255 + d * (255 - A * k / 255) / 255,
 // every division rounded to the nearest. Negative sizes and a source
 // rectangle outside the source fail; zero sizes draw nothing and succeed.
-bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, BLENDFUNCTION blend);
+bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+                int32_t widthSrc, int32_t heightSrc, BLENDFUNCTION blend);
 
 // Brushes.
 HBRUSH CreateSolidBrush(COLORREF colour);

@@ -39,8 +39,8 @@ void BlendSpan(const uint8_t* source, uint8_t* dest, int32_t count, uint32_t con
 
 } // namespace
 
-bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, BLENDFUNCTION blend) {
+bool AlphaBlend(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+                int32_t widthSrc, int32_t heightSrc, BLENDFUNCTION blend) {
     const DeviceContext* destContext = FindDC(dest);
     const Bitmap* sourceBitmap = SelectedBitmap(source);
     if (destContext == nullptr || sourceBitmap == nullptr || blend.BlendOp != AC_SRC_OVER || blend.BlendFlags != 0) {

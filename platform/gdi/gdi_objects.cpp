@@ -27,8 +27,7 @@ struct GdiState {
         mono.stock = true;
         stockBitmap = static_cast<HBITMAP>(objects.Add(std::make_unique<GdiObject>(std::move(mono))));
 
-        stockBrush = static_cast<HBRUSH>(
-            objects.Add(std::make_unique<GdiObject>(Brush{RGB(255, 255, 255), true, 0})));
+        stockBrush = static_cast<HBRUSH>(objects.Add(std::make_unique<GdiObject>(Brush{RGB(255, 255, 255), true, 0})));
 
         stockPen = static_cast<HPEN>(objects.Add(std::make_unique<GdiObject>(Pen{RGB(0, 0, 0), true, 0})));
 
@@ -68,9 +67,7 @@ std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format) {
     return std::unique_ptr<uint8_t, FreeDeleter>(static_cast<uint8_t*>(std::calloc(format.imageBytes, 1)));
 }
 
-HGDIOBJ AddObject(GdiObject object) {
-    return State().objects.Add(std::make_unique<GdiObject>(std::move(object)));
-}
+HGDIOBJ AddObject(GdiObject object) { return State().objects.Add(std::make_unique<GdiObject>(std::move(object))); }
 
 bool RemoveObject(HGDIOBJ handle) { return State().objects.Remove(handle); }
 

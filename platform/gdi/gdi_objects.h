@@ -19,11 +19,11 @@ struct FreeDeleter {
 
 struct Bitmap {
     DibFormat format;
-    BITMAPINFOHEADER header;          // as the bitmap was described at creation
+    BITMAPINFOHEADER header; // as the bitmap was described at creation
     std::unique_ptr<uint8_t, FreeDeleter> bits;
-    bool dibSection = false;          // the caller sees the pixel memory
+    bool dibSection = false; // the caller sees the pixel memory
     bool stock = false;
-    HDC selectedInto = nullptr;       // stock bitmaps may be selected into many contexts and record none
+    HDC selectedInto = nullptr; // stock bitmaps may be selected into many contexts and record none
 
     SourceSurface Source() const { return {format, bits.get()}; }
     TargetSurface Target() { return {format, bits.get()}; }
@@ -46,8 +46,8 @@ struct DeviceContext {
     HBITMAP bitmap = nullptr;
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
-    POINT position;      // where the next LineTo starts
-    int stretchMode = 1; // BLACKONWHITE, as a new context starts
+    POINT position;                 // where the next LineTo starts
+    int stretchMode = 1;            // BLACKONWHITE, as a new context starts
     HFONT font = nullptr;           // null: the system font
     uint32_t textAlign = 0;         // left, top
     COLORREF textColour = 0;        // black

@@ -76,8 +76,8 @@ int GetStretchBltMode(HDC dc) {
     return context ? context->stretchMode : 0;
 }
 
-bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc,
-                int32_t ySrc, int32_t widthSrc, int32_t heightSrc, uint32_t rop) {
+bool StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t xSrc, int32_t ySrc,
+                int32_t widthSrc, int32_t heightSrc, uint32_t rop) {
     const DeviceContext* destContext = FindDC(dest);
     const Bitmap* sourceBitmap = SelectedBitmap(source);
     if (destContext == nullptr || sourceBitmap == nullptr || rop != SRCCOPY) {

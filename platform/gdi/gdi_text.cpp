@@ -28,12 +28,12 @@ struct FaceSubstitute {
     const char* installed;
 };
 constexpr FaceSubstitute kFaceSubstitutes[] = {
-    {"arial", "Liberation Sans"},        {"helvetica", "Liberation Sans"},
+    {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
     {"ms sans serif", "Liberation Sans"}, {"microsoft sans serif", "Liberation Sans"},
-    {"system", "Liberation Sans"},       {"tahoma", "DejaVu Sans"},
-    {"verdana", "DejaVu Sans"},          {"times new roman", "Liberation Serif"},
-    {"times", "Liberation Serif"},       {"ms serif", "Liberation Serif"},
-    {"courier new", "Liberation Mono"},  {"courier", "Liberation Mono"},
+    {"system", "Liberation Sans"},        {"tahoma", "DejaVu Sans"},
+    {"verdana", "DejaVu Sans"},           {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},        {"ms serif", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},   {"courier", "Liberation Mono"},
 };
 
 LOGFONTA SystemFont() {
@@ -175,15 +175,11 @@ bool TextOutW(HDC dc, int32_t x, int32_t y, const char16_t* text, int count) {
     if (cellWidth <= 0 || cellHeight <= 0) return true;
 
     int32_t left = x;
-    if ((context->textAlign & TA_CENTER) == TA_CENTER)
-        left = x - cellWidth / 2;
-    else if (context->textAlign & TA_RIGHT)
-        left = x - cellWidth;
+    if ((context->textAlign & TA_CENTER) == TA_CENTER) left = x - cellWidth / 2;
+    else if (context->textAlign & TA_RIGHT) left = x - cellWidth;
     int32_t top = y;
-    if ((context->textAlign & TA_BASELINE) == TA_BASELINE)
-        top = y - metrics.ascent();
-    else if (context->textAlign & TA_BOTTOM)
-        top = y - cellHeight;
+    if ((context->textAlign & TA_BASELINE) == TA_BASELINE) top = y - metrics.ascent();
+    else if (context->textAlign & TA_BOTTOM) top = y - cellHeight;
 
     // The glyphs' coverage, drawn white on nothing, then laid over the bitmap
     // in the text colour.

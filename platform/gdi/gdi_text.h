@@ -62,10 +62,10 @@ constexpr int OPAQUE = 2;
 // The font a logical font draws with.
 QFont QFontFromLogFont(const LOGFONTA& description);
 
-uint32_t SetTextAlign(HDC dc, uint32_t align);     // the previous alignment, GDI_ERROR on failure
-COLORREF SetTextColor(HDC dc, COLORREF colour);    // the previous colour, CLR_INVALID on failure
-COLORREF SetBkColor(HDC dc, COLORREF colour);      // the previous colour, CLR_INVALID on failure
-int SetBkMode(HDC dc, int mode);                   // the previous mode, 0 on failure
+uint32_t SetTextAlign(HDC dc, uint32_t align);  // the previous alignment, GDI_ERROR on failure
+COLORREF SetTextColor(HDC dc, COLORREF colour); // the previous colour, CLR_INVALID on failure
+COLORREF SetBkColor(HDC dc, COLORREF colour);   // the previous colour, CLR_INVALID on failure
+int SetBkMode(HDC dc, int mode);                // the previous mode, 0 on failure
 bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size);
 bool GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // Draws the text with its reference point at (x, y) as the alignment places it.

@@ -36,7 +36,8 @@ std::optional<DecodedImage> MaskBits(HBITMAP maskBitmap, int32_t width, int32_t 
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t* pixel = &pixels->bits[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            if (pixel[0] | pixel[1] | pixel[2]) mask->bits[size_t(y) * rowBytes + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+            if (pixel[0] | pixel[1] | pixel[2])
+                mask->bits[size_t(y) * rowBytes + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
         }
     return mask;
 }

@@ -45,8 +45,7 @@ std::optional<DibMemory> Plain32BitMemory(HGDIOBJ bitmap) {
     if (section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits || section.dsBmih.biCompression != BI_RGB)
         return std::nullopt;
     return DibMemory{static_cast<uint8_t*>(section.dsBm.bmBits), section.dsBm.bmWidth,
-                     std::abs(int64_t(section.dsBm.bmHeight)), section.dsBm.bmWidthBytes,
-                     section.dsBmih.biHeight < 0};
+                     std::abs(int64_t(section.dsBm.bmHeight)), section.dsBm.bmWidthBytes, section.dsBmih.biHeight < 0};
 }
 
 } // namespace
@@ -70,8 +69,8 @@ bool CopyDibSectionUnscaled(HDC dc, int32_t x, int32_t y, HBITMAP source) {
     return true;
 }
 
-bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, const PixelSource& source,
-                         double srcX, double srcY, double srcWidth, double srcHeight) {
+bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, const PixelSource& source, double srcX,
+                         double srcY, double srcWidth, double srcHeight) {
     if (cx == 0 || cy == 0) return false;
     int64_t left = x, top = y, width = cx, height = cy;
     if (width < 0) { // a negative destination extent mirrors

@@ -24,7 +24,7 @@ bool CopyDibSectionUnscaled(HDC dc, int32_t x, int32_t y, HBITMAP source);
 // The source rectangle is in pixels of `source`, x from the left and y from
 // the top; a negative width or height runs the other way (mirrors). Drawing is
 // clipped to the bitmap selected into `dc`.
-bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, const PixelSource& source,
-                         double srcX, double srcY, double srcWidth, double srcHeight);
+bool DrawPixelsStretched(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, const PixelSource& source, double srcX,
+                         double srcY, double srcWidth, double srcHeight);
 
 } // namespace platform

@@ -142,13 +142,15 @@ uint8_t* TargetSurface::RowFromTop(int32_t y) const {
     return bits + memoryRow * format.stride;
 }
 
-void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, const TargetSurface& target,
-                   int64_t xDest, int64_t yDest, int64_t width, int64_t height, PixelOp op) {
+void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, const TargetSurface& target, int64_t xDest,
+                   int64_t yDest, int64_t width, int64_t height, PixelOp op) {
+    // clang-format off
     // Clip against the source, then the target, moving the other corner along.
     if (xSrc < 0) { xDest -= xSrc; width += xSrc; xSrc = 0; }
     if (ySrc < 0) { yDest -= ySrc; height += ySrc; ySrc = 0; }
     if (xDest < 0) { xSrc -= xDest; width += xDest; xDest = 0; }
     if (yDest < 0) { ySrc -= yDest; height += yDest; yDest = 0; }
+    // clang-format on
     width = std::min({width, source.format.width - xSrc, target.format.width - xDest});
     height = std::min({height, source.format.height - ySrc, target.format.height - yDest});
     if (width <= 0 || height <= 0) {

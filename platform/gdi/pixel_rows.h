@@ -38,8 +38,8 @@ enum class PixelOp { Copy, And, Or };
 // the memory order; the rectangle is clipped to both surfaces. Source and
 // target may be the same memory. And and Or combine the colour bytes of source
 // and target bit by bit.
-void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, const TargetSurface& target,
-                   int64_t xDest, int64_t yDest, int64_t width, int64_t height, PixelOp op = PixelOp::Copy);
+void CopyRectangle(const SourceSurface& source, int64_t xSrc, int64_t ySrc, const TargetSurface& target, int64_t xDest,
+                   int64_t yDest, int64_t width, int64_t height, PixelOp op = PixelOp::Copy);
 
 // Fills the rectangle [left, right) x [top, bottom), clipped to the target, with one BGRA colour.
 void FillRectangle(const TargetSurface& target, int64_t left, int64_t top, int64_t right, int64_t bottom,

@@ -21,7 +21,7 @@ constexpr size_t kSpanBlock = 2048;   // bytes of a source row summed at a time
 
 // For each output pixel of one axis: the source pixels it reads and their weights.
 struct AxisTaps {
-    std::vector<int32_t> first;  // index into `source` and `weight`
+    std::vector<int32_t> first; // index into `source` and `weight`
     std::vector<int32_t> count;
     std::vector<int32_t> source; // absolute source pixel
     std::vector<uint32_t> weight;

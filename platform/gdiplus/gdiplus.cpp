@@ -67,20 +67,14 @@ GpStatus GdipDisposeImage(GpImage* image) {
 GpStatus GdipImageRotateFlip(GpImage* image, int32_t rotateFlip) {
     if (!image) return InvalidParameter;
     switch (rotateFlip) {
-    case RotateNoneFlipNone:
-        return Ok;
+    case RotateNoneFlipNone: return Ok;
     case Rotate180FlipNone:
         image->mirroredX = !image->mirroredX;
         image->mirroredY = !image->mirroredY;
         return Ok;
-    case RotateNoneFlipX:
-        image->mirroredX = !image->mirroredX;
-        return Ok;
-    case RotateNoneFlipY:
-        image->mirroredY = !image->mirroredY;
-        return Ok;
-    default:
-        return rotateFlip > 0 && rotateFlip < 8 ? NotImplemented : InvalidParameter;
+    case RotateNoneFlipX: image->mirroredX = !image->mirroredX; return Ok;
+    case RotateNoneFlipY: image->mirroredY = !image->mirroredY; return Ok;
+    default: return rotateFlip > 0 && rotateFlip < 8 ? NotImplemented : InvalidParameter;
     }
 }
 

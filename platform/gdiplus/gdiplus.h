@@ -8,8 +8,8 @@
 // encoders write PNG (straight alpha) and JPEG.
 #pragma once
 
-#include "platform/kernel/dynlib.h"
 #include "platform/gdiplus/gdiplus_ole.h"
+#include "platform/kernel/dynlib.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -156,8 +156,8 @@ bool gdiplus_detail::EncodeJpeg(const GpImage& image, int quality, std::vector<u
     // qualities, so work copies match what it would have made.
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int status = tjCompress2(turbo.handle, first, image.width, int(pitch), image.height, TJPF_BGRX, &jpeg,
-                                   &size, TJSAMP_420, quality, bottomUp ? TJFLAG_BOTTOMUP : 0);
+    const int status = tjCompress2(turbo.handle, first, image.width, int(pitch), image.height, TJPF_BGRX, &jpeg, &size,
+                                   TJSAMP_420, quality, bottomUp ? TJFLAG_BOTTOMUP : 0);
     if (status == 0) out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
     return status == 0;

@@ -140,15 +140,14 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t ds
         target.dsBm.bmBitsPixel != 32)
         return NotImplemented;
     const int32_t targetHeight = std::abs(target.dsBmih.biHeight);
-    QImage canvas(static_cast<uchar*>(target.dsBm.bmBits), target.dsBm.bmWidth, targetHeight,
-                  target.dsBm.bmWidthBytes, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(static_cast<uchar*>(target.dsBm.bmBits), target.dsBm.bmWidth, targetHeight, target.dsBm.bmWidthBytes,
+                  QImage::Format_ARGB32_Premultiplied);
 
     // The image's memory as a QImage with positive row steps, and how the
     // view the caller sees is flipped against it.
     const bool negativeStride = image->stride < 0;
     const uchar* top = negativeStride ? image->scan0 + int64_t(image->height - 1) * image->stride : image->scan0;
-    const QImage memory(top, image->width, image->height, std::abs(image->stride),
-                        QImage::Format_ARGB32_Premultiplied);
+    const QImage memory(top, image->width, image->height, std::abs(image->stride), QImage::Format_ARGB32_Premultiplied);
     const bool flipX = image->mirroredX;
     const bool flipY = image->mirroredY != negativeStride;
     const QRect sourceRect(flipX ? image->width - srcx - srcwidth : srcx,

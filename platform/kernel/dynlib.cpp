@@ -27,7 +27,7 @@ const BuiltinLibrary* FindBuiltinLibrary(const std::string& lowercaseName) {
 
 struct Module {
     std::string name;
-    void* shared = nullptr;                        // dlopen handle, or null for a built-in library
+    void* shared = nullptr; // dlopen handle, or null for a built-in library
     const std::map<std::string, FARPROC>* builtin = nullptr;
     int references = 0;
 };
@@ -106,10 +106,8 @@ void RegisterBuiltinLibrary(const std::string& name, std::map<std::string, FARPR
 }
 
 void SetLibraryAbsentForTesting(const std::string& name, bool absent) {
-    if (absent)
-        registry().absent.insert(AsciiLower(name));
-    else
-        registry().absent.erase(AsciiLower(name));
+    if (absent) registry().absent.insert(AsciiLower(name));
+    else registry().absent.erase(AsciiLower(name));
 }
 
 } // namespace platform

@@ -13,7 +13,9 @@
 
 namespace platform {
 
-struct HMODULE__ { int unused; };
+struct HMODULE__ {
+    int unused;
+};
 using HMODULE = HMODULE__*;
 using FARPROC = void*;
 

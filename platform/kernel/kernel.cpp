@@ -56,18 +56,12 @@ std::optional<int> OpenFlags(uint32_t access, uint32_t disposition) {
     const bool write = access & GENERIC_WRITE;
     int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
     switch (disposition) {
-    case CREATE_NEW:
-        return flags | O_CREAT | O_EXCL;
-    case CREATE_ALWAYS:
-        return flags | O_CREAT | O_TRUNC;
-    case OPEN_EXISTING:
-        return flags;
-    case OPEN_ALWAYS:
-        return flags | O_CREAT;
-    case TRUNCATE_EXISTING:
-        return write ? std::optional<int>(flags | O_TRUNC) : std::nullopt;
-    default:
-        return std::nullopt;
+    case CREATE_NEW: return flags | O_CREAT | O_EXCL;
+    case CREATE_ALWAYS: return flags | O_CREAT | O_TRUNC;
+    case OPEN_EXISTING: return flags;
+    case OPEN_ALWAYS: return flags | O_CREAT;
+    case TRUNCATE_EXISTING: return write ? std::optional<int>(flags | O_TRUNC) : std::nullopt;
+    default: return std::nullopt;
     }
 }
 

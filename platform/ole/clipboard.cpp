@@ -62,12 +62,9 @@ bool IsClipboardFormatAvailable(uint32_t format) {
     if (data == nullptr) return false;
     switch (format) {
     case CF_BITMAP:
-    case CF_DIB:
-        return data->hasImage();
-    case CF_HDROP:
-        return !DroppedFileNames(*data).empty();
-    default:
-        return false;
+    case CF_DIB: return data->hasImage();
+    case CF_HDROP: return !DroppedFileNames(*data).empty();
+    default: return false;
     }
 }
 

@@ -61,10 +61,8 @@ std::optional<DropFilesNames> ReadDropFiles(std::span<const uint8_t> block, size
                 at += unit;
                 break;
             }
-            if (result.wide)
-                wideName += c;
-            else
-                narrowName += char(c);
+            if (result.wide) wideName += c;
+            else narrowName += char(c);
         }
         const bool empty = result.wide ? wideName.empty() : narrowName.empty();
         if (!terminated || empty) break;

@@ -20,8 +20,8 @@ struct DROPFILES {
     uint32_t pFiles = sizeof(DROPFILES); // offset of the first name from the block's start
     int32_t ptX = 0;                     // drop point
     int32_t ptY = 0;
-    uint32_t fNC = 0;                    // dropped on the non-client area
-    uint32_t fWide = 0;                  // names of 16-bit characters
+    uint32_t fNC = 0;   // dropped on the non-client area
+    uint32_t fWide = 0; // names of 16-bit characters
 };
 static_assert(sizeof(DROPFILES) == 20);
 

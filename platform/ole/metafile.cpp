@@ -86,8 +86,7 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     size_t pos = 0;
     for (bool ended = false; !ended;) {
         const auto recordType = ReadLE32(bytes, pos), size = ReadLE32(bytes, pos + 4);
-        if (!recordType || !size || *size < 8 || *size % 4 != 0 || *size > bytes.size() - pos)
-            return std::nullopt;
+        if (!recordType || !size || *size < 8 || *size % 4 != 0 || *size > bytes.size() - pos) return std::nullopt;
         ended = *recordType == kEmfEof;
         pos += *size;
     }
@@ -95,7 +94,7 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     format.enhanced = true;
     // The frame, in hundredths of a millimetre, holds both its edges.
     if (!SetMetafileSizes(std::abs(int64_t(int32_t(*right)) - int32_t(*left)),
-                  std::abs(int64_t(int32_t(*bottom)) - int32_t(*top)), format))
+                          std::abs(int64_t(int32_t(*bottom)) - int32_t(*top)), format))
         return std::nullopt;
     return format;
 }

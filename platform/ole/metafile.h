@@ -16,9 +16,9 @@ namespace platform {
 
 struct MetafileFormat {
     bool enhanced = false;
-    int32_t himetricWidth = 0;  // hundredths of a millimetre
+    int32_t himetricWidth = 0; // hundredths of a millimetre
     int32_t himetricHeight = 0;
-    int32_t pixelWidth = 0;     // at 96 pixels an inch
+    int32_t pixelWidth = 0; // at 96 pixels an inch
     int32_t pixelHeight = 0;
 };
 

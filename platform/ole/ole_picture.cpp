@@ -83,14 +83,12 @@ Picture::Picture(std::shared_ptr<const MetafileDrawing> metafile)
 
 Picture::~Picture() {
     if (!ownsHandle_ || handle_ == nullptr) return;
-    if (type_ == PICTYPE_ICON)
-        DestroyIcon(static_cast<HICON>(handle_));
-    else
-        DeleteObject(handle_);
+    if (type_ == PICTYPE_ICON) DestroyIcon(static_cast<HICON>(handle_));
+    else DeleteObject(handle_);
 }
 
-bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
-                     int32_t cxSrc, int32_t cySrc) const {
+bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc, int32_t cxSrc,
+                     int32_t cySrc) const {
     const bool wholeUpright = xSrc == 0 && ySrc == height_ && cxSrc == width_ && cySrc == -height_;
     if (metafile_) return wholeUpright && metafile_->Play(dc, x, y, cx, cy);
     if (type_ == PICTYPE_BITMAP && wholeUpright && cx == HimetricToPixelCount(width_) &&

@@ -74,8 +74,7 @@ std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
     for (bool ended = false; !ended;) {
         const auto words = ReadLE32(bytes, pos);
         const auto function = ReadLE16(bytes, pos + 4);
-        if (!words || !function || *words < 3 || *words > *largestRecordWords ||
-            *words > (bytes.size() - pos) / 2)
+        if (!words || !function || *words < 3 || *words > *largestRecordWords || *words > (bytes.size() - pos) / 2)
             return std::nullopt;
         if (*function == kRecordSetWindowExt && *words >= 5 && !windowExtent)
             windowExtent = {int16_t(LoadLE16(&bytes[pos + 8])), int16_t(LoadLE16(&bytes[pos + 6]))};
@@ -104,8 +103,7 @@ bool LibwmfOwnsItsSymbols() {
         Dl_info resolved{}, library{};
         void* freeFunction = dlsym(RTLD_DEFAULT, "wmf_free");
         return freeFunction && dladdr(freeFunction, &resolved) &&
-               dladdr(reinterpret_cast<void*>(&wmf_lite_create), &library) &&
-               resolved.dli_fbase == library.dli_fbase;
+               dladdr(reinterpret_cast<void*>(&wmf_lite_create), &library) && resolved.dli_fbase == library.dli_fbase;
     }();
     return owns;
 }

@@ -76,7 +76,9 @@ protected:
         env.services.clock.now = sys_days{2026y / March / 14} + 15h + 9min + 26s;
         get<QRadioButton>("XPOption7", 1)->click();
     }
-    fs::path projects() const { return fs::path(env.services.environment.documents) / "Velmarind Brevant" / "Projects"; }
+    fs::path projects() const {
+        return fs::path(env.services.environment.documents) / "Velmarind Brevant" / "Projects";
+    }
     // The folder a title gives at the fixed moment, in local time.
     fs::path folderFor(const std::string& folderTitle) const {
         const std::time_t seconds = std::chrono::system_clock::to_time_t(env.services.clock.now);

@@ -32,7 +32,8 @@ protected:
     }
     // The size djpeg reads from a work copy; 0 x 0 when it holds no JPEG.
     std::pair<int, int> jpegSize(const std::string& path) {
-        const fixtures::CommandResult result = fixtures::RunTool("djpeg -pnm " + fixtures::Quote(path) + " | head -c 40");
+        const fixtures::CommandResult result =
+            fixtures::RunTool("djpeg -pnm " + fixtures::Quote(path) + " | head -c 40");
         int width = 0, height = 0;
         if (result.exitCode == 0) sscanf(result.out.c_str(), "P%*d %d %d", &width, &height);
         return {width, height};

@@ -32,7 +32,8 @@ struct RecordedProgress : AddProgress {
         events.push_back(std::to_string(entry) + " " + subject);
     }
     void advanced(int value, int count, int total) override {
-        events.push_back("value " + std::to_string(value) + " " + std::to_string(count) + " \\ " + std::to_string(total));
+        events.push_back("value " + std::to_string(value) + " " + std::to_string(count) + " \\ " +
+                         std::to_string(total));
     }
     void end() override { events.push_back("end"); }
     void yield() override {}
@@ -88,7 +89,7 @@ TEST_F(ImageListTest, SeveralChosenFilesStoreLowerCasedNamesButReadTheSourceAsGi
     EXPECT_EQ(converter.calls[0].first, photo);
     EXPECT_EQ(converter.calls[0].second, work.file("photo.jpg"));
     EXPECT_EQ(progress.events, (std::vector<std::string>{"begin 2", "value 0 0 \\ 2", "119 photo.jpg", "value 1 1 \\ 2",
-                                                          "119 other.png", "value 2 2 \\ 2", "end"}));
+                                                         "119 other.png", "value 2 2 \\ 2", "end"}));
 
     // One chosen file keeps its case and shows no panel.
     RecordedProgress none;

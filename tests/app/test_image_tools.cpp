@@ -77,8 +77,7 @@ TEST(ImageToolsTest, ABorderWiderThanHalfThePictureCoversItWithLines) {
     QImage picture = Filled(40, 30, qRgb(1, 2, 3));
     DrawPhotoBorder(picture, 60);
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ASSERT_NE(picture.pixel(x, y) & 0xFFFFFF, 0x010203u) << x << "," << y;
+        for (int x = 0; x < picture.width(); ++x) ASSERT_NE(picture.pixel(x, y) & 0xFFFFFF, 0x010203u) << x << "," << y;
     QImage empty;
     DrawPhotoBorder(empty, 50); // nothing to draw on, nothing fails
     EXPECT_TRUE(empty.isNull());

@@ -52,12 +52,9 @@ TEST_F(ConverterTest, EveryFormatBecomesAJpegUnderTheGivenName) {
         const char* imageMagick;
         int width, height;
     } cases[] = {
-        {"a.bmp", "-size 40x30 xc:orange", 40, 30},
-        {"a.jpg", "-size 41x31 xc:orange", 41, 31},
-        {"a.png", "-size 42x32 xc:orange", 42, 32},
-        {"a.gif", "-size 43x33 xc:orange", 43, 33},
-        {"a.tif", "-size 44x34 xc:orange", 44, 34},
-        {"a.tga", "-size 45x35 xc:orange", 45, 35},
+        {"a.bmp", "-size 40x30 xc:orange", 40, 30}, {"a.jpg", "-size 41x31 xc:orange", 41, 31},
+        {"a.png", "-size 42x32 xc:orange", 42, 32}, {"a.gif", "-size 43x33 xc:orange", 43, 33},
+        {"a.tif", "-size 44x34 xc:orange", 44, 34}, {"a.tga", "-size 45x35 xc:orange", 45, 35},
         {"a.ico", "-size 48x48 xc:orange", 48, 48},
     };
     for (const Case& c : cases) {

@@ -98,8 +98,11 @@ TEST(OptionToWriterTest, ViewerPreferencesFromTheHideBoxes) {
     struct Case {
         int menuBar, toolBars;
         bool hidesMenu, hidesTools, hasPreferences;
-    } cases[] = {{1, 1, true, true, true}, {1, 0, true, false, true}, {0, 1, false, true, true},
-                 {0, 0, false, false, false}, {2, 1, false, false, false}};
+    } cases[] = {{1, 1, true, true, true},
+                 {1, 0, true, false, true},
+                 {0, 1, false, true, true},
+                 {0, 0, false, false, false},
+                 {2, 1, false, false, false}};
     for (const Case& c : cases) {
         WriterOptions options;
         options.hideMenuBar = c.menuBar;
@@ -182,7 +185,8 @@ TEST_F(StampPageTextTest, WritesAtEachCorner) {
         quillex::StampPageText(*WriterOn(pdf), c.corner, c.n, c.text);
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
-        EXPECT_EQ(PageContent(fixtures::ReadText(mine / "mine.pdf")), PageContent(fixtures::ReadText(other / "ref.pdf")))
+        EXPECT_EQ(PageContent(fixtures::ReadText(mine / "mine.pdf")),
+                  PageContent(fixtures::ReadText(other / "ref.pdf")))
             << "corner " << c.corner;
     }
 }

@@ -1,9 +1,9 @@
-#include "tests/support/Fixtures.h"
-#include "tests/support/ImageCompare.h"
+#include "cDib32_Bitmap.h"
 #include "image/ImageError.h"
 #include "image/UserQuestions.h"
-#include "cDib32_Bitmap.h"
 #include "image/cDib32.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ImageCompare.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -96,7 +96,11 @@ TEST(BmpReader, TopDownRowsAreTurned) {
 
 TEST(BmpReader, HostileHeadersAreDeclined) {
     const std::vector<uint8_t> good = Bmp32(2, 2, std::vector<uint8_t>(16, 9));
-    struct Case { const char* name; size_t at; uint32_t value; };
+    struct Case {
+        const char* name;
+        size_t at;
+        uint32_t value;
+    };
     const Case cases[] = {
         {"width 0", 18, 0},
         {"negative width", 18, 0xFFFFFFFF},
@@ -125,7 +129,10 @@ TEST(BmpReader, HostileHeadersAreDeclined) {
 
 TEST(BmpReader, OtherDepthsGoThroughThePictureLoader) {
     fixtures::TempDir dir;
-    struct Case { const char* name; const char* args; };
+    struct Case {
+        const char* name;
+        const char* args;
+    };
     const Case cases[] = {
         {"1bit.bmp", "rose: -monochrome BMP3:"},
         {"4bit.bmp", "rose: -colors 16 -type palette -compress none BMP3:"},

@@ -1,7 +1,7 @@
 // 32-bit BMPs whose header carries an alpha mask keep their transparency.
+#include "image/cDib32.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
-#include "image/cDib32.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,7 @@ TEST(BmpAlphaMask, ImageMagicksTransparentBitmapsLoadWithTheirAlpha) {
     };
     for (const Case& c : cases) {
         const std::string v5 = dir.file(std::string(c.name) + "_v5.bmp");
-        ASSERT_TRUE(RunCommand(std::string("convert ") + c.picture + " -define bmp:subtype=ARGB8888 BMP:" +
-                               Quote(v5)))
+        ASSERT_TRUE(RunCommand(std::string("convert ") + c.picture + " -define bmp:subtype=ARGB8888 BMP:" + Quote(v5)))
             << c.name;
         const std::vector<uint8_t> bytes = fixtures::ReadFile(v5);
         ASSERT_EQ(GetU32(bytes, 30), 3u) << c.name << ": written with bit fields";

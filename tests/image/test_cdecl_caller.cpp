@@ -15,7 +15,10 @@ const std::string kZlib = "zlib1.dll";
 const char kCheckText[] = "123456789"; // its CRC-32 is 0xCBF43926
 
 intptr_t Address(const void* p) { return reinterpret_cast<intptr_t>(p); }
-template <typename F> platform::FARPROC Fn(F* f) { return reinterpret_cast<platform::FARPROC>(f); }
+template <typename F>
+platform::FARPROC Fn(F* f) {
+    return reinterpret_cast<platform::FARPROC>(f);
+}
 
 int calls = 0;
 intptr_t CountCall() { return ++calls; }
@@ -38,8 +41,8 @@ intptr_t SetsErrno() {
 }
 
 // Expects `call` to raise the caller's error `number` from `operation`.
-template <typename Call> void ExpectError(Call call, int32_t number, const std::string& operation,
-                                          const std::string& description) {
+template <typename Call>
+void ExpectError(Call call, int32_t number, const std::string& operation, const std::string& description) {
     try {
         call();
         ADD_FAILURE() << "no error raised";
@@ -58,8 +61,7 @@ protected:
 
 TEST_F(CdeclCallerTest, CallsZlibExportsByNameAndKeepsTheLibraryAcrossCase) {
     const auto crc = [&](const std::string& dll, const std::string& fn) {
-        return caller.CallFunc(dll, ReturnTypes::Long, fn,
-                               {0, Address(kCheckText), intptr_t(std::strlen(kCheckText))});
+        return caller.CallFunc(dll, ReturnTypes::Long, fn, {0, Address(kCheckText), intptr_t(std::strlen(kCheckText))});
     };
     EXPECT_EQ(std::get<int32_t>(crc(kZlib, "crc32")), int32_t(0xCBF43926));
     // Another spelling of the same library keeps it; the export name is exact.
@@ -71,10 +73,12 @@ TEST_F(CdeclCallerTest, CallsZlibExportsByNameAndKeepsTheLibraryAcrossCase) {
 
 TEST_F(CdeclCallerTest, MissingLibraryRaisesAndKeepsTheCache) {
     EXPECT_EQ(std::get<int32_t>(caller.CallFunc(kZlib, ReturnTypes::Long, "crc32", {0, 0, 0})), 0);
-    ExpectError([&] { caller.CallFunc("zlib.dll", ReturnTypes::Long, "crc32", {0, 0, 0}); },
-                CallerErrors::DllFailedLoad, "CallFunc", "DLL failed load");
-    EXPECT_EQ(std::get<int32_t>(caller.CallFunc(kZlib, ReturnTypes::Long, "crc32",
-                                                {0, Address(kCheckText), 9})),
+    ExpectError(
+        [&] {
+            caller.CallFunc("zlib.dll", ReturnTypes::Long, "crc32", {0, 0, 0});
+        },
+        CallerErrors::DllFailedLoad, "CallFunc", "DLL failed load");
+    EXPECT_EQ(std::get<int32_t>(caller.CallFunc(kZlib, ReturnTypes::Long, "crc32", {0, Address(kCheckText), 9})),
               int32_t(0xCBF43926));
 }
 
@@ -82,8 +86,11 @@ TEST_F(CdeclCallerTest, AFailedLookUpInANewLibraryNeverReachesTheOldExport) {
     platform::RegisterBuiltinLibrary("callertest.dll", {{"FortyTwo", Fn(FortyTwo)}});
     caller.CallFunc(kZlib, ReturnTypes::Long, "crc32", {0, 0, 0});
     for (int attempt = 0; attempt < 2; ++attempt)
-        ExpectError([&] { caller.CallFunc("callertest.dll", ReturnTypes::Long, "crc32", {0, 0, 0}); },
-                    CallerErrors::FunctionNotFound, "CallFunc", "Function not found");
+        ExpectError(
+            [&] {
+                caller.CallFunc("callertest.dll", ReturnTypes::Long, "crc32", {0, 0, 0});
+            },
+            CallerErrors::FunctionNotFound, "CallFunc", "Function not found");
     EXPECT_EQ(std::get<int32_t>(caller.CallFunc("callertest.dll", ReturnTypes::Long, "FortyTwo", {})), 42);
 }
 
@@ -92,10 +99,10 @@ TEST_F(CdeclCallerTest, ArgumentCountLimits) {
     std::iota(args.begin(), args.end(), 1);
     EXPECT_EQ(std::get<int32_t>(caller.CallPointer(ReturnTypes::Long, Fn(Sum16), args)), 1 + 4 + 117 + 1600);
     args.push_back(17);
-    ExpectError([&] { caller.CallPointer(ReturnTypes::Long, Fn(Sum16), args); },
-                CallerErrors::TooManyParametersPointer, "CallPointer", "Too many parameters");
-    ExpectError([&] { caller.CallFunc(kZlib, ReturnTypes::Long, "crc32", args); },
-                CallerErrors::TooManyParametersFunc, "CallFunc", "Too many parameters");
+    ExpectError([&] { caller.CallPointer(ReturnTypes::Long, Fn(Sum16), args); }, CallerErrors::TooManyParametersPointer,
+                "CallPointer", "Too many parameters");
+    ExpectError([&] { caller.CallFunc(kZlib, ReturnTypes::Long, "crc32", args); }, CallerErrors::TooManyParametersFunc,
+                "CallFunc", "Too many parameters");
     // A call with no arguments.
     EXPECT_EQ(std::get<int32_t>(caller.CallPointer(ReturnTypes::Long, Fn(FortyTwo), {})), 42);
 }
@@ -104,8 +111,7 @@ TEST_F(CdeclCallerTest, ReturnTypesShapeTheResult) {
     EXPECT_EQ(std::get<uint8_t>(caller.CallPointer(ReturnTypes::Byte, Fn(Wide), {})), 0xF0);
     EXPECT_EQ(std::get<int16_t>(caller.CallPointer(ReturnTypes::Integer, Fn(Wide), {})), int16_t(0xDEF0));
     EXPECT_EQ(std::get<int32_t>(caller.CallPointer(ReturnTypes::Long, Fn(AllOnes), {})), -1);
-    EXPECT_EQ(std::get<int64_t>(caller.CallPointer(ReturnTypes::Currency, Fn(Wide), {})),
-              int64_t(0x123456789ABCDEF0));
+    EXPECT_EQ(std::get<int64_t>(caller.CallPointer(ReturnTypes::Currency, Fn(Wide), {})), int64_t(0x123456789ABCDEF0));
     EXPECT_EQ(std::get<float>(caller.CallPointer(ReturnTypes::Single, Fn(Quarter), {})), 0.25f);
     EXPECT_EQ(std::get<double>(caller.CallPointer(ReturnTypes::Double, Fn(Third), {})), 1.0 / 3.0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(caller.CallPointer(ReturnTypes::Sub, Fn(FortyTwo), {})));
@@ -114,8 +120,8 @@ TEST_F(CdeclCallerTest, ReturnTypesShapeTheResult) {
 TEST_F(CdeclCallerTest, UnknownReturnTypeCallsNothing) {
     calls = 0;
     for (int32_t code : {7, -1})
-        ExpectError([&] { caller.CallPointer(code, Fn(CountCall), {}); }, CallerErrors::UnknownReturnType,
-                    "CallCommon", "Unknown return type");
+        ExpectError([&] { caller.CallPointer(code, Fn(CountCall), {}); }, CallerErrors::UnknownReturnType, "CallCommon",
+                    "Unknown return type");
     EXPECT_EQ(calls, 0);
 }
 
@@ -152,8 +158,8 @@ TEST_F(CdeclCallerTest, CdeclCallbacksForwardToTheRoutine) {
     EXPECT_EQ(reinterpret_cast<intptr_t (*)()>(none)(), 42);
 
     for (auto [params, index] : {std::pair{2, 0}, {2, 61}, {61, 1}, {-1, 0}})
-        ExpectError([&] { caller.CallbackCdecl(Fn(Subtract), params, index); },
-                    CallerErrors::InvalidParameterCdecl, "CallbackCdecl", "Invalid parameter");
+        ExpectError([&] { caller.CallbackCdecl(Fn(Subtract), params, index); }, CallerErrors::InvalidParameterCdecl,
+                    "CallbackCdecl", "Invalid parameter");
 }
 
 class Accumulator : public CallbackObject {
@@ -184,8 +190,8 @@ TEST_F(CdeclCallerTest, ObjectCallbacksForwardToTheMethodCountedFromTheLast) {
     EXPECT_EQ(reset(0, 0), -1);
     EXPECT_EQ(target.total, 0);
 
-    ExpectError([&] { caller.CallbackObj(1, target, 2, 1, true, 0); }, CallerErrors::InvalidParameterObj,
-                "CallbackObj", "Invalid parameter");
+    ExpectError([&] { caller.CallbackObj(1, target, 2, 1, true, 0); }, CallerErrors::InvalidParameterObj, "CallbackObj",
+                "Invalid parameter");
     ExpectError([&] { caller.CallbackObj(1, target, 2, 3, true, 1); }, CallerErrors::OrdinalNotFound, "CallbackObj",
                 "Ordinal not found");
 }

@@ -40,14 +40,17 @@ TEST(cDib32, NewObjectIsEmpty) {
 }
 
 TEST(cDib32, CapabilityFlagsFollowTheSystemVersion) {
-    struct Case { uint32_t platformId, major, minor; uint16_t sp; uint32_t flags; };
+    struct Case {
+        uint32_t platformId, major, minor;
+        uint16_t sp;
+        uint32_t flags;
+    };
     const Case cases[] = {
-        {1, 4, 0, 0, 32},       // the first consumer release
-        {1, 4, 10, 0, 16},      // later consumer releases
-        {2, 4, 0, 5, 32 | 64},  // NT 4 before service pack 6
-        {2, 4, 0, 6, 64},       // NT 4 with service pack 6
-        {2, 5, 0, 0, 9 | 64},
-        {2, 10, 0, 0, 9 | 64},
+        {1, 4, 0, 0, 32},      // the first consumer release
+        {1, 4, 10, 0, 16},     // later consumer releases
+        {2, 4, 0, 5, 32 | 64}, // NT 4 before service pack 6
+        {2, 4, 0, 6, 64},      // NT 4 with service pack 6
+        {2, 5, 0, 0, 9 | 64},  {2, 10, 0, 0, 9 | 64},
     };
     for (const Case& c : cases) {
         ReportedVersion version(c.platformId, c.major, c.minor, c.sp);
@@ -84,7 +87,9 @@ TEST(cDib32, InitializeDIB) {
     EXPECT_EQ(image.Alpha(), 1);
     EXPECT_TRUE(std::all_of(image.BitsPointer(), image.BitsPointer() + 200, [](uint8_t b) { return b == 0; }));
 
-    struct Case { int32_t width, height; };
+    struct Case {
+        int32_t width, height;
+    };
     for (const Case c : {Case{-1, 5}, Case{5, 0}, Case{0, 5}, Case{40000, 40000}}) {
         ASSERT_TRUE(image.InitializeDIB(2, 2));
         EXPECT_FALSE(image.InitializeDIB(c.width, c.height)) << c.width << "x" << c.height;
@@ -176,7 +181,9 @@ TEST(cDib32, SwapDIBsExchangesImages) {
 TEST(cDib32, ScaleImage) {
     cDib32 image;
     ASSERT_TRUE(image.InitializeDIB(50, 25));
-    struct Case { int32_t mode, width, height; };
+    struct Case {
+        int32_t mode, width, height;
+    };
     for (const Case c : {Case{1, 50, 25}, Case{0, 100, 50}, Case{2, 100, 100}, Case{3, 50, 25}, Case{-1, 50, 25}}) {
         int32_t w = 0, h = 0;
         image.ScaleImage(100, 100, w, h, c.mode);
@@ -203,6 +210,7 @@ TEST(FinishLoad, ClassifiesRepairsAndRecordsTheType) {
         std::array<uint8_t, 4> after;
         int32_t alpha, imageType;
     };
+    // clang-format off
     const Case cases[] = {
         {"opaque pixels have no alpha", {10, 20, 30, 255}, std::nullopt, true, true, {10, 20, 30, 255},
          AlphaKinds::None, ImageTypes::Opaque},
@@ -215,6 +223,7 @@ TEST(FinishLoad, ClassifiesRepairsAndRecordsTheType) {
         {"no alpha makes every pixel opaque", {200, 100, 50, 0}, ImageTypes::Gif, true, false, {200, 100, 50, 255},
          AlphaKinds::None, ImageTypes::Gif},
     };
+    // clang-format on
     for (const Case& c : cases) {
         cDib32 image;
         ASSERT_TRUE(image.InitializeDIB(1, 1));

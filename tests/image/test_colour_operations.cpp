@@ -27,10 +27,8 @@ std::vector<Bgra> Row(const cDib32& image) {
 
 TEST(ColourOperations, EveryOperationRefusesAnEmptyImage) {
     const std::vector<std::function<bool(cDib32&)>> operations = {
-        [](cDib32& i) { return i.CreateCheckerBoard(); },
-        [](cDib32& i) { return i.MakeGrayScale(0); },
-        [](cDib32& i) { return i.MakeImageInverse(); },
-        [](cDib32& i) { return i.MakeTransparent(0); },
+        [](cDib32& i) { return i.CreateCheckerBoard(); }, [](cDib32& i) { return i.MakeGrayScale(0); },
+        [](cDib32& i) { return i.MakeImageInverse(); },   [](cDib32& i) { return i.MakeTransparent(0); },
         [](cDib32& i) { return i.BlendToColor(0); },
     };
     for (const auto& operation : operations) {
@@ -89,8 +87,7 @@ TEST(ColourOperations, InverseKeepsThePixelsPremultiplied) {
     cDib32Friends::SetImageType(image, ImageTypes::Png);
     ASSERT_TRUE(image.MakeImageInverse());
     // The last pixel is not valid premultiplied data and is left as it was.
-    EXPECT_EQ(Row(image),
-              (std::vector<Bgra>{{0, 0, 0, 255}, {90, 80, 70, 100}, {0, 0, 0, 0}, {200, 0, 0, 100}}));
+    EXPECT_EQ(Row(image), (std::vector<Bgra>{{0, 0, 0, 255}, {90, 80, 70, 100}, {0, 0, 0, 0}, {200, 0, 0, 100}}));
     EXPECT_EQ(image.ImageType(), ImageTypes::Png);
 }
 
@@ -104,12 +101,19 @@ TEST(ColourOperations, MakeTransparentMatchesOnlyTheOpaqueColour) {
         int32_t alphaKind, type;
     };
     const Case cases[] = {
-        {"match", {{0, 0, 255, 255}, {0, 255, 0, 255}}, ImageTypes::Opaque,
-         {{0, 0, 0, 0}, {0, 255, 0, 255}}, AlphaKinds::Simple, ImageTypes::Premultiplied},
-        {"no match, alpha 254 differs", {{0, 0, 254, 254}, {0, 255, 0, 255}}, ImageTypes::Opaque,
-         {{0, 0, 254, 254}, {0, 255, 0, 255}}, AlphaKinds::Partial, ImageTypes::Opaque},
-        {"other types stay", {{0, 0, 255, 255}}, ImageTypes::Png, {{0, 0, 0, 0}}, AlphaKinds::Simple,
-         ImageTypes::Png},
+        {"match",
+         {{0, 0, 255, 255}, {0, 255, 0, 255}},
+         ImageTypes::Opaque,
+         {{0, 0, 0, 0}, {0, 255, 0, 255}},
+         AlphaKinds::Simple,
+         ImageTypes::Premultiplied},
+        {"no match, alpha 254 differs",
+         {{0, 0, 254, 254}, {0, 255, 0, 255}},
+         ImageTypes::Opaque,
+         {{0, 0, 254, 254}, {0, 255, 0, 255}},
+         AlphaKinds::Partial,
+         ImageTypes::Opaque},
+        {"other types stay", {{0, 0, 255, 255}}, ImageTypes::Png, {{0, 0, 0, 0}}, AlphaKinds::Simple, ImageTypes::Png},
     };
     for (const Case& c : cases) {
         cDib32 image;

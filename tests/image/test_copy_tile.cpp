@@ -146,13 +146,15 @@ TEST(TileImage, LaysTilesSideBySideWithGaps) {
     {
         Destination five(20, 2, back);
         ASSERT_TRUE(tile.TileImage(five.dc(), 0, 0, 20, 2));
-        EXPECT_EQ(BlueRow(five.image(), 1), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}));
+        EXPECT_EQ(BlueRow(five.image(), 1),
+                  (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}));
         EXPECT_EQ(rendertest::Get(five.image(), 6, 1), (Bgra{2, 1, 0, 255}));
     }
     {
         Destination gaps(20, 2, back);
         ASSERT_TRUE(tile.TileImage(gaps.dc(), 0, 0, 20, 2, 0, 0, 4));
-        EXPECT_EQ(BlueRow(gaps.image(), 0), (std::vector<int>{0, 1, 2, 3, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 1, 2, 3}));
+        EXPECT_EQ(BlueRow(gaps.image(), 0),
+                  (std::vector<int>{0, 1, 2, 3, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 1, 2, 3}));
         EXPECT_EQ(rendertest::Get(gaps.image(), 5, 0), back); // the gap shows the destination
     }
     {
@@ -163,7 +165,8 @@ TEST(TileImage, LaysTilesSideBySideWithGaps) {
     {
         Destination mirroredFirst(16, 2, back);
         ASSERT_TRUE(tile.TileImage(mirroredFirst.dc(), 0, 0, 16, 2, -4, 0, 0, 0, false, true));
-        EXPECT_EQ(BlueRow(mirroredFirst.image(), 0), (std::vector<int>{3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3}));
+        EXPECT_EQ(BlueRow(mirroredFirst.image(), 0),
+                  (std::vector<int>{3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3}));
     }
 }
 
@@ -175,7 +178,8 @@ TEST(TileImage, StaggeredBandsStartWithTheRightHalfOfATile) {
         ASSERT_TRUE(tile.TileImage(stagger.dc(), 0, 0, 30, 4, 0, 0, 0, 0, true));
         const std::vector<int> second = BlueRow(stagger.image(), 2);
         // Columns 5 to 9 of the tile, then a whole tile from column 5.
-        EXPECT_EQ(std::vector<int>(second.begin(), second.begin() + 7), (std::vector<int>{5, 6, 7, 8, 9, 0, 1})) << width;
+        EXPECT_EQ(std::vector<int>(second.begin(), second.begin() + 7), (std::vector<int>{5, 6, 7, 8, 9, 0, 1}))
+            << width;
         EXPECT_EQ(BlueRow(stagger.image(), 0)[width], 0) << width;
     }
 }

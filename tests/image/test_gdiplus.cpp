@@ -7,8 +7,8 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
 
-#include "platform/kernel/dynlib.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/dynlib.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>

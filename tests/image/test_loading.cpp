@@ -1,6 +1,6 @@
+#include "image/cDib32.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
-#include "image/cDib32.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -29,7 +29,12 @@ protected:
 };
 
 TEST_F(Loading, PictureFilesThroughTheDispatch) {
-    struct Case { const char* name; const char* args; int32_t type; int tolerance; };
+    struct Case {
+        const char* name;
+        const char* args;
+        int32_t type;
+        int tolerance;
+    };
     const Case cases[] = {
         {"rose.bmp", "rose: BMP3:", 1, 0},
         {"rose.jpg", "rose: -quality 90", 1, 3},

@@ -1,7 +1,7 @@
 // Windows and enhanced metafiles through the picture loader.
 #include "tests/support/Fixtures.h"
-#include "tests/support/RenderTestSupport.h"
 #include "tests/support/GuiApplication.h"
+#include "tests/support/RenderTestSupport.h"
 
 #include "platform/ole/metafile.h"
 
@@ -92,10 +92,9 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
         uint32_t descriptionCharacters, descriptionAt, pixelFormatBytes, pixelFormatAt;
         bool accepted;
     } const cases[] = {
-        {0, 0, 0, 0, true},           {4, 100, 0, 0, true},          {5, 100, 0, 0, false},
-        {0, 108, 0, 0, false},        {0, 188, 0, 0, false},         {0, 100, 0, 0, false},         {0x80000000u, 100, 0, 0, false},
-        {1, 40, 0, 0, false},         {0, 0, 8, 100, true},          {0, 0, 12, 100, false},
-        {0, 0, 0xFFFFFFF8u, 100, false},
+        {0, 0, 0, 0, true},    {4, 100, 0, 0, true},   {5, 100, 0, 0, false},           {0, 108, 0, 0, false},
+        {0, 188, 0, 0, false}, {0, 100, 0, 0, false},  {0x80000000u, 100, 0, 0, false}, {1, 40, 0, 0, false},
+        {0, 0, 8, 100, true},  {0, 0, 12, 100, false}, {0, 0, 0xFFFFFFF8u, 100, false},
     };
     const std::vector<uint8_t> good = fixtures::ReadFile(Fixture("half.emf"));
     for (const Case& c : cases) {
@@ -107,8 +106,8 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
         put(64, c.descriptionAt);
         put(88, c.pixelFormatBytes);
         put(92, c.pixelFormatAt);
-        const std::string name = std::to_string(c.descriptionCharacters) + "@" + std::to_string(c.descriptionAt) +
-                                 " " + std::to_string(c.pixelFormatBytes) + "@" + std::to_string(c.pixelFormatAt);
+        const std::string name = std::to_string(c.descriptionCharacters) + "@" + std::to_string(c.descriptionAt) + " " +
+                                 std::to_string(c.pixelFormatBytes) + "@" + std::to_string(c.pixelFormatAt);
         EXPECT_EQ(bool(platform::CheckEnhancedMetafile(bytes)), c.accepted) << name;
         cDib32 image;
         EXPECT_EQ(image.LoadPicture_Stream(ByteArray(bytes)), c.accepted) << name;
@@ -254,8 +253,8 @@ TEST(MetafileLoading, WindowsMetafilesMatchWhatTheLibrarysOwnConverterDraws) {
             for (int x = 0; x < right; ++x) {
                 const uint8_t* ref = &reference.rgba[(size_t(y) * size_t(right) + size_t(x)) * 4];
                 const Bgra got = Get(image, x, y);
-                differing += std::abs(got[0] - ref[2]) > 8 || std::abs(got[1] - ref[1]) > 8 ||
-                             std::abs(got[2] - ref[0]) > 8;
+                differing +=
+                    std::abs(got[0] - ref[2]) > 8 || std::abs(got[1] - ref[1]) > 8 || std::abs(got[2] - ref[0]) > 8;
             }
         // Only the one-pixel outline may be smoothed differently.
         EXPECT_LE(differing, 2 * (right + bottom)) << name;

@@ -1,7 +1,7 @@
-#include "tests/support/Fixtures.h"
 #include "image/ImageError.h"
 #include "image/cDib32.h"
 #include "image/modParsers.h"
+#include "tests/support/Fixtures.h"
 
 #include "platform/kernel/dynlib.h"
 #include "platform/kernel/kernel.h"
@@ -32,8 +32,8 @@ struct AlphaCase {
     std::initializer_list<Pixel> pixels;
     int32_t typeIn;
     int32_t expectedType;
-    int32_t expectedKind;        // without repair
-    int32_t expectedKindRepair;  // with repair
+    int32_t expectedKind;       // without repair
+    int32_t expectedKindRepair; // with repair
 };
 
 TEST(ValidateAlphaChannel, ClassifiesTable) {
@@ -112,7 +112,10 @@ TEST(ModParsers, ByteAlignOnDword) {
 
 TEST(ModParsers, FindSortedIndex) {
     const std::vector<int32_t> list = {0, 10, 20, 30}; // used from index 1
-    struct Case { int32_t value, count, index; bool notFound; };
+    struct Case {
+        int32_t value, count, index;
+        bool notFound;
+    };
     const Case cases[] = {{20, 3, 2, false}, {25, 3, 3, true}, {5, 3, 1, true}, {40, 3, 4, true}, {20, 0, 1, true}};
     for (const Case& c : cases) {
         bool notFound = false;

@@ -25,11 +25,10 @@ struct LightCase {
 };
 
 TEST(AdjustLightness, ShiftsColoursButNeverAboveAlpha) {
-    for (const LightCase& c : {LightCase{50, {100, 200, 250, 255}, {227, 255, 255, 255}},
-                               LightCase{-50, {100, 20, 0, 255}, {0, 0, 0, 255}},
-                               LightCase{100, {64, 64, 64, 128}, {128, 128, 128, 128}},
-                               LightCase{-100, {64, 64, 64, 128}, {0, 0, 0, 128}},
-                               LightCase{20, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
+    for (const LightCase& c :
+         {LightCase{50, {100, 200, 250, 255}, {227, 255, 255, 255}}, LightCase{-50, {100, 20, 0, 255}, {0, 0, 0, 255}},
+          LightCase{100, {64, 64, 64, 128}, {128, 128, 128, 128}}, LightCase{-100, {64, 64, 64, 128}, {0, 0, 0, 128}},
+          LightCase{20, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
         cDib32 image;
         ASSERT_TRUE(image.InitializeDIB(1, 1));
         Set(image, 0, 0, c.in);
@@ -84,7 +83,8 @@ TEST(MirrorBits, TakesTheRectangleFromTheMirroredImage) {
         const std::array<std::pair<int, int>, 3> at = {{{0, 0}, {2, 0}, {0, 1}}};
         for (size_t i = 0; i < 3; ++i) {
             const Bgra p = ArrayPixel(out, at[i].first, 1 - at[i].second);
-            EXPECT_EQ(std::make_pair(int(p[0]), int(p[1])), c.from[i]) << c.destWidth << "," << c.destHeight << " #" << i;
+            EXPECT_EQ(std::make_pair(int(p[0]), int(p[1])), c.from[i])
+                << c.destWidth << "," << c.destHeight << " #" << i;
         }
     }
 }
@@ -151,7 +151,7 @@ TEST(ResampleBits, BilinearEdgesUseOneRowOrColumnAlone) {
     // A 2x2 image, output 4x4: the weights follow the sampling rule exactly.
     cDib32 image;
     ASSERT_TRUE(image.InitializeDIB(2, 2));
-    Set(image, 0, 1, {0, 0, 0, 255});   // bottom row, display row 1
+    Set(image, 0, 1, {0, 0, 0, 255}); // bottom row, display row 1
     Set(image, 1, 1, {100, 0, 0, 255});
     Set(image, 0, 0, {0, 200, 0, 255}); // top row
     Set(image, 1, 0, {100, 200, 0, 255});
@@ -210,8 +210,8 @@ TEST(BlendBitsToDC, BlendsEachVariantExactly) {
             ASSERT_TRUE(image.BlendBitsToDC(nullptr, none, 0, 0, 0, 0, 1, 1, c.k, &target, c.grayScale, 0)) << c.name;
             EXPECT_EQ(Get(target, 0, 0), c.expected) << c.name;
         } else {
-            ASSERT_TRUE(image.BlendBitsToDC(target.LoadDIBinDC(true), none, 0, 0, 0, 0, 1, 1, c.k, nullptr,
-                                            c.grayScale, 0))
+            ASSERT_TRUE(
+                image.BlendBitsToDC(target.LoadDIBinDC(true), none, 0, 0, 0, 0, 1, 1, c.k, nullptr, c.grayScale, 0))
                 << c.name;
             target.LoadDIBinDC(false);
             // A context has no alpha: the 24-bit copy writes the fourth byte back as 0.

@@ -78,7 +78,8 @@ TEST(PixelAccess, SetPixelPremultipliesAndTracksTheAlphaKind) {
 
     cDib32 image;
     ASSERT_TRUE(image.InitializeDIB(2, 2));
-    for (const auto& [x, y, alpha] : std::vector<std::array<int32_t, 3>>{{2, 0, 255}, {0, -1, 255}, {0, 0, 256}, {0, 0, -1}})
+    for (const auto& [x, y, alpha] :
+         std::vector<std::array<int32_t, 3>>{{2, 0, 255}, {0, -1, 255}, {0, 0, 256}, {0, 0, -1}})
         EXPECT_EQ(image.SetPixel(x, y, 0xFF, alpha), nullptr);
     EXPECT_EQ(rendertest::Get(image, 0, 0), (Bgra{0, 0, 0, 0}));
     cDib32 empty;
@@ -108,6 +109,7 @@ TEST(PixelAccess, GetDIBbitsLaysOutTheRectangleAsAsked) {
         int32_t rowLength, rows;
         std::vector<uint8_t> bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"rgb top-down padded", true, false, false, true, false, 1, 0, 2, 2, false, 8, 2,
          {59, 39, 19, 0, 1, 21, 0, 0, 0, 2, 11, 0, 2, 21, 0, 0}},
@@ -115,6 +117,7 @@ TEST(PixelAccess, GetDIBbitsLaysOutTheRectangleAsAsked) {
          {11, 2, 0, 21, 2, 0, 10, 20, 30, 21, 1, 0}},
         {"32-bit cut to the image", true, true, true, true, false, 2, 1, 5, 9, true, 4, 1, {21, 2, 0, 255}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PixelRows rows;
         ASSERT_TRUE(image.GetDIBbits(rows, c.grid, c.bgr, c.fourBytes, c.aligned, c.bottomUp, c.x, c.y, c.width,
@@ -148,8 +151,8 @@ TEST(PixelAccess, RectanglesOutsideTheImageAreRefused) {
     };
     // Starting left of or above the image, at or beyond its right or bottom
     // edge (nothing left after cutting), or with a negative size.
-    for (const Case& c : {Case{-1, 0, 0, 0}, Case{0, -1, 0, 0}, Case{3, 0, 0, 0}, Case{0, 2, 0, 0},
-                          Case{0, 0, -1, 0}}) {
+    for (const Case& c :
+         {Case{-1, 0, 0, 0}, Case{0, -1, 0, 0}, Case{3, 0, 0, 0}, Case{0, 2, 0, 0}, Case{0, 0, -1, 0}}) {
         PixelRows rows;
         EXPECT_FALSE(image.GetDIBbits(rows, true, true, true, true, true, c.x, c.y, c.width, c.height));
         EXPECT_FALSE(image.GetAlphaMask(rows, true, true, true, c.x, c.y, c.width, c.height));

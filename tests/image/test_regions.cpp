@@ -1,5 +1,5 @@
-#include "image/cDib32.h"
 #include "image/ImageConstants.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/regions.h"
@@ -36,10 +36,7 @@ std::vector<QRect> TakeRects(HRGN region) {
 
 TEST(Regions, EachStyleScansTheVisiblePixels) {
     cDib32 image;
-    MakeShape(image, {"....",
-                      "##.#",
-                      ".#..",
-                      "...."});
+    MakeShape(image, {"....", "##.#", ".#..", "...."});
     struct Case {
         int32_t style;
         std::vector<QRect> rects;
@@ -56,7 +53,8 @@ TEST(Regions, OpaqueImagesGiveTheirWholeRectangle) {
     cDib32 image;
     MakeShape(image, {"#..", "..."});
     image.Alpha(AlphaKinds::None); // trusted over the pixels
-    for (int32_t style : {0, 1, 2}) EXPECT_EQ(TakeRects(image.CreateRegion(style)), (std::vector<QRect>{QRect(0, 0, 3, 2)}));
+    for (int32_t style : {0, 1, 2})
+        EXPECT_EQ(TakeRects(image.CreateRegion(style)), (std::vector<QRect>{QRect(0, 0, 3, 2)}));
 }
 
 TEST(Regions, NothingVisibleOrABadStyleGivesNoRegion) {

@@ -317,9 +317,9 @@ TEST(RenderImage, AppliesTheColourMatrixAndTheTurn) {
         float light;
         Bgra expected;
     };
-    for (const Case& c : {Case{"grey", 100, 0, 0, {76, 76, 76, 255}},
-                          Case{"greyLighter", 100, 0, 20, {127, 127, 127, 255}},
-                          Case{"halfOpacity", 50, -1, 0, {0, 0, 128, 128}}}) {
+    for (const Case& c :
+         {Case{"grey", 100, 0, 0, {76, 76, 76, 255}}, Case{"greyLighter", 100, 0, 20, {127, 127, 127, 255}},
+          Case{"halfOpacity", 50, -1, 0, {0, 0, 128, 128}}}) {
         cDib32 target;
         ASSERT_TRUE(target.InitializeDIB(20, 10));
         cGDIPlus bridge;

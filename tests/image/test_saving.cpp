@@ -75,7 +75,10 @@ double PsnrOfWorkCopy(const cDib32& source, const std::string& jpeg) {
 }
 
 TEST_F(Saving, EveryReadableFormatBecomesAJpegWorkCopy) {
-    struct Case { const char* name; const char* args; };
+    struct Case {
+        const char* name;
+        const char* args;
+    };
     const Case cases[] = {
         {"rose.bmp", "rose:"},
         {"rose.jpg", "rose: -quality 95"},
@@ -122,7 +125,8 @@ TEST_F(Saving, WithoutGdiplusTheOwnJpegEncoderRunsWithAClampedQuality) {
     cGDIPlus bridge;
     GdiToken token = 0;
     EXPECT_FALSE(bridge.isGDIplusOk(token, false));
-    for (int32_t quality : {70, 1000, 256, -5}) EXPECT_TRUE(image.SaveToFile_JPG(dir.file("b.jpg"), quality, kWhite, false));
+    for (int32_t quality : {70, 1000, 256, -5})
+        EXPECT_TRUE(image.SaveToFile_JPG(dir.file("b.jpg"), quality, kWhite, false));
     EXPECT_EQ(qualities, (std::vector<int>{70, 255, 255, 0}));
 
     ByteArray stream;
@@ -171,7 +175,8 @@ TEST_F(Saving, AFailedSaveNeverLosesTheOldFile) {
     if (::geteuid() != 0) {
         cDib32 image;
         Opaque(image, 4, 4);
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(image.SaveToFile_JPG(target, 70, kWhite, false)) << "a read-only folder";
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
         EXPECT_EQ(fixtures::ReadFile(target), old);

@@ -38,10 +38,10 @@ TEST(DropShadow, AveragesTheAlphaOverTheBox) {
     ASSERT_NE(shadow, nullptr);
     // Symmetric: the outermost rows and columns on every side are the faintest.
     EXPECT_EQ(AlphaGrid(*shadow), (std::vector<std::vector<int>>{{28, 56, 85, 56, 28},
-                                                                  {56, 113, 170, 113, 56},
-                                                                  {85, 170, 255, 170, 85},
-                                                                  {56, 113, 170, 113, 56},
-                                                                  {28, 56, 85, 56, 28}}));
+                                                                 {56, 113, 170, 113, 56},
+                                                                 {85, 170, 255, 170, 85},
+                                                                 {56, 113, 170, 113, 56},
+                                                                 {28, 56, 85, 56, 28}}));
     EXPECT_EQ(rendertest::Get(*shadow, 2, 2), (Bgra{192, 192, 192, 255}));
     EXPECT_EQ(shadow->Alpha(), AlphaKinds::Partial);
     EXPECT_EQ(shadow->ImageType(), ImageTypes::Premultiplied);
@@ -93,8 +93,8 @@ TEST(TrimImage, FindsTheBoxOnTheSelectedSides) {
         std::array<int32_t, 4> box;
     };
     const Case cases[] = {
-        {0, {2, 3, 6, 3}}, {15, {2, 3, 6, 3}}, {2, {0, 3, 10, 7}}, {1, {2, 0, 8, 10}},
-        {4 | 8, {0, 0, 8, 6}}, {16, {0, 0, 10, 10}},
+        {0, {2, 3, 6, 3}},  {15, {2, 3, 6, 3}},    {2, {0, 3, 10, 7}},
+        {1, {2, 0, 8, 10}}, {4 | 8, {0, 0, 8, 6}}, {16, {0, 0, 10, 10}},
     };
     for (const Case& c : cases) {
         cDib32 image;

@@ -1,5 +1,5 @@
-#include "image/cDib32.h"
 #include "image/ImageConstants.h"
+#include "image/cDib32.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_text.h"
@@ -177,8 +177,7 @@ TEST_F(TextImages, StandardFontDrawsAsTheFontHandleItDescribes) {
     const auto draw = [](cDib32& image, auto font) {
         if constexpr (std::is_same_v<decltype(font), platform::HFONT>)
             return image.DrawText_hFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
-        else
-            return image.DrawText_stdFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
+        else return image.DrawText_stdFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
     };
     const auto same = [](const cDib32& a, const cDib32& b) {
         if (a.Width() != b.Width() || a.Height() != b.Height()) return false;

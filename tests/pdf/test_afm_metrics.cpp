@@ -9,8 +9,7 @@ using namespace pdfwriter;
 
 namespace {
 
-int ErrorNumberOf(std::string_view text)
-{
+int ErrorNumberOf(std::string_view text) {
     try {
         ParseAfmWidths(text);
     } catch (const PDFError& e) {
@@ -21,8 +20,7 @@ int ErrorNumberOf(std::string_view text)
 
 } // namespace
 
-TEST(AfmMetricsTest, ReadsEncodedWidthsAndStopsAtTheUnencodedOnes)
-{
+TEST(AfmMetricsTest, ReadsEncodedWidthsAndStopsAtTheUnencodedOnes) {
     AfmWidths widths = ParseAfmWidths("StartFontMetrics 2.0\n"
                                       "StartCharMetrics 4\n"
                                       "C 32 ; WX 278 ; N space ; B 0 0 0 0 ;\n"
@@ -31,12 +29,11 @@ TEST(AfmMetricsTest, ReadsEncodedWidthsAndStopsAtTheUnencodedOnes)
                                       "C 66 ; WX 999 ; N B ;\n"
                                       "EndCharMetrics\n");
     EXPECT_EQ(widths[32], 278);
-    EXPECT_EQ(widths[65], 667);  // cut to the integer part
-    EXPECT_EQ(widths[66], 0);    // after the first unencoded line
+    EXPECT_EQ(widths[65], 667); // cut to the integer part
+    EXPECT_EQ(widths[66], 0);   // after the first unencoded line
 }
 
-TEST(AfmMetricsTest, LinesEndAtCrLfOrCrLf)
-{
+TEST(AfmMetricsTest, LinesEndAtCrLfOrCrLf) {
     for (const char* end : {"\n", "\r", "\r\n"}) {
         std::string text = std::string("StartCharMetrics 2") + end + "C 65 ; WX 600 ; N A ;" + end +
                            "C 66 ; WX 700 ; N B ;" + end + "EndCharMetrics" + end;
@@ -46,15 +43,13 @@ TEST(AfmMetricsTest, LinesEndAtCrLfOrCrLf)
     }
 }
 
-TEST(AfmMetricsTest, LinesBeforeStartCharMetricsAreSkipped)
-{
+TEST(AfmMetricsTest, LinesBeforeStartCharMetricsAreSkipped) {
     AfmWidths widths = ParseAfmWidths("C 65 ; WX 100 ;\nStartCharMetrics\nC 66 ; WX 200 ;\nEndCharMetrics\n");
     EXPECT_EQ(widths[65], 0);
     EXPECT_EQ(widths[66], 200);
 }
 
-TEST(AfmMetricsTest, MalformedMetricLinesAreErrors)
-{
+TEST(AfmMetricsTest, MalformedMetricLinesAreErrors) {
     EXPECT_EQ(ErrorNumberOf("StartCharMetrics\nC 0 ; WX 100 ;\n"), PDFErrors::SubscriptOutOfRange);
     EXPECT_EQ(ErrorNumberOf("StartCharMetrics\nC 256 ; WX 100 ;\n"), PDFErrors::SubscriptOutOfRange);
     EXPECT_EQ(ErrorNumberOf("StartCharMetrics\nC x ; WX 100 ;\n"), PDFErrors::TypeMismatch);
@@ -63,16 +58,14 @@ TEST(AfmMetricsTest, MalformedMetricLinesAreErrors)
     EXPECT_EQ(ErrorNumberOf("StartCharMetrics\nC 65 ; WX 99999 ;\n"), PDFErrors::Overflow);
 }
 
-TEST(AfmMetricsTest, StagedHelveticaHasTheStandardWidths)
-{
+TEST(AfmMetricsTest, StagedHelveticaHasTheStandardWidths) {
     AfmWidths widths = ReadAfmWidths(std::filesystem::path(QUILLEX_FONTS_DIR) / "Helvetica.afm");
     EXPECT_EQ(widths['A'], 667);
     EXPECT_EQ(widths[' '], 278);
     EXPECT_EQ(widths['i'], 222);
 }
 
-TEST(AfmMetricsTest, MissingFileIsFileNotFound)
-{
+TEST(AfmMetricsTest, MissingFileIsFileNotFound) {
     try {
         ReadAfmWidths("/nonexistent/Nothing.afm");
         FAIL();

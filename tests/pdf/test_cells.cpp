@@ -9,11 +9,10 @@ using namespace pdftest;
 
 class CellsTest : public OnePageTest {};
 
-TEST_F(CellsTest, FramedOneLineCell)
-{
+TEST_F(CellsTest, FramedOneLineCell) {
     pdf.PDFSetBorder(1);
     pdf.PDFCell("Ab", 20, 30, 100, 12);
-    EXPECT_EQ(pdf.PDFGetX(), 117);  // x - cell margin + w
+    EXPECT_EQ(pdf.PDFGetX(), 117); // x - cell margin + w
     EXPECT_EQ(pdf.PDFGetY(), 42);
     EXPECT_EQ(Content(), "%DEBUT_CELL/%\r\n0 G\r\n0 g\r\n0.57 w\r\n"
                          "17.00 811.89 m 17.00 799.89 l S\r"
@@ -23,8 +22,7 @@ TEST_F(CellsTest, FramedOneLineCell)
                          "q 0 g \r\nBT\r\n/F5 10 Tf\r\n23.00 802.89 Td\r\n(Ab) Tj\r\nET\r\nQ\r\n%FIN_CELL/%\r\n");
 }
 
-TEST_F(CellsTest, FillAndBorderChooseTheRectanglePaint)
-{
+TEST_F(CellsTest, FillAndBorderChooseTheRectanglePaint) {
     pdf.PDFSetFill(true);
     pdf.PDFSetBorder(0);
     pdf.PDFCell("f", 0, 0, 50, 10);
@@ -32,8 +30,7 @@ TEST_F(CellsTest, FillAndBorderChooseTheRectanglePaint)
     EXPECT_NE(content.find(" re f\r\r\n"), std::string::npos);
 }
 
-TEST_F(CellsTest, BorderIsUsedUpByACell)
-{
+TEST_F(CellsTest, BorderIsUsedUpByACell) {
     pdf.PDFSetBorder(1);
     pdf.PDFCell("one", 0, 0, 50, 10);
     pdf.PDFCell("two", 0, 20, 50, 10);
@@ -42,29 +39,26 @@ TEST_F(CellsTest, BorderIsUsedUpByACell)
     EXPECT_EQ(content.find(" l S", second), std::string::npos);
 }
 
-TEST_F(CellsTest, LetterBordersFrameTheCellSides)
-{
-    pdf.PDFSetBorder(45);  // L and R
+TEST_F(CellsTest, LetterBordersFrameTheCellSides) {
+    pdf.PDFSetBorder(45); // L and R
     pdf.PDFCell("word word word word", 0, 0, 30, 10);
     std::string content = Content();
-    EXPECT_EQ(content.find("841.89 m 30.00 841.89 l S"), std::string::npos);  // no top
+    EXPECT_EQ(content.find("841.89 m 30.00 841.89 l S"), std::string::npos); // no top
     EXPECT_NE(content.find(" l S\r"), std::string::npos);
 }
 
-TEST_F(CellsTest, LongTextBreaksAtBlanksAndLongWordsBetweenCharacters)
-{
+TEST_F(CellsTest, LongTextBreaksAtBlanksAndLongWordsBetweenCharacters) {
     pdf.PDFSetBorder(0);
-    pdf.PDFCell("aaaa bbbb", 0, 0, 36, 10);  // 30 points available: "aaaa " then "bbbb"
+    pdf.PDFCell("aaaa bbbb", 0, 0, 36, 10); // 30 points available: "aaaa " then "bbbb"
     pdf.PDFSetBorder(0);
-    pdf.PDFCell("mmmmmmmmmm", 0, 100, 26, 10);  // 20 points: 2 characters a line
+    pdf.PDFCell("mmmmmmmmmm", 0, 100, 26, 10); // 20 points: 2 characters a line
     std::string content = Content();
     EXPECT_NE(content.find("(aaaa) Tj"), std::string::npos);
     EXPECT_NE(content.find("(bbbb) Tj"), std::string::npos);
     EXPECT_EQ(CountOccurrences(content, "(mm) Tj"), 4 + 1);
 }
 
-TEST_F(CellsTest, JustifiedLinesSetWordSpacing)
-{
+TEST_F(CellsTest, JustifiedLinesSetWordSpacing) {
     pdf.PDFSetAlignement(3);
     pdf.PDFSetBorder(0);
     pdf.PDFCell("a b c d", 0, 0, 100, 10);
@@ -78,8 +72,7 @@ TEST_F(CellsTest, JustifiedLinesSetWordSpacing)
     EXPECT_NE(content.find("0 Tw\r\n%FIN_CELL/%"), std::string::npos);
 }
 
-TEST_F(CellsTest, UnderlinedCellDrawsItsBarInsideTheColourScope)
-{
+TEST_F(CellsTest, UnderlinedCellDrawsItsBarInsideTheColourScope) {
     pdf.PDFSetFont(0, 10, 3);
     pdf.PDFSetBorder(0);
     pdf.PDFCell("ab", 20, 30, 100, 12);
@@ -93,8 +86,7 @@ TEST_F(CellsTest, UnderlinedCellDrawsItsBarInsideTheColourScope)
                          "BT\r\n/F5 10 Tf\r\n23.00 772.89 Td\r\n(cd) Tj\r\nET\r\nQ\r\n%FIN_CELL/%\r\n");
 }
 
-TEST_F(CellsTest, RefusedCells)
-{
+TEST_F(CellsTest, RefusedCells) {
     pdf.PDFSetBorder(1);
     try {
         pdf.PDFCell("", 0, 0, 10, 10);

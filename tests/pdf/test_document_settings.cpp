@@ -9,8 +9,7 @@
 
 using namespace pdftest;
 
-TEST(DocumentSettingsTest, CreationDefaults)
-{
+TEST(DocumentSettingsTest, CreationDefaults) {
     PDFClass pdf;
     EXPECT_EQ(pdf.PDFGetPageWidth(), 595.28);
     EXPECT_EQ(pdf.PDFGetPageHeight(), 841.89);
@@ -23,8 +22,7 @@ TEST(DocumentSettingsTest, CreationDefaults)
     EXPECT_EQ(pdf.PDFGetAlignement(), "Left");
 }
 
-TEST(DocumentSettingsTest, Units)
-{
+TEST(DocumentSettingsTest, Units) {
     PDFClass pdf;
     pdf.PDFSetUnit(0);
     EXPECT_EQ(pdf.PDFGetUnit(), "pt");
@@ -34,16 +32,15 @@ TEST(DocumentSettingsTest, Units)
     EXPECT_EQ(pdf.PDFGetUnit(), "cm");
 }
 
-TEST(DocumentSettingsTest, PageFormats)
-{
+TEST(DocumentSettingsTest, PageFormats) {
     struct Case {
         int32_t Code;
         double Width, Height;
-    } cases[] = {{0, 595.28, 841.89},  {1, 841.89, 1190.55}, {2, 420.94, 595.28}, {3, 612, 792},
-                 {4, 612, 1008},       {5, 595.28, 841.89},  {6, 1190.55, 1684},  {7, 1684, 2384},
-                 {8, 297.36, 419.76},  {9, 209.52, 297.36},  {10, 2384, 3370.4},  {11, 147.6, 209.52},
+    } cases[] = {{0, 595.28, 841.89},   {1, 841.89, 1190.55},  {2, 420.94, 595.28},    {3, 612, 792},
+                 {4, 612, 1008},        {5, 595.28, 841.89},   {6, 1190.55, 1684},     {7, 1684, 2384},
+                 {8, 297.36, 419.76},   {9, 209.52, 297.36},   {10, 2384, 3370.4},     {11, 147.6, 209.52},
                  {12, 2919.6, 4127.04}, {13, 2063.52, 2919.6}, {14, 1460.16, 2063.52}, {15, 1031.76, 1460.16},
-                 {16, 728.64, 1031.76}, {17, 595.44, 935.28}, {99, 595.28, 841.89}, {-1, 595.28, 841.89}};
+                 {16, 728.64, 1031.76}, {17, 595.44, 935.28},  {99, 595.28, 841.89},   {-1, 595.28, 841.89}};
     for (const Case& c : cases) {
         PDFClass pdf;
         pdf.PDFFormatPage(c.Code);
@@ -58,8 +55,7 @@ TEST(DocumentSettingsTest, PageFormats)
     EXPECT_EQ(pdf.PDFGetPageWidth(), 595.28);
 }
 
-TEST(DocumentSettingsTest, OrientationRoundsAndSwapsOnEveryCall)
-{
+TEST(DocumentSettingsTest, OrientationRoundsAndSwapsOnEveryCall) {
     PDFClass pdf;
     pdf.PDFFormatPage(0);
     pdf.PDFOrientation(1);
@@ -73,11 +69,10 @@ TEST(DocumentSettingsTest, OrientationRoundsAndSwapsOnEveryCall)
     EXPECT_EQ(pdf.PDFGetPageHeight(), 842);
     pdf.PDFPageWidth(40000);
     EXPECT_THROW(pdf.PDFOrientation(0), PDFError);
-    EXPECT_EQ(pdf.PDFGetPageWidth(), 40000);  // unchanged after the overflow
+    EXPECT_EQ(pdf.PDFGetPageWidth(), 40000); // unchanged after the overflow
 }
 
-TEST(DocumentSettingsTest, EndingAPageHandsItsSizeToTheNextSlot)
-{
+TEST(DocumentSettingsTest, EndingAPageHandsItsSizeToTheNextSlot) {
     PDFClass pdf;
     pdf.PDFFormatPage(3);
     pdf.PDFOrientation(1);
@@ -93,8 +88,7 @@ TEST(DocumentSettingsTest, EndingAPageHandsItsSizeToTheNextSlot)
     EXPECT_EQ(pdf.PDFGetPageHeight(), 1008);
 }
 
-TEST(DocumentSettingsTest, LayoutAndMargins)
-{
+TEST(DocumentSettingsTest, LayoutAndMargins) {
     PDFClass pdf;
     pdf.PDFSetLayoutMode(5);
     EXPECT_EQ(pdf.PDFGetLayoutMode(), 0);
@@ -115,16 +109,15 @@ TEST(DocumentSettingsTest, LayoutAndMargins)
     EXPECT_EQ(pdf.PDFGetCellMargin(), 3);
 }
 
-TEST(DocumentSettingsTest, FontListFromAfmFileNames)
-{
+TEST(DocumentSettingsTest, FontListFromAfmFileNames) {
     fixtures::TempDir dir;
     fixtures::WriteText(dir / "Helvetica.afm", "");
     fixtures::WriteText(dir / "Courier.AFM", "");
     fixtures::WriteText(dir / "notes.txt", "");
-    fs::create_directory(dir / "x.afm");  // a folder, however named, is no font
+    fs::create_directory(dir / "x.afm"); // a folder, however named, is no font
     fixtures::WriteText(dir / "x.afm" / "readme.txt", "");
     PDFClass pdf;
-    pdf.PDFLoadAfm((dir / "x.afm").string());  // no metric file inside: nothing changes
+    pdf.PDFLoadAfm((dir / "x.afm").string()); // no metric file inside: nothing changes
     pdf.PDFLoadAfm(dir.path().string());
     pdf.PDFSetUnit(0);
     pdf.PDFFileName((dir / "fonts.pdf").string());
@@ -137,8 +130,7 @@ TEST(DocumentSettingsTest, FontListFromAfmFileNames)
     EXPECT_THROW(pdf.PDFLoadAfm((dir / "missing").string()), PDFError);
 }
 
-TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete)
-{
+TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete) {
     fixtures::TempDir dir;
     fs::path target = dir / "out.pdf";
     fixtures::WriteText(target, "old document");
@@ -159,8 +151,7 @@ TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(DocumentSettingsTest, WriterWithoutFileFailsAtItsFirstWrite)
-{
+TEST(DocumentSettingsTest, WriterWithoutFileFailsAtItsFirstWrite) {
     PDFClass pdf;
     pdf.PDFFileName("");
     try {
@@ -174,8 +165,7 @@ TEST(DocumentSettingsTest, WriterWithoutFileFailsAtItsFirstWrite)
     EXPECT_THROW(unwritable.PDFBeginDoc(), PDFError);
 }
 
-TEST(DocumentSettingsTest, RefusedFileAsksTheReaderWindowToCloseAndRetriesOnce)
-{
+TEST(DocumentSettingsTest, RefusedFileAsksTheReaderWindowToCloseAndRetriesOnce) {
     // The kernel's attribute folder refuses new files even to the superuser.
     RecordingServices stubborn;
     PDFClass pdf(stubborn.Make());
@@ -189,10 +179,8 @@ TEST(DocumentSettingsTest, RefusedFileAsksTheReaderWindowToCloseAndRetriesOnce)
     EXPECT_EQ(stubborn.Sleeps, std::vector<int>{17});
 }
 
-TEST(DocumentSettingsTest, FileIsCreatedWhenTheReaderWindowLetsGo)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
+TEST(DocumentSettingsTest, FileIsCreatedWhenTheReaderWindowLetsGo) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     fixtures::TempDir dir;
     fs::path locked = dir / "locked";
     fs::create_directory(locked);

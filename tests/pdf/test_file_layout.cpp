@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace pdftest;
 
 namespace {
 
 // Checks every cross-reference entry and startxref against the bytes they point at.
-void ExpectTrueOffsets(const std::string& pdf)
-{
+void ExpectTrueOffsets(const std::string& pdf) {
     size_t startxref = pdf.rfind("startxref\r\n");
     ASSERT_NE(startxref, std::string::npos);
     long xref = std::stol(pdf.substr(startxref + 11));
@@ -40,9 +38,9 @@ protected:
     RecordingServices services;
     fs::path out = dir / "doc.pdf";
 
-    std::string Write(const std::function<void(PDFClass&)>& configure,
-                      const std::function<void(PDFClass&)>& pages = [](PDFClass&) {})
-    {
+    std::string Write(
+        const std::function<void(PDFClass&)>& configure,
+        const std::function<void(PDFClass&)>& pages = [](PDFClass&) {}) {
         PDFClass pdf(services.Make());
         pdf.PDFFileName(out.string());
         pdf.PDFSetUnit(0);
@@ -55,8 +53,7 @@ protected:
     }
 };
 
-TEST_F(FileLayoutTest, OnePageDocumentByteForByte)
-{
+TEST_F(FileLayoutTest, OnePageDocumentByteForByte) {
     fixtures::TempDir fonts;
     fixtures::WriteText(fonts / "Helvetica.afm", "");
     std::string pdf = Write([&](PDFClass& p) {
@@ -89,12 +86,11 @@ TEST_F(FileLayoutTest, OnePageDocumentByteForByte)
     xref += "trailer\r\n<< /Size 9\r\n/Root 8 0 R\r\n/Info 1 0 R\r\n>>\r\nstartxref\r\n" +
             std::to_string(expected.size()) + "\r\n\r\n%%EOF\r\n";
     EXPECT_EQ(pdf.substr(expected.size()), xref);
-    EXPECT_EQ(xref.find("0000000010 00000 n\r\n"), 31u);  // object 1 at byte 10
+    EXPECT_EQ(xref.find("0000000010 00000 n\r\n"), 31u); // object 1 at byte 10
     ExpectTrueOffsets(pdf);
 }
 
-TEST_F(FileLayoutTest, EmptyFontListNumbersObjectsWithoutFonts)
-{
+TEST_F(FileLayoutTest, EmptyFontListNumbersObjectsWithoutFonts) {
     std::string pdf = Write([](PDFClass&) {});
     EXPECT_NE(pdf.find("4 0 obj\r\n<< /Type /Pages"), std::string::npos);
     EXPECT_NE(pdf.find("5 0 obj\r\n<< /ProcSet"), std::string::npos);
@@ -105,8 +101,7 @@ TEST_F(FileLayoutTest, EmptyFontListNumbersObjectsWithoutFonts)
     ExpectTrueOffsets(pdf);
 }
 
-TEST_F(FileLayoutTest, TwoPagesOneImageAndPageSizes)
-{
+TEST_F(FileLayoutTest, TwoPagesOneImageAndPageSizes) {
     fs::path jpeg = MakeJpeg(dir / "a.jpg", 40, 30);
     std::string pdf = Write([](PDFClass&) {},
                             [&](PDFClass& p) {
@@ -117,8 +112,7 @@ TEST_F(FileLayoutTest, TwoPagesOneImageAndPageSizes)
                                 p.PDFNewPage();
                             });
     // Page tree 6, resources 7, image 8, pages 9 and 10.
-    EXPECT_NE(pdf.find("6 0 obj\r\n<< /Type /Pages\r\n/Kids [\r\n9 0 R\r\n10 0 R\r\n]\r\n/Count 2"),
-              std::string::npos);
+    EXPECT_NE(pdf.find("6 0 obj\r\n<< /Type /Pages\r\n/Kids [\r\n9 0 R\r\n10 0 R\r\n]\r\n/Count 2"), std::string::npos);
     EXPECT_NE(pdf.find("7 0 obj\r\n<< /ProcSet [ /PDF /Text /ImageC]\r\n/XObject << \r\n/ImgJPEG1 8 0 R\r\n"),
               std::string::npos);
     EXPECT_NE(pdf.find("9 0 obj\r\n<< /Type /Page\r\n/Parent 6 0 R\r\n/MediaBox [ 0 0 595.28 841.89]"),
@@ -129,8 +123,7 @@ TEST_F(FileLayoutTest, TwoPagesOneImageAndPageSizes)
     ExpectTrueOffsets(pdf);
 }
 
-TEST_F(FileLayoutTest, PageContentLengthIncludesTheLastLineEnd)
-{
+TEST_F(FileLayoutTest, PageContentLengthIncludesTheLastLineEnd) {
     std::string pdf = Write([](PDFClass&) {},
                             [](PDFClass& p) {
                                 p.PDFSetLineStyle(0);
@@ -141,8 +134,7 @@ TEST_F(FileLayoutTest, PageContentLengthIncludesTheLastLineEnd)
     EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
 }
 
-TEST_F(FileLayoutTest, OpenActionByZoom)
-{
+TEST_F(FileLayoutTest, OpenActionByZoom) {
     struct Case {
         bool Set;
         int32_t Zoom;
@@ -154,15 +146,13 @@ TEST_F(FileLayoutTest, OpenActionByZoom)
                  {true, 3, "/XYZ null null 0.03]"}};
     for (const Case& c : cases) {
         std::string pdf = Write([&](PDFClass& p) {
-            if (c.Set)
-                p.PDFSetZoomMode(c.Zoom);
+            if (c.Set) p.PDFSetZoomMode(c.Zoom);
         });
         EXPECT_NE(pdf.find(std::string("/OpenAction [6 0 R ") + c.Ending + "\r\n"), std::string::npos) << c.Zoom;
     }
 }
 
-TEST_F(FileLayoutTest, LayoutPageModesAndViewerPreferences)
-{
+TEST_F(FileLayoutTest, LayoutPageModesAndViewerPreferences) {
     std::string pdf = Write([](PDFClass& p) {
         p.PDFSetLayoutMode(2);
         p.PDFUseThumbs(true);
@@ -172,7 +162,7 @@ TEST_F(FileLayoutTest, LayoutPageModesAndViewerPreferences)
     EXPECT_NE(pdf.find("/PageLayout /TwoColumnLeft\r\n/PageMode /UseThumbs\r\n/PageMode /UseOutlines\r\n"
                        "/ViewerPreferences<<\r\n/HideMenubar true\r\n/HideToolbar true\r\n>>\r\n>>\r\nendobj"),
               std::string::npos);
-    EXPECT_EQ(pdf.find("/Outlines"), std::string::npos);  // no bookmark recorded
+    EXPECT_EQ(pdf.find("/Outlines"), std::string::npos); // no bookmark recorded
 
     pdf = Write([](PDFClass& p) {
         p.PDFSetLayoutMode(3);
@@ -189,8 +179,7 @@ TEST_F(FileLayoutTest, LayoutPageModesAndViewerPreferences)
               std::string::npos);
 }
 
-TEST_F(FileLayoutTest, InformationTextsAreEscapedAndInTheOutputCodePage)
-{
+TEST_F(FileLayoutTest, InformationTextsAreEscapedAndInTheOutputCodePage) {
     std::string pdf = Write([](PDFClass& p) {
         p.PDFTitle("a(b");
         p.PDFAuthor("back\\slash)");
@@ -203,8 +192,7 @@ TEST_F(FileLayoutTest, InformationTextsAreEscapedAndInTheOutputCodePage)
     EXPECT_NE(pdf.find("/Creator (c)\r\n/Keywords (k)\r\n/Subject (caf\xE9)\r\n/Title (a\\(b)\r\n"), std::string::npos);
 }
 
-TEST_F(FileLayoutTest, PageCountQueriesFollowTheDocument)
-{
+TEST_F(FileLayoutTest, PageCountQueriesFollowTheDocument) {
     PDFClass pdf(services.Make());
     pdf.PDFFileName(out.string());
     EXPECT_EQ(pdf.PDFNbPage(), -1);
@@ -223,8 +211,7 @@ TEST_F(FileLayoutTest, PageCountQueriesFollowTheDocument)
     ExpectTrueOffsets(fixtures::ReadText(out));
 }
 
-TEST_F(FileLayoutTest, PageBegunWithoutEndingThePreviousOneFailsAtTheEnd)
-{
+TEST_F(FileLayoutTest, PageBegunWithoutEndingThePreviousOneFailsAtTheEnd) {
     PDFClass pdf(services.Make());
     pdf.PDFFileName(out.string());
     pdf.PDFBeginDoc();
@@ -239,8 +226,7 @@ TEST_F(FileLayoutTest, PageBegunWithoutEndingThePreviousOneFailsAtTheEnd)
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(FileLayoutTest, ConfirmationAndViewerThroughThePlatform)
-{
+TEST_F(FileLayoutTest, ConfirmationAndViewerThroughThePlatform) {
     Write([](PDFClass& p) {
         p.PDFConfirm(true);
         p.PDFView(true);

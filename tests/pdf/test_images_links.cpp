@@ -14,14 +14,12 @@ protected:
     PDFClass pdf{services.Make()};
     fs::path out = dir / "images.pdf";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         PrepareWriter(pdf, out);
         pdf.PDFBeginDoc();
         pdf.PDFSetFont(0, 15, 2);
     }
-    std::string Finish()
-    {
+    std::string Finish() {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
         return fixtures::ReadText(out);
@@ -29,8 +27,7 @@ protected:
     std::string LastMessage() const { return services.Messages.empty() ? "" : services.Messages.back().Text; }
 };
 
-TEST_F(ImagesTest, SizeFromThePictureAndItsProportions)
-{
+TEST_F(ImagesTest, SizeFromThePictureAndItsProportions) {
     fs::path wide = MakeJpeg(dir / "wide.jpg", 720, 360);
     pdf.PDFSetUnit(1);
     double w = 0, h = 0;
@@ -54,14 +51,13 @@ TEST_F(ImagesTest, SizeFromThePictureAndItsProportions)
     EXPECT_TRUE(services.Messages.empty());
 }
 
-TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
-{
+TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing) {
     fs::path good = MakeJpeg(dir / "good.jpg", 64, 48);
     std::string bytes = fixtures::ReadText(good);
     fixtures::WriteText(dir / "trailing.jpg", bytes + "x");
-    fixtures::WriteText(dir / "short.jpg", bytes.substr(0, 2) + std::string(245, 'a') + "\xFF\xD9");  // 249 bytes
+    fixtures::WriteText(dir / "short.jpg", bytes.substr(0, 2) + std::string(245, 'a') + "\xFF\xD9"); // 249 bytes
     std::string units = bytes;
-    units[13] = 3;  // APP0 density units
+    units[13] = 3; // APP0 density units
     fixtures::WriteText(dir / "units.jpg", units);
     fs::create_directories(dir / "folder.d");
     struct Case {
@@ -71,9 +67,12 @@ TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
     } cases[] = {
         {dir / "folder.d" / "noextension", "File Image is non JPEG\r\nCannot add image to PDF file.",
          "File Image - Velmarind Quillex 1.0"},
-        {dir / "trailing.jpg", "Invalid JPEG marker\r\nCannot add iamge to PDF file.", "File Image - Velmarind Quillex 1.0"},
-        {dir / "short.jpg", "File Image is non JPEG\r\nCannot add image to PDF file.", "File Image - Velmarind Quillex 1.0"},
-        {dir / "missing.jpg", "File Image is non JPEG\r\nCannot add image to PDF file.", "File Image - Velmarind Quillex 1.0"},
+        {dir / "trailing.jpg", "Invalid JPEG marker\r\nCannot add iamge to PDF file.",
+         "File Image - Velmarind Quillex 1.0"},
+        {dir / "short.jpg", "File Image is non JPEG\r\nCannot add image to PDF file.",
+         "File Image - Velmarind Quillex 1.0"},
+        {dir / "missing.jpg", "File Image is non JPEG\r\nCannot add image to PDF file.",
+         "File Image - Velmarind Quillex 1.0"},
         {dir / "units.jpg", "Invalid image resolution3Valid resolution is: 0, 1, 2.\r\nCannot add image to PDF file.",
          "File Image - Velmarind Quillex 1.0"},
         {"noextension", "File noextension does not have an extension\r\nInvalid filename specified.",
@@ -83,7 +82,7 @@ TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
         const Case& c = cases[i];
         double w = 0, h = 0;
         pdf.PDFImage(c.File.string(), 0, 0, w, h, "http://x");
-        ASSERT_EQ(services.Messages.size(), i + 1) << c.File;  // one message per refusal
+        ASSERT_EQ(services.Messages.size(), i + 1) << c.File; // one message per refusal
         EXPECT_EQ(services.Messages.back().Text, c.Text);
         EXPECT_EQ(services.Messages.back().Title, c.Title);
         EXPECT_EQ(services.Messages.back().Icon, PDFMessageIcon::Critical);
@@ -95,8 +94,7 @@ TEST_F(ImagesTest, RefusalsShowTheirMessageAndPlaceNothing)
     EXPECT_EQ(file.find("/Annots"), std::string::npos);
 }
 
-TEST_F(ImagesTest, NewRefusalsForUnusableFrames)
-{
+TEST_F(ImagesTest, NewRefusalsForUnusableFrames) {
     // An arithmetic-coded frame is not recognised: no size before the scan.
     fs::path good = MakeJpeg(dir / "good.jpg", 64, 48);
     std::string bytes = fixtures::ReadText(good);
@@ -110,14 +108,15 @@ TEST_F(ImagesTest, NewRefusalsForUnusableFrames)
     fixtures::WriteText(dir / "two.jpg", twoComponents);
     double w = 0, h = 0;
     pdf.PDFImage((dir / "arith.jpg").string(), 0, 0, w, h, "");
-    EXPECT_EQ(LastMessage(), "Invalid JPEG frame: no image size before the image data\r\nCannot add image to PDF file.");
+    EXPECT_EQ(LastMessage(),
+              "Invalid JPEG frame: no image size before the image data\r\nCannot add image to PDF file.");
     pdf.PDFImage((dir / "two.jpg").string(), 0, 0, w, h, "");
-    EXPECT_EQ(LastMessage(), "Invalid JPEG colour components2Valid components are: 1, 3, 4.\r\nCannot add image to PDF file.");
+    EXPECT_EQ(LastMessage(),
+              "Invalid JPEG colour components2Valid components are: 1, 3, 4.\r\nCannot add image to PDF file.");
     EXPECT_EQ(PageContent(Finish()), "");
 }
 
-TEST_F(ImagesTest, ImageObjectsHoldTheFileUnchanged)
-{
+TEST_F(ImagesTest, ImageObjectsHoldTheFileUnchanged) {
     fs::path cmyk = MakeJpeg(dir / "cmyk.jpg", 50, 40, "-colorspace CMYK");
     fs::path progressive = MakeJpeg(dir / "prog.jpg", 30, 20, "-interlace JPEG");
     double w = 0, h = 0;
@@ -138,12 +137,11 @@ TEST_F(ImagesTest, ImageObjectsHoldTheFileUnchanged)
     EXPECT_EQ(file.find("/Decode"), std::string::npos);
 }
 
-TEST_F(ImagesTest, ImageLinkWritesAnEmptyBlueTextAndAnAnnotation)
-{
+TEST_F(ImagesTest, ImageLinkWritesAnEmptyBlueTextAndAnAnnotation) {
     fs::path jpeg = MakeJpeg(dir / "a.jpg", 100, 50);
     double w = 100.5, h = 50;
     pdf.PDFImage(jpeg.string(), 10, 20, w, h, "http://a(b)");
-    EXPECT_EQ(pdf.PDFGetX(), 110);  // lower-right corner of the image
+    EXPECT_EQ(pdf.PDFGetX(), 110); // lower-right corner of the image
     std::string file = Finish();
     std::string content = PageContent(file);
     EXPECT_NE(content.find("Do Q\r\n%DEBUT_LINK/%\r\nq 0.000 0.000 1.000 rg \r\n%DEBUT_TEXT/%"), std::string::npos);
@@ -154,8 +152,7 @@ TEST_F(ImagesTest, ImageLinkWritesAnEmptyBlueTextAndAnAnnotation)
               std::string::npos);
 }
 
-TEST_F(ImagesTest, LinksAreCountedPerPage)
-{
+TEST_F(ImagesTest, LinksAreCountedPerPage) {
     pdf.PDFLink(10, 10, "one", "");
     pdf.PDFLink(10, 30, "two", "http://two");
     pdf.PDFEndPage();
@@ -166,16 +163,14 @@ TEST_F(ImagesTest, LinksAreCountedPerPage)
     size_t second = file.find("/Annots [", first + 1);
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(CountOccurrences(file.substr(first, second - first), "/Subtype /Link"), 2);
-    EXPECT_NE(file.find("/URI (one)"), std::string::npos);  // the text is the address
+    EXPECT_NE(file.find("/URI (one)"), std::string::npos); // the text is the address
     EXPECT_NE(file.find("/URI (http://two)"), std::string::npos);
     EXPECT_NE(file.find("/URI (three)", second), std::string::npos);
     EXPECT_NE(PageContent(file).find("(one) Tj"), std::string::npos);
 }
 
-TEST_F(ImagesTest, AThousandLinksAPage)
-{
-    for (int i = 0; i < 1000; ++i)
-        pdf.PDFLink(10, 10, "l", "");
+TEST_F(ImagesTest, AThousandLinksAPage) {
+    for (int i = 0; i < 1000; ++i) pdf.PDFLink(10, 10, "l", "");
     try {
         pdf.PDFLink(10, 10, "l", "");
         FAIL();

@@ -10,19 +10,17 @@ using namespace pdftest;
 
 namespace {
 
-std::vector<char> Bytes(const std::string& s)
-{
-    return std::vector<char>(s.begin(), s.end());
-}
+std::vector<char> Bytes(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
 
 // A byte layout that is only marker segments: SOI, APP0, an optional frame
 // header, SOS, filler up to 250 bytes, EOI.
-std::string Segments(int units, int components, bool frame = true)
-{
+std::string Segments(int units, int components, bool frame = true) {
     std::string jpeg = "\xFF\xD8";
-    jpeg += std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01", 11) + char(units) + std::string("\x00\x48\x00\x48\x00\x00", 6);
+    jpeg +=
+        std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01", 11) + char(units) + std::string("\x00\x48\x00\x48\x00\x00", 6);
     if (frame)
-        jpeg += std::string("\xFF\xC0\x00\x0B\x08\x00\x20\x00\x40", 9) + char(components) + std::string("\x01\x11\x00", 3);
+        jpeg +=
+            std::string("\xFF\xC0\x00\x0B\x08\x00\x20\x00\x40", 9) + char(components) + std::string("\x01\x11\x00", 3);
     jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
     jpeg += std::string(260 - jpeg.size(), '\0');
     jpeg += "\xFF\xD9";
@@ -31,8 +29,7 @@ std::string Segments(int units, int components, bool frame = true)
 
 } // namespace
 
-TEST(JpegProbeTest, ReadsFrameSizeAndColourSpace)
-{
+TEST(JpegProbeTest, ReadsFrameSizeAndColourSpace) {
     JpegProbeResult result = ProbeJpegBytes(Bytes(Segments(1, 3)));
     ASSERT_EQ(result.Verdict, JpegVerdict::Accepted);
     EXPECT_EQ(result.Info.Width, 64);
@@ -43,8 +40,7 @@ TEST(JpegProbeTest, ReadsFrameSizeAndColourSpace)
     EXPECT_EQ(ProbeJpegBytes(Bytes(Segments(2, 4))).Info.ColorSpace, "DeviceCMYK");
 }
 
-TEST(JpegProbeTest, RefusalsCarryTheirReason)
-{
+TEST(JpegProbeTest, RefusalsCarryTheirReason) {
     struct Case {
         std::string Bytes;
         JpegVerdict Verdict;
@@ -64,8 +60,7 @@ TEST(JpegProbeTest, RefusalsCarryTheirReason)
     }
 }
 
-TEST(JpegProbeTest, ScanStopsAtTheImageData)
-{
+TEST(JpegProbeTest, ScanStopsAtTheImageData) {
     // Entropy-coded bytes that look like a frame header after the scan
     // start must not count.
     std::string jpeg = Segments(1, 3);
@@ -77,8 +72,7 @@ TEST(JpegProbeTest, ScanStopsAtTheImageData)
     EXPECT_EQ(result.Info.Width, 64);
 }
 
-TEST(JpegProbeTest, SegmentCutShortByTheEndIsAnError)
-{
+TEST(JpegProbeTest, SegmentCutShortByTheEndIsAnError) {
     // A segment length that jumps to the last bytes, then a header that
     // would be read past the end.
     std::string jpeg = "\xFF\xD8";
@@ -93,21 +87,21 @@ TEST(JpegProbeTest, SegmentCutShortByTheEndIsAnError)
     }
 }
 
-TEST(JpegProbeTest, FillBytesBeforeAMarkerAreSkipped)
-{
+TEST(JpegProbeTest, FillBytesBeforeAMarkerAreSkipped) {
     std::string jpeg = Segments(1, 3);
     jpeg.insert(2, "\xFF\xFF\xFF");
     JpegProbeResult result = ProbeJpegBytes(Bytes(jpeg));
     EXPECT_EQ(result.Verdict, JpegVerdict::Accepted);
 }
 
-TEST(JpegProbeTest, RealEncoderOutput)
-{
+TEST(JpegProbeTest, RealEncoderOutput) {
     fixtures::TempDir dir;
     struct Case {
         const char* Options;
         const char* ColorSpace;
-    } cases[] = {{"", "DeviceRGB"}, {"-colorspace Gray", "DeviceGray"}, {"-colorspace CMYK", "DeviceCMYK"},
+    } cases[] = {{"", "DeviceRGB"},
+                 {"-colorspace Gray", "DeviceGray"},
+                 {"-colorspace CMYK", "DeviceCMYK"},
                  {"-interlace JPEG", "DeviceRGB"}};
     int n = 0;
     for (const Case& c : cases) {

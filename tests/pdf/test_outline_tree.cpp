@@ -33,10 +33,7 @@ TEST(OutlineTree, LinksParentsSiblingsAndChildren) {
     EXPECT_EQ(levelLast, (std::vector<int>{4}));
     const char* expected[] = {
         "5 - 4 1 2", // top level: the parent is the root that follows the five items
-        "0 - 2 - -",
-        "0 1 - 3 3",
-        "2 - - - -",
-        "5 0 - - -",
+        "0 - 2 - -", "0 1 - 3 3", "2 - - - -", "5 0 - - -",
     };
     for (int i = 0; i < tree.Count(); ++i) EXPECT_EQ(Links(tree, i), expected[i]) << "item " << i;
 }

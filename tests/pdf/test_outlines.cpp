@@ -14,30 +14,26 @@ protected:
     fs::path out = dir / "doc.pdf";
 
     // One page; objects up to the page are 1-6, so outline items start at 7.
-    std::string Write(const std::vector<std::pair<std::string, int16_t>>& bookmarks, bool outlinesMode = true)
-    {
+    std::string Write(const std::vector<std::pair<std::string, int16_t>>& bookmarks, bool outlinesMode = true) {
         PDFClass pdf(services.Make());
         pdf.PDFFileName(out.string());
         pdf.PDFSetUnit(0);
         pdf.PDFUseOutlines(outlinesMode);
         pdf.PDFBeginDoc();
-        for (const auto& [text, level] : bookmarks)
-            pdf.PDFSetBookmark(text, level, 0);
+        for (const auto& [text, level] : bookmarks) pdf.PDFSetBookmark(text, level, 0);
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
         return fixtures::ReadText(out);
     }
 };
 
-TEST_F(OutlinesTest, NoBookmarkNoOutline)
-{
+TEST_F(OutlinesTest, NoBookmarkNoOutline) {
     std::string pdf = Write({});
     EXPECT_EQ(pdf.find("/Outlines"), std::string::npos);
     EXPECT_NE(pdf.find("/PageMode /UseOutlines"), std::string::npos);
 }
 
-TEST_F(OutlinesTest, OneBookmark)
-{
+TEST_F(OutlinesTest, OneBookmark) {
     std::string pdf = Write({{"a)b", 0}});
     EXPECT_NE(pdf.find("7 0 obj\r\n<</Title (a\\)b)\r\n/Parent 8 0 R\r\n/Dest [6 0 R /XYZ 0 841.89 null]\r\n"
                        "/Count 0>>\r\nendobj"),
@@ -46,8 +42,7 @@ TEST_F(OutlinesTest, OneBookmark)
     EXPECT_NE(pdf.find("/Outlines 8 0 R\r\n/PageMode /UseOutlines"), std::string::npos);
 }
 
-TEST_F(OutlinesTest, SiblingsAndChildrenByLevel)
-{
+TEST_F(OutlinesTest, SiblingsAndChildrenByLevel) {
     struct Case {
         std::vector<std::pair<std::string, int16_t>> Bookmarks;
         std::vector<std::string> Expected;
@@ -67,13 +62,11 @@ TEST_F(OutlinesTest, SiblingsAndChildrenByLevel)
     };
     for (const Case& c : cases) {
         std::string pdf = Write(c.Bookmarks);
-        for (const std::string& expected : c.Expected)
-            EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+        for (const std::string& expected : c.Expected) EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
     }
 }
 
-TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild)
-{
+TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild) {
     PDFClass pdf(services.Make());
     pdf.PDFFileName(out.string());
     pdf.PDFSetUnit(0);
@@ -84,8 +77,7 @@ TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild)
         pdf.PDFSetBookmark("title " + std::to_string(page), 0, 0);
         pdf.PDFSetBookmark("title " + std::to_string(page), 1, pdf.PDFGetPageHeight() / 2);
         pdf.PDFEndPage();
-        if (page == 1)
-            pdf.PDFNewPage();
+        if (page == 1) pdf.PDFNewPage();
     }
     pdf.PDFEndDoc();
     std::string file = fixtures::ReadText(out);
@@ -102,8 +94,7 @@ TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild)
     EXPECT_NE(file.find("14 0 obj\r\n<</Type /Outlines /First 10 0 R\r\n/Last 12 0 R>>"), std::string::npos);
 }
 
-TEST_F(OutlinesTest, CurrentYAndTheAddBookmarkOption)
-{
+TEST_F(OutlinesTest, CurrentYAndTheAddBookmarkOption) {
     services.AddBookmark = false;
     std::string pdf = Write({{"a", 0}});
     EXPECT_EQ(pdf.find("/Outlines"), std::string::npos);
@@ -114,15 +105,14 @@ TEST_F(OutlinesTest, CurrentYAndTheAddBookmarkOption)
     doc.PDFFileName(out.string());
     doc.PDFSetUnit(0);
     doc.PDFBeginDoc();
-    doc.PDFDrawLine(0, 0, 10, 100);  // leaves the current y at 100
+    doc.PDFDrawLine(0, 0, 10, 100); // leaves the current y at 100
     doc.PDFSetBookmark("here", 0, -1);
     doc.PDFEndPage();
     doc.PDFEndDoc();
     EXPECT_NE(fixtures::ReadText(out).find("/XYZ 0 741.89 null]"), std::string::npos);
 }
 
-TEST_F(OutlinesTest, LevelsOutOfOrderFailBeforeTheCatalog)
-{
+TEST_F(OutlinesTest, LevelsOutOfOrderFailBeforeTheCatalog) {
     for (auto bookmarks : {std::vector<std::pair<std::string, int16_t>>{{"a", 1}},
                            std::vector<std::pair<std::string, int16_t>>{{"a", 0}, {"b", 2}},
                            std::vector<std::pair<std::string, int16_t>>{{"a", -1}}}) {

@@ -14,7 +14,7 @@ namespace {
 struct PageSpec {
     int32_t Format;
     int32_t Orientation;
-    const char* Size;  // as pdfinfo prints it
+    const char* Size; // as pdfinfo prints it
 };
 
 } // namespace
@@ -28,8 +28,7 @@ protected:
 
     // Every page format, and on each page text, shapes, a cell, an image
     // with a link and bookmarks.
-    void WriteFullDocument(const std::vector<PageSpec>& pages)
-    {
+    void WriteFullDocument(const std::vector<PageSpec>& pages) {
         const char* kinds[] = {"", "-colorspace Gray", "-colorspace CMYK", "-interlace JPEG"};
         for (int i = 0; i < 4; ++i)
             jpegs.push_back(MakeJpeg(dir / ("img" + std::to_string(i) + ".jpg"), 160 + 8 * i, 120, kinds[i]));
@@ -59,8 +58,7 @@ protected:
             pdf.PDFSetBookmark(title, 1, pdf.PDFGetPageHeight() / 2);
             pdf.PDFSetFont(static_cast<int32_t>(p % 5), 12, static_cast<int32_t>(p % 4));
             pdf.PDFSetTextColor(0.0);
-            if (p % 5 < 3)
-                pdf.PDFTextOut("Text \xC3\xA9 (p" + std::to_string(p + 1) + ")", 20, 30);
+            if (p % 5 < 3) pdf.PDFTextOut("Text \xC3\xA9 (p" + std::to_string(p + 1) + ")", 20, 30);
             pdf.PDFSetFont(0, 10, 0);
             pdf.PDFSetLineStyle(static_cast<int32_t>(p % 4));
             pdf.PDFSetDrawMode(static_cast<int32_t>(p % 3));
@@ -80,21 +78,19 @@ protected:
             pdf.PDFImage(jpegs[p % jpegs.size()].string(), 20, 250, w, h, "http://example.com/" + std::to_string(p));
             pdf.PDFSetFont(0, 15, 2);
             pdf.PDFEndPage();
-            if (p + 1 < pages.size())
-                pdf.PDFNewPage();
+            if (p + 1 < pages.size()) pdf.PDFNewPage();
         }
         pdf.PDFEndDoc();
     }
 };
 
-TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
-{
-    std::vector<PageSpec> pages = {
-        {0, 0, "595 x 842"},   {1, 0, "842 x 1191"},  {2, 1, "595 x 421"},  {3, 0, "612 x 792"},
-        {4, 0, "612 x 1008"},  {6, 0, "1191 x 1684"}, {7, 0, "1684 x 2384"}, {8, 0, "297 x 420"},
-        {9, 0, "210 x 297"},   {10, 0, "2384 x 3370"}, {11, 0, "148 x 210"}, {12, 0, "2920 x 4127"},
-        {13, 0, "2064 x 2920"}, {14, 0, "1460 x 2064"}, {15, 0, "1032 x 1460"}, {16, 0, "729 x 1032"},
-        {17, 0, "595 x 935"}};
+TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent) {
+    std::vector<PageSpec> pages = {{0, 0, "595 x 842"},    {1, 0, "842 x 1191"},   {2, 1, "595 x 421"},
+                                   {3, 0, "612 x 792"},    {4, 0, "612 x 1008"},   {6, 0, "1191 x 1684"},
+                                   {7, 0, "1684 x 2384"},  {8, 0, "297 x 420"},    {9, 0, "210 x 297"},
+                                   {10, 0, "2384 x 3370"}, {11, 0, "148 x 210"},   {12, 0, "2920 x 4127"},
+                                   {13, 0, "2064 x 2920"}, {14, 0, "1460 x 2064"}, {15, 0, "1032 x 1460"},
+                                   {16, 0, "729 x 1032"},  {17, 0, "595 x 935"}};
     WriteFullDocument(pages);
 
     fixtures::CommandResult check = fixtures::RunTool("qpdf --check '" + out.string() + "'");
@@ -123,7 +119,8 @@ TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
     EXPECT_NE(list.out.find("  176   120  cmyk    4   8  jpeg"), std::string::npos) << list.out;
 
     fs::create_directory(dir / "extracted");
-    fixtures::CommandResult extract = fixtures::RunTool("pdfimages -j -f 1 -l 4 '" + out.string() + "' '" + (dir / "extracted" / "x").string() + "'");
+    fixtures::CommandResult extract =
+        fixtures::RunTool("pdfimages -j -f 1 -l 4 '" + out.string() + "' '" + (dir / "extracted" / "x").string() + "'");
     ASSERT_EQ(extract.exitCode, 0) << extract.err;
     for (int i = 0; i < 4; ++i) {
         char name[32];
@@ -132,7 +129,8 @@ TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
         EXPECT_EQ(fixtures::ReadText(dir / "extracted" / name), fixtures::ReadText(jpegs[i])) << name;
     }
 
-    fixtures::CommandResult render = fixtures::RunTool("pdftoppm -r 20 -png '" + out.string() + "' '" + (dir / "page").string() + "'");
+    fixtures::CommandResult render =
+        fixtures::RunTool("pdftoppm -r 20 -png '" + out.string() + "' '" + (dir / "page").string() + "'");
     EXPECT_EQ(render.exitCode, 0);
     EXPECT_EQ(render.err, "");
     int rendered = 0;
@@ -147,8 +145,7 @@ TEST_F(RealToolsTest, EveryPageSizeAndEveryKindOfContent)
     EXPECT_NE(json.out.find("\"title\": \"Page 17 (17)\""), std::string::npos);
 }
 
-TEST_F(RealToolsTest, TextAndLinksAreWhereTheyWereWritten)
-{
+TEST_F(RealToolsTest, TextAndLinksAreWhereTheyWereWritten) {
     WriteFullDocument({{0, 0, ""}, {3, 1, ""}});
     fixtures::CommandResult text = fixtures::RunTool("pdftotext -f 1 -l 1 '" + out.string() + "' -");
     ASSERT_EQ(text.exitCode, 0) << text.err;

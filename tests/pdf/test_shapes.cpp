@@ -9,14 +9,16 @@ using namespace pdftest;
 
 class ShapesTest : public OnePageTest {};
 
-TEST_F(ShapesTest, DashPatterns)
-{
+TEST_F(ShapesTest, DashPatterns) {
     struct Case {
         int32_t Style;
         int32_t Unit;
         const char* Line;
-    } cases[] = {{1, 0, "[16 8 ] 0 d"}, {2, 0, "[8 7 2 7 ] 0 d"}, {3, 0, "[8 4 2 4 2 4 ] 0 d"},
-                 {5, 0, "[] 0 d"},      {1, 1, "[45 22 ] 0 d"}};
+    } cases[] = {{1, 0, "[16 8 ] 0 d"},
+                 {2, 0, "[8 7 2 7 ] 0 d"},
+                 {3, 0, "[8 4 2 4 2 4 ] 0 d"},
+                 {5, 0, "[] 0 d"},
+                 {1, 1, "[45 22 ] 0 d"}};
     for (const Case& c : cases) {
         pdf.PDFSetUnit(c.Unit);
         pdf.PDFSetLineStyle(c.Style);
@@ -28,8 +30,7 @@ TEST_F(ShapesTest, DashPatterns)
         EXPECT_NE(content.find(std::string("%DEBUT_LN/%\r\n") + c.Line + "\r\n"), std::string::npos) << c.Line;
 }
 
-TEST_F(ShapesTest, FilledRectangleTurnsTextWhite)
-{
+TEST_F(ShapesTest, FilledRectangleTurnsTextWhite) {
     pdf.PDFSetDrawMode(1);
     pdf.PDFDrawRectangle(10, 20, 100, 50);
     EXPECT_EQ(pdf.PDFGetX(), 10);
@@ -38,9 +39,8 @@ TEST_F(ShapesTest, FilledRectangleTurnsTextWhite)
     EXPECT_EQ(Content(), "%DEBUT_RECT/%\r\n0 g\r\n\r\n10.00 821.89 100.00 -50.00 re f\r\n0.57 w S\r\n%FIN_RECT/%\r\n");
 }
 
-TEST_F(ShapesTest, DrawModesChooseColoursAndPaint)
-{
-    pdf.PDFSetDrawMode(3);  // as 0: stroke only
+TEST_F(ShapesTest, DrawModesChooseColoursAndPaint) {
+    pdf.PDFSetDrawMode(3); // as 0: stroke only
     pdf.PDFDrawRectangle(0, 0, 1, 1);
     pdf.PDFSetDrawMode(2);
     pdf.PDFDrawPolygon({0, 0, 10, 0, 10, 10});
@@ -51,8 +51,7 @@ TEST_F(ShapesTest, DrawModesChooseColoursAndPaint)
               std::string::npos);
 }
 
-TEST_F(ShapesTest, CircleStartsAtItsLeftPoint)
-{
+TEST_F(ShapesTest, CircleStartsAtItsLeftPoint) {
     pdf.PDFSetLineStyle(0);
     pdf.PDFDrawEllipse(10, 20, 40, 0);
     EXPECT_EQ(pdf.PDFGetY(), 40);
@@ -66,8 +65,7 @@ TEST_F(ShapesTest, CircleStartsAtItsLeftPoint)
     EXPECT_EQ(lines[7], "0.57 w s");
 }
 
-TEST_F(ShapesTest, LinesMoveThePositionAndSetTheFillColour)
-{
+TEST_F(ShapesTest, LinesMoveThePositionAndSetTheFillColour) {
     pdf.PDFDrawLine(50, 80, 10, 20);
     EXPECT_EQ(pdf.PDFGetX(), 50);
     EXPECT_EQ(pdf.PDFGetY(), 80);
@@ -84,8 +82,7 @@ TEST_F(ShapesTest, LinesMoveThePositionAndSetTheFillColour)
     EXPECT_NE(content.find("%DEBUT_LNV/%"), std::string::npos);
 }
 
-TEST_F(ShapesTest, PolygonWithAnOddCountFailsAtItsLastPoint)
-{
+TEST_F(ShapesTest, PolygonWithAnOddCountFailsAtItsLastPoint) {
     try {
         pdf.PDFDrawPolygon({0, 0, 10, 0, 10});
         FAIL();
@@ -97,8 +94,7 @@ TEST_F(ShapesTest, PolygonWithAnOddCountFailsAtItsLastPoint)
     EXPECT_EQ(content.find("%FIN_POLY/%"), std::string::npos);
 }
 
-TEST_F(ShapesTest, ShapeLinksCoverTheirArea)
-{
+TEST_F(ShapesTest, ShapeLinksCoverTheirArea) {
     pdf.PDFDrawRectangle(10, 20, 100.5, 50, "http://r");
     pdf.PDFDrawEllipse(100, 100, 40, 20, "http://e");
     pdf.PDFEndPage();

@@ -13,21 +13,18 @@ protected:
     RecordingServices services;
     PDFClass pdf{services.Make()};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         PrepareWriter(pdf, dir / "text.pdf");
         pdf.PDFBeginDoc();
     }
-    std::string Content()
-    {
+    std::string Content() {
         pdf.PDFEndPage();
         pdf.PDFEndDoc();
         return PageContent(fixtures::ReadText(dir / "text.pdf"));
     }
 };
 
-TEST_F(TextTest, FontChoiceNamesTheStandardFonts)
-{
+TEST_F(TextTest, FontChoiceNamesTheStandardFonts) {
     // The staged list, sorted: Courier 1, Courier-Bold 2, Courier-BoldOblique 3,
     // Courier-Oblique 4, Helvetica 5, Helvetica-Bold 6, ..., Times-Italic 12, Times-Roman 13.
     struct Case {
@@ -46,16 +43,14 @@ TEST_F(TextTest, FontChoiceNamesTheStandardFonts)
     }
 }
 
-TEST_F(TextTest, TextOutLines)
-{
+TEST_F(TextTest, TextOutLines) {
     pdf.PDFSetFont(0, 15, 2);
     pdf.PDFTextOut("a(b)c\\d", 20, 20);
     EXPECT_EQ(Content(), "q 0 g \r\n%DEBUT_TEXT/%\r\nBT\r\n21.00 821.89 Td\r\n/F6 15.00 Tf\r\n(a\\(b\\)c\\\\d) Tj\r\n"
                          "ET\r\nQ\r\n%FIN_TEXT/%\r\n");
 }
 
-TEST_F(TextTest, WidthsComeFromTheMetricFile)
-{
+TEST_F(TextTest, WidthsComeFromTheMetricFile) {
     EXPECT_DOUBLE_EQ(pdf.PDFGetStringWidth("AA", "Helvetica", 10), 13.34);
     pdf.PDFSetFont(0, 15, 0);
     EXPECT_DOUBLE_EQ(pdf.PDFGetStringWidth("A", "", 10), 6.67);
@@ -63,12 +58,11 @@ TEST_F(TextTest, WidthsComeFromTheMetricFile)
     EXPECT_THROW(pdf.PDFGetStringWidth(std::string("a\0b", 3), "", 10), PDFError);
 }
 
-TEST_F(TextTest, CurrentPositionMovesWithEveryText)
-{
+TEST_F(TextTest, CurrentPositionMovesWithEveryText) {
     pdf.PDFSetFont(0, 0, 0);
     pdf.PDFTextOut("AA", 10, 30);
-    EXPECT_EQ(pdf.PDFGetX(), 23);  // 10 + 13.34
-    EXPECT_EQ(pdf.PDFGetY(), 40);  // a size of 0 became 10
+    EXPECT_EQ(pdf.PDFGetX(), 23); // 10 + 13.34
+    EXPECT_EQ(pdf.PDFGetY(), 40); // a size of 0 became 10
     pdf.PDFTextOut("A");
     EXPECT_EQ(pdf.PDFGetX(), 30);
     EXPECT_EQ(pdf.PDFGetY(), 50);
@@ -77,8 +71,7 @@ TEST_F(TextTest, CurrentPositionMovesWithEveryText)
     EXPECT_NE(content.find("24.34 801.89 Td"), std::string::npos);
 }
 
-TEST_F(TextTest, RotationAppliesToTheNextTextOnly)
-{
+TEST_F(TextTest, RotationAppliesToTheNextTextOnly) {
     pdf.PDFSetFont(0, 10, 0);
     pdf.PDFSetRotation(90);
     pdf.PDFTextOut("r", 20, 20);
@@ -88,8 +81,7 @@ TEST_F(TextTest, RotationAppliesToTheNextTextOnly)
     EXPECT_NE(content.find("BT\r\n21.00 801.89 Td\r\n"), std::string::npos);
 }
 
-TEST_F(TextTest, ColourForms)
-{
+TEST_F(TextTest, ColourForms) {
     auto text = [&] { return pdf.PDFGetTextColor(); };
     struct Case {
         std::function<void()> Set;
@@ -100,7 +92,10 @@ TEST_F(TextTest, ColourForms)
         {[&] { pdf.PDFSetTextColor(std::string("0000FF")); }, text, "0.000 0.000 0.000 rg"},
         {[&] { pdf.PDFSetTextColor(255.0); }, text, "1.000 0.000 0.000 rg"},
         {[&] { pdf.PDFSetTextColor(16711680.0); }, text, "0.000 0.000 1.000 rg"},
-        {[&] { pdf.PDFSetTextColor(std::vector<double>{0, 128, 255}); }, text, "0.000 0.502 1.000 rg"},
+        {[&] {
+             pdf.PDFSetTextColor(std::vector<double>{0, 128, 255});
+         },
+         text, "0.000 0.502 1.000 rg"},
         {[&] { pdf.PDFSetTextColor(std::string("#FF80001")); }, text, "0.973 0.000 0.004 rg"},
         {[&] { pdf.PDFSetLineColor(std::string("#ff8000")); }, [&] { return pdf.PDFGetLineColor(); },
          "1.000 0.502 0.000 RG"},
@@ -118,8 +113,7 @@ TEST_F(TextTest, ColourForms)
     EXPECT_EQ(pdf.PDFGetTextColor(), before);
 }
 
-TEST_F(TextTest, UnderlineBarLiesInsideTheColourScope)
-{
+TEST_F(TextTest, UnderlineBarLiesInsideTheColourScope) {
     pdf.PDFSetFont(0, 10, 3);
     pdf.PDFTextOut("ab", 20, 20);
     pdf.PDFTextOut("cd", 20, 40);
@@ -129,21 +123,19 @@ TEST_F(TextTest, UnderlineBarLiesInsideTheColourScope)
     EXPECT_EQ(content.find("re f", content.find("(cd)")), std::string::npos);
 }
 
-TEST_F(TextTest, MissingMetricsFailAfterTheTextIsOnThePage)
-{
-    pdf.PDFSetFont(3, 10, 2);  // Symbol-Bold has no metric file
+TEST_F(TextTest, MissingMetricsFailAfterTheTextIsOnThePage) {
+    pdf.PDFSetFont(3, 10, 2); // Symbol-Bold has no metric file
     try {
         pdf.PDFTextOut("z", 20, 20);
         FAIL();
     } catch (const PDFError& e) {
         EXPECT_EQ(e.Number, PDFErrors::FileNotFound);
     }
-    EXPECT_EQ(pdf.PDFGetX(), 1);  // the position did not move
+    EXPECT_EQ(pdf.PDFGetX(), 1); // the position did not move
     EXPECT_NE(Content().find("(z) Tj"), std::string::npos);
 }
 
-TEST(TextWithoutFontsTest, NamedFontWithoutAnyMetricsFailsBeforeWriting)
-{
+TEST(TextWithoutFontsTest, NamedFontWithoutAnyMetricsFailsBeforeWriting) {
     fixtures::TempDir dir;
     PDFClass pdf;
     pdf.PDFFileName((dir / "x.pdf").string());
@@ -157,8 +149,7 @@ TEST(TextWithoutFontsTest, NamedFontWithoutAnyMetricsFailsBeforeWriting)
     }
 }
 
-TEST(AlignmentTest, ReportsCenterRightOrLeft)
-{
+TEST(AlignmentTest, ReportsCenterRightOrLeft) {
     PDFClass pdf;
     struct Case {
         int32_t Code;

@@ -41,8 +41,8 @@ TEST_P(BitBltClipping, CopiesExactlyTheOverlapOfBothBitmaps) {
             uint32_t expected = 0;
             const int32_t sx = c.xSrc + x - c.x;
             const int32_t sy = c.ySrc + y - c.y;
-            if (x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height && sx >= 0 && sx < 4 &&
-                sy >= 0 && sy < 3) {
+            if (x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height && sx >= 0 && sx < 4 && sy >= 0 &&
+                sy < 3) {
                 expected = SourceValue(sx, sy);
             }
             EXPECT_EQ(target.Pixel32(x, y), expected) << "at " << x << "," << y;
@@ -52,17 +52,14 @@ TEST_P(BitBltClipping, CopiesExactlyTheOverlapOfBothBitmaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, BitBltClipping,
-    ::testing::Combine(::testing::Values(BlitCase{"whole", 0, 0, 4, 3, 0, 0},
-                                         BlitCase{"inner", 1, 1, 2, 2, 1, 0},
-                                         BlitCase{"negativeTarget", -1, -1, 3, 3, 0, 0},
-                                         BlitCase{"negativeSource", 0, 0, 3, 3, -1, -2},
-                                         BlitCase{"overTargetEdge", 3, 2, 4, 4, 0, 0},
-                                         BlitCase{"overSourceEdge", 0, 0, 10, 10, 2, 1},
-                                         BlitCase{"outside", 10, 10, 2, 2, 0, 0},
-                                         BlitCase{"sourceOutside", 0, 0, 2, 2, 4, 0},
-                                         BlitCase{"zeroWidth", 0, 0, 0, 3, 0, 0},
-                                         BlitCase{"negativeSize", 2, 2, -2, -2, 0, 0}),
-                       ::testing::Bool(), ::testing::Bool()),
+    ::testing::Combine(
+        ::testing::Values(BlitCase{"whole", 0, 0, 4, 3, 0, 0}, BlitCase{"inner", 1, 1, 2, 2, 1, 0},
+                          BlitCase{"negativeTarget", -1, -1, 3, 3, 0, 0},
+                          BlitCase{"negativeSource", 0, 0, 3, 3, -1, -2}, BlitCase{"overTargetEdge", 3, 2, 4, 4, 0, 0},
+                          BlitCase{"overSourceEdge", 0, 0, 10, 10, 2, 1}, BlitCase{"outside", 10, 10, 2, 2, 0, 0},
+                          BlitCase{"sourceOutside", 0, 0, 2, 2, 4, 0}, BlitCase{"zeroWidth", 0, 0, 0, 3, 0, 0},
+                          BlitCase{"negativeSize", 2, 2, -2, -2, 0, 0}),
+        ::testing::Bool(), ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_srcTopDown" : "_srcBottomUp") +
                (std::get<2>(info.param) ? "_dstTopDown" : "_dstBottomUp");
@@ -154,12 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"shortUsedTable", ShortTable(), {0, 7, 0, 0}, 1, 0x00000000},
         DepthCase{"rgb555Red", MakeInfo(2, 1, 16), {0x00, 0x7C, 0, 0}, 0, 0x00FF0000},
         DepthCase{"rgb555Half", MakeInfo(2, 1, 16), {0x10, 0x00, 0, 0}, 0, 0x00000084},
-        DepthCase{"rgb565Green", MakeBitfieldInfo(2, 1, 16, 0xF800, 0x07E0, 0x001F), {0xE0, 0x07, 0, 0}, 0,
-                  0x0000FF00},
+        DepthCase{"rgb565Green", MakeBitfieldInfo(2, 1, 16, 0xF800, 0x07E0, 0x001F), {0xE0, 0x07, 0, 0}, 0, 0x0000FF00},
         DepthCase{"rgb24", MakeInfo(2, 1, 24), {1, 2, 3, 4}, 0, 0x00030201},
         DepthCase{"bgra32", MakeInfo(2, 1, 32), {0x30, 0x20, 0x10, 0x80}, 0, 0x80102030},
-        DepthCase{"swappedMasks32", MakeBitfieldInfo(2, 1, 32, 0x000000FF, 0x0000FF00, 0x00FF0000),
-                  {0x30, 0x20, 0x10, 0x80}, 0, 0x00302010}),
+        DepthCase{"swappedMasks32",
+                  MakeBitfieldInfo(2, 1, 32, 0x000000FF, 0x0000FF00, 0x00FF0000),
+                  {0x30, 0x20, 0x10, 0x80},
+                  0,
+                  0x00302010}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdiBitBlt, ThirtyTwoToTwentyFourDropsAlpha) {
@@ -231,9 +230,8 @@ TEST_P(SetDIBitsOrientation, SourceRowsCountFromTheBottom) {
     DibInDC target(MakeInfo(2, 2, 32));
     for (int32_t ySrc : {0, 2, 3}) {
         SCOPED_TRACE(ySrc);
-        ASSERT_EQ(SetDIBitsToDevice(target.dc(), 0, 1, 1, 1, 1, ySrc, 0, 4, dib.pixels.data(), &dib.info,
-                                    DIB_RGB_COLORS),
-                  4);
+        ASSERT_EQ(
+            SetDIBitsToDevice(target.dc(), 0, 1, 1, 1, 1, ySrc, 0, 4, dib.pixels.data(), &dib.info, DIB_RGB_COLORS), 4);
         EXPECT_EQ(target.Pixel32(0, 1), ScanValue(ySrc, 1));
     }
 }
@@ -264,16 +262,13 @@ TEST(GdiSetDIBitsToDevice, ClipsAndCountsScanLines) {
     const SampleDib dib = MakeSampleDib(false);
     DibInDC target(MakeInfo(2, 2, 32));
     // Hanging off the left and top edges: the target's (0, 0) takes the DIB's pixel (1, scan 2).
-    EXPECT_EQ(SetDIBitsToDevice(target.dc(), -1, -1, 2, 2, 0, 2, 0, 4, dib.pixels.data(), &dib.info,
-                                DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(target.dc(), -1, -1, 2, 2, 0, 2, 0, 4, dib.pixels.data(), &dib.info, DIB_RGB_COLORS),
               4);
     EXPECT_EQ(target.Pixel32(0, 0), ScanValue(2, 1));
     EXPECT_EQ(target.Pixel32(1, 1), 0u);
-    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 3, 10, dib.pixels.data() + 6, &dib.info,
-                                DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 3, 10, dib.pixels.data() + 6, &dib.info, DIB_RGB_COLORS),
               1);
-    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 4, 1, dib.pixels.data(), &dib.info, DIB_RGB_COLORS),
-              0);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 4, 1, dib.pixels.data(), &dib.info, DIB_RGB_COLORS), 0);
     EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 0, 4, nullptr, &dib.info, DIB_RGB_COLORS), 0);
 }
 
@@ -338,15 +333,14 @@ TEST_P(GetDIBitsRows, CopiesScanLinesInTheAskedOrientation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, GetDIBitsRows,
-    ::testing::Values(DIBitsCase{"allBottomUp", false, 0, 4, 4, {0, 1, 2, 3}},
-                      DIBitsCase{"allTopDown", true, 0, 4, 4, {3, 2, 1, 0}},
-                      DIBitsCase{"middleBottomUp", false, 1, 2, 2, {1, 2, -1, -1}},
-                      DIBitsCase{"middleTopDown", true, 1, 2, 2, {2, 1, -1, -1}},
-                      DIBitsCase{"pastTheTop", false, 2, 10, 2, {2, 3, -1, -1}},
-                      DIBitsCase{"startAboveTheTop", false, 4, 1, 0, {-1, -1, -1, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, GetDIBitsRows,
+                         ::testing::Values(DIBitsCase{"allBottomUp", false, 0, 4, 4, {0, 1, 2, 3}},
+                                           DIBitsCase{"allTopDown", true, 0, 4, 4, {3, 2, 1, 0}},
+                                           DIBitsCase{"middleBottomUp", false, 1, 2, 2, {1, 2, -1, -1}},
+                                           DIBitsCase{"middleTopDown", true, 1, 2, 2, {2, 1, -1, -1}},
+                                           DIBitsCase{"pastTheTop", false, 2, 10, 2, {2, 3, -1, -1}},
+                                           DIBitsCase{"startAboveTheTop", false, 4, 1, 0, {-1, -1, -1, -1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GetDIBitsTest, TwentyFourBitOutputIsPaddedAndWithoutAlpha) {
     BITMAPINFO info = MakeInfo(3, 1, 24);
@@ -439,14 +433,13 @@ TEST_P(FillRectCases, FillsTheClippedRectangleWithAlphaZero) {
     EXPECT_TRUE(DeleteObject(brush));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, FillRectCases,
-    ::testing::Values(FillCase{"inner", {1, 1, 3, 2}, {"....", ".xx.", "...."}},
-                      FillCase{"overEdges", {-5, -5, 1, 1}, {"x...", "....", "...."}},
-                      FillCase{"beyondRightAndBottom", {2, 1, 40, 40}, {"....", "..xx", "..xx"}},
-                      FillCase{"whole", {0, 0, 4, 3}, {"xxxx", "xxxx", "xxxx"}},
-                      FillCase{"inverted", {3, 2, 1, 0}, {"....", "....", "...."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rectangles, FillRectCases,
+                         ::testing::Values(FillCase{"inner", {1, 1, 3, 2}, {"....", ".xx.", "...."}},
+                                           FillCase{"overEdges", {-5, -5, 1, 1}, {"x...", "....", "...."}},
+                                           FillCase{"beyondRightAndBottom", {2, 1, 40, 40}, {"....", "..xx", "..xx"}},
+                                           FillCase{"whole", {0, 0, 4, 3}, {"xxxx", "xxxx", "xxxx"}},
+                                           FillCase{"inverted", {3, 2, 1, 0}, {"....", "....", "...."}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdiFillRect, FillsTwentyFourBitTargetsAndRefusesBadArguments) {
     DibInDC target(MakeInfo(2, 1, 24));

@@ -202,27 +202,21 @@ TEST_P(CreateDIBSectionCases, AcceptsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CreateDIBSectionCases,
-    ::testing::Values(SectionCase{"mono", 33, 2, 1, BI_RGB, true, 8},
-                      SectionCase{"nibbles", 9, 2, 4, BI_RGB, true, 8},
-                      SectionCase{"bytes", 5, -2, 8, BI_RGB, true, 8},
-                      SectionCase{"rgb555", 3, 2, 16, BI_RGB, true, 8},
-                      SectionCase{"rgb565", 3, 2, 16, BI_BITFIELDS, true, 8},
-                      SectionCase{"rgb24", 5, 3, 24, BI_RGB, true, 16},
-                      SectionCase{"bgra", 3, -1, 32, BI_RGB, true, 12},
-                      SectionCase{"bitfields32", 3, 1, 32, BI_BITFIELDS, true, 12},
-                      SectionCase{"twoBits", 4, 4, 2, BI_RGB, false, 0},
-                      SectionCase{"noDepth", 4, 4, 0, BI_RGB, false, 0},
-                      SectionCase{"bitfields24", 4, 4, 24, BI_BITFIELDS, false, 0},
-                      SectionCase{"rle8", 4, 4, 8, BI_RLE8, false, 0},
-                      SectionCase{"zeroWidth", 0, 4, 32, BI_RGB, false, 0},
-                      SectionCase{"negativeWidth", -1, 4, 32, BI_RGB, false, 0},
-                      SectionCase{"zeroHeight", 4, 0, 32, BI_RGB, false, 0},
-                      SectionCase{"lowestHeight", 4, INT32_MIN, 32, BI_RGB, false, 0},
-                      // 32768 x 4 bytes x 16384 rows is 2^31 bytes, one beyond the limit.
-                      SectionCase{"twoGigabytes", 32768, 16384, 32, BI_RGB, false, 0},
-                      SectionCase{"twoGigabytesTopDown", 32768, -16384, 32, BI_RGB, false, 0},
-                      SectionCase{"rowTooLong", 0x20000000, 1, 32, BI_RGB, false, 0},
-                      SectionCase{"wideProductOverflow", INT32_MAX, INT32_MAX, 32, BI_RGB, false, 0}),
+    ::testing::Values(
+        SectionCase{"mono", 33, 2, 1, BI_RGB, true, 8}, SectionCase{"nibbles", 9, 2, 4, BI_RGB, true, 8},
+        SectionCase{"bytes", 5, -2, 8, BI_RGB, true, 8}, SectionCase{"rgb555", 3, 2, 16, BI_RGB, true, 8},
+        SectionCase{"rgb565", 3, 2, 16, BI_BITFIELDS, true, 8}, SectionCase{"rgb24", 5, 3, 24, BI_RGB, true, 16},
+        SectionCase{"bgra", 3, -1, 32, BI_RGB, true, 12}, SectionCase{"bitfields32", 3, 1, 32, BI_BITFIELDS, true, 12},
+        SectionCase{"twoBits", 4, 4, 2, BI_RGB, false, 0}, SectionCase{"noDepth", 4, 4, 0, BI_RGB, false, 0},
+        SectionCase{"bitfields24", 4, 4, 24, BI_BITFIELDS, false, 0}, SectionCase{"rle8", 4, 4, 8, BI_RLE8, false, 0},
+        SectionCase{"zeroWidth", 0, 4, 32, BI_RGB, false, 0}, SectionCase{"negativeWidth", -1, 4, 32, BI_RGB, false, 0},
+        SectionCase{"zeroHeight", 4, 0, 32, BI_RGB, false, 0},
+        SectionCase{"lowestHeight", 4, INT32_MIN, 32, BI_RGB, false, 0},
+        // 32768 x 4 bytes x 16384 rows is 2^31 bytes, one beyond the limit.
+        SectionCase{"twoGigabytes", 32768, 16384, 32, BI_RGB, false, 0},
+        SectionCase{"twoGigabytesTopDown", 32768, -16384, 32, BI_RGB, false, 0},
+        SectionCase{"rowTooLong", 0x20000000, 1, 32, BI_RGB, false, 0},
+        SectionCase{"wideProductOverflow", INT32_MAX, INT32_MAX, 32, BI_RGB, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdiCreateDIBSection, RefusesOtherUsageAndFileSections) {

@@ -58,8 +58,7 @@ TEST_P(StretchBltRow, ScalesMirrorsAndFilters) {
     EXPECT_EQ(Row(target, 0), c.expected);
 }
 
-const uint32_t P0 = Bgra(0, 0, 0, 255), P1 = Bgra(40, 0, 0, 255), P2 = Bgra(80, 0, 0, 255),
-               P3 = Bgra(120, 0, 0, 255);
+const uint32_t P0 = Bgra(0, 0, 0, 255), P1 = Bgra(40, 0, 0, 255), P2 = Bgra(80, 0, 0, 255), P3 = Bgra(120, 0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StretchBltRow,
@@ -67,10 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         StretchCase{"copy", COLORONCOLOR, 0, 4, 0, 4, {P0, P1, P2, P3}},
         StretchCase{"doubleNearest", COLORONCOLOR, 0, 4, 1, 2, {P1, P1, P2, P2}},
         StretchCase{"halveNearestTakesTheCentre", COLORONCOLOR, 0, 2, 0, 4, {P1, P3, 0, 0}},
-        StretchCase{"halveHalftoneAverages", HALFTONE, 0, 2, 0, 4,
-                    {Bgra(20, 0, 0, 255), Bgra(100, 0, 0, 255), 0, 0}},
-        StretchCase{"doubleHalftoneInterpolates", HALFTONE, 0, 4, 1, 2,
-                    {P1, Bgra(50, 0, 0, 255), Bgra(70, 0, 0, 255), P2}},
+        StretchCase{"halveHalftoneAverages", HALFTONE, 0, 2, 0, 4, {Bgra(20, 0, 0, 255), Bgra(100, 0, 0, 255), 0, 0}},
+        StretchCase{
+            "doubleHalftoneInterpolates", HALFTONE, 0, 4, 1, 2, {P1, Bgra(50, 0, 0, 255), Bgra(70, 0, 0, 255), P2}},
         StretchCase{"mirrorByNegativeDestination", COLORONCOLOR, 3, -4, 0, 4, {P3, P2, P1, P0}},
         StretchCase{"mirrorByNegativeSource", COLORONCOLOR, 0, 4, 3, -4, {P3, P2, P1, P0}},
         StretchCase{"bothNegativeIsUnmirrored", COLORONCOLOR, 3, -4, 3, -4, {P0, P1, P2, P3}},
@@ -159,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"opaqueReplaces", Bgra(1, 2, 3, 255), Bgra(200, 200, 200, 255), kPerPixel, Bgra(1, 2, 3, 255)},
         BlendCase{"transparentKeeps", 0, Bgra(200, 100, 50, 40), kPerPixel, Bgra(200, 100, 50, 40)},
         // 200 x (255 - 128) / 255 = 99.6, rounded 100.
-        BlendCase{"halfAlpha", Bgra(64, 32, 0, 128), Bgra(200, 200, 200, 255), kPerPixel,
-                  Bgra(164, 132, 100, 255)},
+        BlendCase{"halfAlpha", Bgra(64, 32, 0, 128), Bgra(200, 200, 200, 255), kPerPixel, Bgra(164, 132, 100, 255)},
         // s x 127 / 255 and 255 - 128 x 127 / 255 = 191 remaining.
         BlendCase{"halfAlphaAtHalfOpacity", Bgra(64, 32, 0, 128), Bgra(200, 200, 200, 255), kHalfPerPixel,
                   Bgra(32 + 150, 16 + 150, 0 + 150, 64 + 191)},
@@ -179,8 +176,7 @@ TEST(AlphaBlend, SizesAndSourcesItRefuses) {
         int32_t width, height, xSrc, widthSrc;
         bool expected;
     };
-    for (const Case& c : {Case{"fits", source.dc(), 4, 4, 0, 4, true},
-                          Case{"zeroWidth", source.dc(), 0, 4, 0, 4, true},
+    for (const Case& c : {Case{"fits", source.dc(), 4, 4, 0, 4, true}, Case{"zeroWidth", source.dc(), 0, 4, 0, 4, true},
                           Case{"zeroSourceWidth", source.dc(), 4, 4, 0, 0, true},
                           Case{"negativeWidth", source.dc(), -4, 4, 0, 4, false},
                           Case{"negativeHeight", source.dc(), 4, -4, 0, 4, false},

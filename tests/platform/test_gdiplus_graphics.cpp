@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         const GdiplusStartupInput input;
         ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-        ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 8, PixelFormat32bppPARGB,
-                                            reinterpret_cast<uint8_t*>(pixels_.data()), &image_),
+        ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 8, PixelFormat32bppPARGB, reinterpret_cast<uint8_t*>(pixels_.data()),
+                                            &image_),
                   Ok);
     }
     void TearDown() override {
@@ -36,8 +36,8 @@ protected:
         EXPECT_EQ(GdipCreateFromHDC(target.dc(), &graphics), Ok);
         GdipSetInterpolationMode(graphics, InterpolationModeNearestNeighbor);
         prepare(graphics);
-        const GpStatus status = GdipDrawImageRectRectI(graphics, image_, x, y, w, h, 0, 0, 2, 1, UnitPixel, attributes,
-                                                       nullptr, nullptr);
+        const GpStatus status =
+            GdipDrawImageRectRectI(graphics, image_, x, y, w, h, 0, 0, 2, 1, UnitPixel, attributes, nullptr, nullptr);
         GdipDeleteGraphics(graphics);
         return status;
     }
@@ -67,10 +67,11 @@ TEST_F(GraphicsTest, PrependedRotationAndAppendedTranslationTurnAboutTheOrigin) 
     // Turned a quarter clockwise about the origin, then moved right by one:
     // the picture stands in column 0, left pixel on top.
     DibInDC turned(MakeInfo(4, 4, 32));
-    ASSERT_EQ(Draw(turned, 0, 0, 2, 1, [](GpGraphics* g) {
-                  GdipRotateWorldTransform(g, 90, MatrixOrderPrepend);
-                  GdipTranslateWorldTransform(g, 1, 0, MatrixOrderAppend);
-              }),
+    ASSERT_EQ(Draw(turned, 0, 0, 2, 1,
+                   [](GpGraphics* g) {
+                       GdipRotateWorldTransform(g, 90, MatrixOrderPrepend);
+                       GdipTranslateWorldTransform(g, 1, 0, MatrixOrderAppend);
+                   }),
               Ok);
     EXPECT_EQ(turned.Pixel32(0, 0), P);
     EXPECT_EQ(turned.Pixel32(0, 1), Q);
@@ -78,10 +79,11 @@ TEST_F(GraphicsTest, PrependedRotationAndAppendedTranslationTurnAboutTheOrigin) 
 
     // Moved first and turned after: the picture leaves the target.
     DibInDC away(MakeInfo(4, 4, 32));
-    ASSERT_EQ(Draw(away, 0, 0, 2, 1, [](GpGraphics* g) {
-                  GdipTranslateWorldTransform(g, 1, 0, MatrixOrderPrepend);
-                  GdipRotateWorldTransform(g, 90, MatrixOrderAppend);
-              }),
+    ASSERT_EQ(Draw(away, 0, 0, 2, 1,
+                   [](GpGraphics* g) {
+                       GdipTranslateWorldTransform(g, 1, 0, MatrixOrderPrepend);
+                       GdipRotateWorldTransform(g, 90, MatrixOrderAppend);
+                   }),
               Ok);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(away.Pixel32(x, y), 0u) << x << "," << y;
@@ -102,7 +104,9 @@ TEST_F(GraphicsTest, ColourMatrixWorksOnStraightColours) {
         << "only the bitmap adjustment";
     ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, 1, &grey, &grey, 0), Ok);
     DibInDC target(MakeInfo(2, 1, 32));
-    ASSERT_EQ(Draw(target, 0, 0, 2, 1, [](GpGraphics*) {}, attributes), Ok);
+    ASSERT_EQ(Draw(
+                  target, 0, 0, 2, 1, [](GpGraphics*) {}, attributes),
+              Ok);
     GdipDisposeImageAttributes(attributes);
     // Blue 255 becomes grey 0.114 x 255 = 29 at half alpha: premultiplied 15 of 128.
     const uint32_t blue = target.Pixel32(0, 0), green = target.Pixel32(1, 0);

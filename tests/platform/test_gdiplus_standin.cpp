@@ -2,8 +2,8 @@
 // through orientations, encoders, decoding, memory streams.
 #include "tests/support/Fixtures.h"
 
-#include "platform/kernel/dynlib.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/dynlib.h"
 #include "platform/kernel/kernel.h"
 
 #include <QImage>
@@ -115,7 +115,10 @@ TEST_F(GdiplusStandIn, OrientationsViewThePixelsWithoutRewritingThem) {
         }
     const std::vector<uint8_t> original = pixels;
 
-    struct Case { int32_t code; int expected[2][3]; };
+    struct Case {
+        int32_t code;
+        int expected[2][3];
+    };
     const Case cases[] = {
         {RotateNoneFlipNone, {{0, 1, 2}, {10, 11, 12}}},
         {Rotate180FlipNone, {{12, 11, 10}, {2, 1, 0}}},
@@ -166,8 +169,7 @@ TEST_F(GdiplusStandIn, JpegFollowsTheQualityFromBottomUpRows) {
             p[0] = uint8_t(x * 4), p[1] = uint8_t(row * 5), p[2] = uint8_t((x * row) & 255), p[3] = 255;
         }
     GpBitmap* bitmap = nullptr;
-    ASSERT_EQ(GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, pixels.data(), &bitmap),
-              Ok);
+    ASSERT_EQ(GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, pixels.data(), &bitmap), Ok);
     ASSERT_EQ(GdipImageRotateFlip(bitmap, RotateNoneFlipY), Ok);
     const CLSID jpeg = EncoderFor(u"image/jpeg");
 
@@ -204,18 +206,20 @@ TEST_F(GdiplusStandIn, JpegFollowsTheQualityFromBottomUpRows) {
 
 TEST_F(GdiplusStandIn, DecodesWhatGdiplusReadsAndDeclinesTga) {
     fixtures::TempDir dir;
-    struct Case { const char* name; const char* args; bool readable; };
+    struct Case {
+        const char* name;
+        const char* args;
+        bool readable;
+    };
     const Case cases[] = {
-        {"a.bmp", "rose:", true},   {"a.gif", "rose:", true},  {"a.jpg", "rose:", true},
-        {"a.png", "rose:", true},   {"a.tif", "rose:", true},  {"a.ico", "rose: -resize 32x32!", true},
-        {"a.tga", "rose:", false},  {"noise.png", "", false},
+        {"a.bmp", "rose:", true},  {"a.gif", "rose:", true}, {"a.jpg", "rose:", true},
+        {"a.png", "rose:", true},  {"a.tif", "rose:", true}, {"a.ico", "rose: -resize 32x32!", true},
+        {"a.tga", "rose:", false}, {"noise.png", "", false},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
-        if (*c.args)
-            ASSERT_TRUE(RunCommand(std::string("convert ") + c.args + " " + Quote(path))) << c.name;
-        else
-            fixtures::WriteFile(path, std::vector<uint8_t>(300, 0x5A));
+        if (*c.args) ASSERT_TRUE(RunCommand(std::string("convert ") + c.args + " " + Quote(path))) << c.name;
+        else fixtures::WriteFile(path, std::vector<uint8_t>(300, 0x5A));
         GpImage* image = nullptr;
         const GpStatus status = GdipLoadImageFromFile(Utf8ToUtf16(path).c_str(), &image);
         EXPECT_EQ(status == Ok, c.readable) << c.name;

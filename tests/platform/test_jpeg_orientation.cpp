@@ -18,7 +18,8 @@ namespace {
 std::vector<uint8_t> QuadrantJpeg(const fixtures::TempDir& dir) {
     const std::string file = dir.file("quadrants.jpg");
     EXPECT_TRUE(fixtures::RunCommand("convert -size 32x16 xc:red -size 32x16 xc:lime +append \\( -size 32x16 xc:blue "
-                                     "-size 32x16 xc:yellow +append \\) -append -quality 95 " + file));
+                                     "-size 32x16 xc:yellow +append \\) -append -quality 95 " +
+                                     file));
     return fixtures::ReadFile(file);
 }
 
@@ -58,15 +59,15 @@ TEST(JpegOrientationTest, TurnsAsTheTagSaysLikeASecondDecoder) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         for (bool little : {true, false}) {
             SCOPED_TRACE("orientation " + std::to_string(orientation) + (little ? " II" : " MM"));
-            const std::vector<uint8_t> tagged = fixtures::WithSegment(plain, fixtures::ExifSegment(uint16_t(orientation), little));
+            const std::vector<uint8_t> tagged =
+                fixtures::WithSegment(plain, fixtures::ExifSegment(uint16_t(orientation), little));
             EXPECT_EQ(JpegOrientation(tagged), orientation);
             const std::string file = dir.file("tagged.jpg");
             fixtures::WriteFile(file, tagged);
-            const fixtures::Decoded oracle = fixtures::DecodeWithImageMagick(
-                [&] {
-                    EXPECT_TRUE(fixtures::RunCommand("convert " + file + " -auto-orient " + dir.file("upright.png")));
-                    return dir.file("upright.png");
-                }());
+            const fixtures::Decoded oracle = fixtures::DecodeWithImageMagick([&] {
+                EXPECT_TRUE(fixtures::RunCommand("convert " + file + " -auto-orient " + dir.file("upright.png")));
+                return dir.file("upright.png");
+            }());
             const Decoded mine = Decode(tagged);
             ASSERT_EQ(mine.width, oracle.width);
             ASSERT_EQ(mine.height, oracle.height);
@@ -75,8 +76,8 @@ TEST(JpegOrientationTest, TurnsAsTheTagSaysLikeASecondDecoder) {
                 for (int x = mine.width / 4; x < mine.width; x += mine.width / 2) {
                     const uint8_t* p = &oracle.rgba[(size_t(y) * size_t(oracle.width) + size_t(x)) * 4];
                     const uint32_t expected = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-                    EXPECT_TRUE(Near(mine.at(x, y), expected)) << x << "," << y << " " << std::hex << mine.at(x, y)
-                                                               << " vs " << expected;
+                    EXPECT_TRUE(Near(mine.at(x, y), expected))
+                        << x << "," << y << " " << std::hex << mine.at(x, y) << " vs " << expected;
                 }
             }
         }
@@ -124,9 +125,13 @@ TEST(JpegOrientationTest, DamagedOrOutOfRangeTagsLeaveThePictureAsStored) {
     truncated[3] = uint8_t(truncated.size() - 2);
     std::vector<uint8_t> farDirectory = fixtures::ExifSegment(6, true);
     farDirectory[14] = 0xFF; // directory offset far past the end
-    const std::vector<std::vector<uint8_t>> cases = {
-        fixtures::ExifSegment(0, true), fixtures::ExifSegment(9, true), fixtures::ExifSegment(0xFFFF, false), fixtures::ExifSegment(6, true, 4),
-        truncated, farDirectory, {}};
+    const std::vector<std::vector<uint8_t>> cases = {fixtures::ExifSegment(0, true),
+                                                     fixtures::ExifSegment(9, true),
+                                                     fixtures::ExifSegment(0xFFFF, false),
+                                                     fixtures::ExifSegment(6, true, 4),
+                                                     truncated,
+                                                     farDirectory,
+                                                     {}};
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::vector<uint8_t> bytes = fixtures::WithSegment(plain, cases[i]);
         EXPECT_EQ(JpegOrientation(bytes), 1) << "case " << i;

@@ -23,12 +23,8 @@ protected:
     std::string Path(const std::string& name) const { return dir_.file(name); }
     std::u16string WidePath(const std::string& name) const { return Utf8ToUtf16(Path(name)); }
 
-    void WriteText(const std::string& name, const std::string& text) const {
-        fixtures::WriteText(Path(name), text);
-    }
-    std::string ReadText(const std::string& name) const {
-        return fixtures::ReadText(Path(name));
-    }
+    void WriteText(const std::string& name, const std::string& text) const { fixtures::WriteText(Path(name), text); }
+    std::string ReadText(const std::string& name) const { return fixtures::ReadText(Path(name)); }
     void MakeReadOnly(const std::string& name) const {
         fs::permissions(Path(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
@@ -64,20 +60,19 @@ TEST_P(CreateFileDispositions, CreateOpenOrTruncate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dispositions, CreateFileDispositions,
-    ::testing::Values(DispositionCase{"newMissing", CREATE_NEW, false, true, ""},
-                      DispositionCase{"newExisting", CREATE_NEW, true, false, "old"},
-                      DispositionCase{"alwaysMissing", CREATE_ALWAYS, false, true, ""},
-                      DispositionCase{"alwaysExisting", CREATE_ALWAYS, true, true, ""},
-                      DispositionCase{"existingMissing", OPEN_EXISTING, false, false, nullptr},
-                      DispositionCase{"existingExisting", OPEN_EXISTING, true, true, "old"},
-                      DispositionCase{"openAlwaysMissing", OPEN_ALWAYS, false, true, ""},
-                      DispositionCase{"openAlwaysExisting", OPEN_ALWAYS, true, true, "old"},
-                      DispositionCase{"truncateMissing", TRUNCATE_EXISTING, false, false, nullptr},
-                      DispositionCase{"truncateExisting", TRUNCATE_EXISTING, true, true, ""},
-                      DispositionCase{"unknown", 9, true, false, "old"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dispositions, CreateFileDispositions,
+                         ::testing::Values(DispositionCase{"newMissing", CREATE_NEW, false, true, ""},
+                                           DispositionCase{"newExisting", CREATE_NEW, true, false, "old"},
+                                           DispositionCase{"alwaysMissing", CREATE_ALWAYS, false, true, ""},
+                                           DispositionCase{"alwaysExisting", CREATE_ALWAYS, true, true, ""},
+                                           DispositionCase{"existingMissing", OPEN_EXISTING, false, false, nullptr},
+                                           DispositionCase{"existingExisting", OPEN_EXISTING, true, true, "old"},
+                                           DispositionCase{"openAlwaysMissing", OPEN_ALWAYS, false, true, ""},
+                                           DispositionCase{"openAlwaysExisting", OPEN_ALWAYS, true, true, "old"},
+                                           DispositionCase{"truncateMissing", TRUNCATE_EXISTING, false, false, nullptr},
+                                           DispositionCase{"truncateExisting", TRUNCATE_EXISTING, true, true, ""},
+                                           DispositionCase{"unknown", 9, true, false, "old"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KernelFiles, WritesReadsAndReportsShortReadsAtTheEnd) {
     HANDLE file = CreateFileA(Path("data.bin"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0);
@@ -161,8 +156,7 @@ TEST_F(KernelFiles, RefusesWhatIsNoWritableFile) {
     EXPECT_EQ(CreateFileA(Path("folder"), GENERIC_READ, 0, OPEN_EXISTING, 0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA(Path("folder"), GENERIC_READ, 0, OPEN_ALWAYS, 0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA(Path("locked.txt"), GENERIC_WRITE, 0, OPEN_EXISTING, 0), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CreateFileA(Path("locked.txt"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileA(Path("locked.txt"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA("", GENERIC_READ, 0, OPEN_EXISTING, 0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA(Path("locked.txt") + std::string(1, '\0') + "x", GENERIC_READ, 0, OPEN_EXISTING, 0),
               INVALID_HANDLE_VALUE);

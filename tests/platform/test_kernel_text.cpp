@@ -26,22 +26,18 @@ TEST_P(AnsiConversion, MapsWindows1252) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AnsiConversion,
-    ::testing::Values(AnsiCase{"ascii", "Page 1", "Page 1", true},
-                      AnsiCase{"cafe", "caf\xC3\xA9", "caf\xE9", true},
-                      AnsiCase{"latin1Top", "\xC3\xBF\xC2\xA0", "\xFF\xA0", true},
-                      AnsiCase{"euroAndQuotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xC5\xB8", "\x80 \x93x\x94 \x9F",
-                               true},
-                      AnsiCase{"unassignedBytes", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D",
-                               true},
-                      AnsiCase{"outside1252", "\xE6\x97\xA5", "?", false},
-                      AnsiCase{"c1Assigned", "\xC2\x80", "?", false}, // U+0080: byte 0x80 is the euro sign
-                      AnsiCase{"emoji", "a\xF0\x9F\x98\x80z", "a?z", false},
-                      AnsiCase{"malformedLead", "a\xFFz", "a?z", false},
-                      AnsiCase{"truncated", "ab\xC3", "ab?", false},
-                      AnsiCase{"overlong", "\xC0\xAF", "??", false},
-                      AnsiCase{"surrogate", "\xED\xA0\x80", "???", false},
-                      AnsiCase{"beyondUnicode", "\xF4\x90\x80\x80", "????", false},
-                      AnsiCase{"badContinuation", "\xE2\x82x", "?x", false}),
+    ::testing::Values(
+        AnsiCase{"ascii", "Page 1", "Page 1", true}, AnsiCase{"cafe", "caf\xC3\xA9", "caf\xE9", true},
+        AnsiCase{"latin1Top", "\xC3\xBF\xC2\xA0", "\xFF\xA0", true},
+        AnsiCase{"euroAndQuotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xC5\xB8", "\x80 \x93x\x94 \x9F", true},
+        AnsiCase{"unassignedBytes", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D", true},
+        AnsiCase{"outside1252", "\xE6\x97\xA5", "?", false},
+        AnsiCase{"c1Assigned", "\xC2\x80", "?", false}, // U+0080: byte 0x80 is the euro sign
+        AnsiCase{"emoji", "a\xF0\x9F\x98\x80z", "a?z", false}, AnsiCase{"malformedLead", "a\xFFz", "a?z", false},
+        AnsiCase{"truncated", "ab\xC3", "ab?", false}, AnsiCase{"overlong", "\xC0\xAF", "??", false},
+        AnsiCase{"surrogate", "\xED\xA0\x80", "???", false},
+        AnsiCase{"beyondUnicode", "\xF4\x90\x80\x80", "????", false},
+        AnsiCase{"badContinuation", "\xE2\x82x", "?x", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WideConversion, RoundTripsAllPlanes) {

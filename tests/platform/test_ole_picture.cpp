@@ -2,9 +2,9 @@
 // decodings: every picture is drawn through Render into a 32-bit DIB section
 // and compared pixel by pixel with the oracle's decoding of the same file.
 #include "platform/decoders/bmp_decoder.h"
+#include "platform/decoders/jpeg_decoder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
-#include "platform/decoders/jpeg_decoder.h"
 #include "platform/ole/ole_picture.h"
 #include "tests/support/Fixtures.h"
 
@@ -31,7 +31,9 @@ using Bytes = std::vector<uint8_t>;
 // The image layer's conversion back to pixels (twips of 15 a pixel).
 int32_t HimetricToPixels(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 1440 / 2540 / 15)); }
 
-uint32_t LE32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+uint32_t LE32(const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
 void PutLE32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
@@ -94,7 +96,8 @@ protected:
         if (rgb.size() != size_t(drawn.width) * size_t(drawn.height) * 3) return 999;
         int worst = 0;
         for (size_t i = 0; i < rgb.size() / 3; ++i) {
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(drawn.bgra[i * 4 + size_t(2 - c)]) - rgb[i * 3 + size_t(c)]));
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(drawn.bgra[i * 4 + size_t(2 - c)]) - rgb[i * 3 + size_t(c)]));
             EXPECT_EQ(drawn.bgra[i * 4 + 3], 0) << "drawing clears the fourth byte";
         }
         return worst;
@@ -110,10 +113,8 @@ Bytes WithInfoHeader(const Bytes& v5, bool keepMasks) {
     const size_t dataOffset = LE32(v5, 10);
     Bytes out(v5.begin(), v5.begin() + 14 + 40);
     PutLE32(out, 14, 40);
-    if (keepMasks)
-        out.insert(out.end(), v5.begin() + 14 + 40, v5.begin() + 14 + 52);
-    else
-        PutLE32(out, 30, BI_RGB);
+    if (keepMasks) out.insert(out.end(), v5.begin() + 14 + 40, v5.begin() + 14 + 52);
+    else PutLE32(out, 30, BI_RGB);
     PutLE32(out, 10, uint32_t(out.size()));
     out.insert(out.end(), v5.begin() + ptrdiff_t(dataOffset), v5.end());
     PutLE32(out, 2, uint32_t(out.size()));
@@ -283,12 +284,14 @@ TEST_F(PictureTest, GifFirstImageHoldsExactPaletteIndexes) {
 // opaque and fully transparent pixels, so every writer's mask agrees.
 TEST_F(PictureTest, IconEntriesDrawThroughTheirMask) {
     Run("convert -size 32x32 xc:none -fill '#D02030' -draw 'rectangle 3,4 25,20' -fill '#2040F0' -draw "
-        "'circle 16,16 16,26' -channel A -threshold 50% +channel " + Path("opaque32.png"));
+        "'circle 16,16 16,26' -channel A -threshold 50% +channel " +
+        Path("opaque32.png"));
     Run("convert " + Path("opaque32.png") + " -resize 16x16 -channel A -threshold 50% +channel " + Path("small16.png"));
     for (int depth : {1, 4, 8, 24, 32}) {
         SCOPED_TRACE(depth);
         const std::string file = Path("icon" + std::to_string(depth) + ".ico");
-        Run("icotool -c -b " + std::to_string(depth) + " -o " + file + " " + Path("small16.png") + " " + Path("opaque32.png"));
+        Run("icotool -c -b " + std::to_string(depth) + " -o " + file + " " + Path("small16.png") + " " +
+            Path("opaque32.png"));
         PicturePtr picture = OleLoadPicture(fixtures::ReadFile(file));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->Type(), PICTYPE_ICON);
@@ -352,14 +355,14 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
         return bytes;
     };
     std::vector<Bytes> files = {
-        patched(bmp, 18, 0x7FFFFFFF),                        // huge width
-        patched(patched(bmp, 18, 60000), 22, 60000),         // beyond the DIB size limit
-        patched(bmp, 22, 0x80000000),                        // most negative height
-        patched(bmp, 10, 0xFFFFFFF0),                        // pixel offset past the end
-        patched(bmp, 14, 0xFFFFFFFF),                        // header size
-        patched(bmp, 46, 0xFFFFFFFF),                        // colours used
-        patched(rle, 46, 3),                                 // indexes past a short colour table
-        patched(patched(rle, 18, 4000), 22, 4000),           // runs end long before the rows
+        patched(bmp, 18, 0x7FFFFFFF),                                // huge width
+        patched(patched(bmp, 18, 60000), 22, 60000),                 // beyond the DIB size limit
+        patched(bmp, 22, 0x80000000),                                // most negative height
+        patched(bmp, 10, 0xFFFFFFF0),                                // pixel offset past the end
+        patched(bmp, 14, 0xFFFFFFFF),                                // header size
+        patched(bmp, 46, 0xFFFFFFFF),                                // colours used
+        patched(rle, 46, 3),                                         // indexes past a short colour table
+        patched(patched(rle, 18, 4000), 22, 4000),                   // runs end long before the rows
         Bytes(rle.begin(), rle.begin() + ptrdiff_t(rle.size() / 2)), // truncated runs
     };
     Bytes longRuns = rle;
@@ -432,9 +435,9 @@ TEST_F(PictureTest, GifOfExtremeButRealCompressionLoads) {
 // Runs in a child process whose address space is far smaller than the rows a
 // tiny GIF claims (40000 x 40000 pixels from a few bytes of image data).
 [[noreturn]] void LoadGifClaimingHugeImageUnderMemoryLimit() {
-    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0x9C, 0x40, 0x9C, 0x00, 0, 0,
-                       0x2C, 0, 0, 0, 0, 0x40, 0x9C, 0x40, 0x9C, 0x80, 0, 0, 0, 255, 255, 255,
-                       0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
+    const Bytes gif = {'G', 'I',  'F', '8', '9', 'a',  0x40, 0x9C, 0x40, 0x9C, 0x00, 0,
+                       0,   0x2C, 0,   0,   0,   0,    0x40, 0x9C, 0x40, 0x9C, 0x80, 0,
+                       0,   0,    255, 255, 255, 0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
     const rlimit limit{256u << 20, 256u << 20};
     setrlimit(RLIMIT_AS, &limit);
     std::exit(OleLoadPicture(gif) == nullptr ? 0 : 1);
@@ -450,7 +453,7 @@ TEST(PictureHostile, GifClaimingMorePixelsThanItsDataCanHoldIsRefusedBeforeAlloc
 }
 
 TEST(PictureUnits, HimetricRoundTripsEveryPixelCount) {
-    EXPECT_EQ(PixelsToHimetric(3), 79);   // 79.375
+    EXPECT_EQ(PixelsToHimetric(3), 79); // 79.375
     EXPECT_EQ(PixelsToHimetric(96), 2540);
     EXPECT_EQ(PixelsToHimetric(48), 1270);
     for (int32_t pixels = 1; pixels <= 100000; ++pixels)

@@ -21,8 +21,8 @@ struct SplitCase {
 };
 
 TEST(ParallelRows, CoversEveryRowOnceInOrderedBands) {
-    for (const SplitCase& c : {SplitCase{0, 1000, 4}, SplitCase{1, 1, 4}, SplitCase{7, 1, 4},
-                               SplitCase{1001, 999, 4}, SplitCase{1001, 999, 1}, SplitCase{3, 1 << 20, 8}}) {
+    for (const SplitCase& c : {SplitCase{0, 1000, 4}, SplitCase{1, 1, 4}, SplitCase{7, 1, 4}, SplitCase{1001, 999, 4},
+                               SplitCase{1001, 999, 1}, SplitCase{3, 1 << 20, 8}}) {
         platform::SetMaxRowThreadsForTesting(c.threads);
         std::vector<std::atomic<int>> seen(size_t(c.rows));
         std::atomic<bool> badBand{false};

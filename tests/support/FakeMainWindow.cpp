@@ -9,7 +9,8 @@ namespace fixtures {
 
 FakeMainWindow::FakeMainWindow(const std::string& workFolder, bool realConverter, int quality)
     : realConverter_(realConverter), quality_(quality),
-      list_(workFolder, [this](const std::string& source, const std::string& target) { return convert(source, target); }) {}
+      list_(workFolder,
+            [this](const std::string& source, const std::string& target) { return convert(source, target); }) {}
 
 FakeMainWindow::~FakeMainWindow() = default;
 

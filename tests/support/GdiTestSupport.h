@@ -28,8 +28,8 @@ inline BITMAPINFO MakeInfo(int32_t width, int32_t height, uint16_t bitsPerPixel,
     return info;
 }
 
-inline BITMAPINFO MakeBitfieldInfo(int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t red,
-                                   uint32_t green, uint32_t blue) {
+inline BITMAPINFO MakeBitfieldInfo(int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t red, uint32_t green,
+                                   uint32_t blue) {
     BITMAPINFO info = MakeInfo(width, height, bitsPerPixel);
     info.bmiHeader.biCompression = BI_BITFIELDS;
     const uint32_t masks[3] = {red, green, blue};

@@ -1,8 +1,8 @@
 // Comparing a loaded image with ImageMagick's decoding of the same file.
 #pragma once
 
-#include "tests/support/Fixtures.h"
 #include "image/cDib32.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 

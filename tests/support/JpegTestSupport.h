@@ -23,8 +23,7 @@ using Pixel = std::array<uint8_t, 4>;
 
 // Fills `image` with `pixel(x, y)`, y counted from the top.
 inline bool MakeImage(cDib32& image, int32_t width, int32_t height, const std::function<Pixel(int, int)>& pixel) {
-    if (!image.InitializeDIB(width, height))
-        return false;
+    if (!image.InitializeDIB(width, height)) return false;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = image.BitsPointer() + size_t(height - 1 - y) * size_t(width) * 4;
         for (int x = 0; x < width; ++x) {
@@ -57,15 +56,15 @@ struct Rgb {
 inline Rgb DecodeWithDjpeg(const std::string& jpegPath) {
     const std::string ppmPath = jpegPath + ".ppm";
     Rgb rgb;
-    if (fixtures::RunTool("djpeg -pnm -outfile " + fixtures::Quote(ppmPath) + " " + fixtures::Quote(jpegPath)).exitCode != 0)
+    if (fixtures::RunTool("djpeg -pnm -outfile " + fixtures::Quote(ppmPath) + " " + fixtures::Quote(jpegPath))
+            .exitCode != 0)
         return rgb;
     std::ifstream in(ppmPath, std::ios::binary);
     std::string magic;
     int maxValue = 0;
     in >> magic >> rgb.width >> rgb.height >> maxValue;
     in.get();
-    if (magic != "P6" || maxValue != 255)
-        return {};
+    if (magic != "P6" || maxValue != 255) return {};
     rgb.pixels.resize(size_t(rgb.width) * size_t(rgb.height) * 3);
     in.read(reinterpret_cast<char*>(rgb.pixels.data()), std::streamsize(rgb.pixels.size()));
     std::filesystem::remove(ppmPath);
@@ -97,17 +96,15 @@ struct Segment {
 inline std::vector<Segment> HeaderSegments(const std::vector<uint8_t>& file) {
     std::vector<Segment> segments;
     size_t p = 2;
-    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8)
-        return {};
+    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8) return {};
     while (p + 4 <= file.size() && file[p] == 0xFF) {
         uint8_t code = file[p + 1];
         size_t length = size_t(file[p + 2]) << 8 | file[p + 3];
-        if (length < 2 || p + 2 + length > file.size())
-            return {};
-        segments.push_back({code, std::vector<uint8_t>(file.begin() + long(p + 4), file.begin() + long(p + 2 + length))});
+        if (length < 2 || p + 2 + length > file.size()) return {};
+        segments.push_back(
+            {code, std::vector<uint8_t>(file.begin() + long(p + 4), file.begin() + long(p + 2 + length))});
         p += 2 + length;
-        if (code == 0xDA)
-            break;
+        if (code == 0xDA) break;
     }
     return segments;
 }

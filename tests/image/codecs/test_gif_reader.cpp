@@ -1,11 +1,11 @@
 // The GIF reader: files made by ImageMagick are compared with ImageMagick's
 // own decoding; hand-built files pin down transparency, colour tables, frames
 // and damaged data.
+#include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
+#include "image/codecs/cGIFparser.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/GifBuilder.h"
-#include "image/codecs/RegisterCodecs.h"
-#include "image/cDib32.h"
-#include "image/codecs/cGIFparser.h"
 
 #include "tests/support/ImageCompare.h"
 
@@ -50,8 +50,8 @@ TEST_F(GifReader, ImageMagickFilesDecodeAsImageMagickDecodesThem) {
         {"transparent.gif",
          "-size 20x14 xc:none -fill red -draw 'circle 10,7 10,2' -fill blue -draw 'rectangle 0,0 4,4'",
          AlphaKinds::Simple},
-        {"transparent-interlaced.gif",
-         "-size 31x19 xc:none -fill '#336699' -draw 'rectangle 3,3 20,15' -interlace GIF", AlphaKinds::Simple},
+        {"transparent-interlaced.gif", "-size 31x19 xc:none -fill '#336699' -draw 'rectangle 3,3 20,15' -interlace GIF",
+         AlphaKinds::Simple},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);

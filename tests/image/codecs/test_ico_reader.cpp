@@ -1,11 +1,11 @@
 // The icon and cursor reader: icotool's files of every depth against the
 // pictures they were made from, the choice of the best entry, damaged
 // directories, and icon and cursor handles.
-#include "tests/support/Fixtures.h"
 #include "image/ImageError.h"
-#include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
 #include "image/codecs/cICOparser.h"
+#include "tests/support/Fixtures.h"
 
 #include "tests/support/ImageCompare.h"
 
@@ -134,8 +134,8 @@ TEST_F(IcoReader, IcotoolEntriesOfEveryDepthMatchTheirPictures) {
 TEST_F(IcoReader, BestEntryOfAnIcotoolFile) {
     std::string pictures;
     for (int size : {16, 48, 64, 24}) {
-        pictures += " " + Quote(Png("s" + std::to_string(size) + ".png", "-size " + std::to_string(size) + "x" +
-                                                                         std::to_string(size) + " xc:'#808080'"));
+        pictures += " " + Quote(Png("s" + std::to_string(size) + ".png",
+                                    "-size " + std::to_string(size) + "x" + std::to_string(size) + " xc:'#808080'"));
     }
     const std::string path = dir.file("sizes.ico");
     ASSERT_TRUE(RunCommand("icotool -c -o " + Quote(path) + " -b 32" + pictures));
@@ -157,6 +157,7 @@ TEST_F(IcoReader, SelectionRules) {
         int expectedWidth, expectedHeight;
         uint8_t expectedBlue;
     };
+    // clang-format off
     const Case cases[] = {
         {"larger entry closest in size", {Entry32(16, 16, {1, 0, 0, 255}), Entry32(48, 48, {2, 0, 0, 255}),
                                           Entry32(64, 64, {3, 0, 0, 255})}, 32, 32, 32, 48, 48, 2},
@@ -172,6 +173,7 @@ TEST_F(IcoReader, SelectionRules) {
          200, 32, 256, 256, 2},
         {"non-square entry", {Entry32(16, 32, {5, 0, 0, 255})}, 32, 32, 32, 16, 32, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         cDib32 image;
         ASSERT_TRUE(image.LoadPicture_Stream(ByteArray(BuildIco(c.entries)), c.cx, c.cy, 0, 0, false, c.depth))
@@ -249,6 +251,7 @@ TEST_F(IcoReader, DirectoriesThatPointOutsideTheDataAreRefused) {
         const char* name;
         std::vector<uint8_t> bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"offset past the end", patched(6 + 12, uint32_t(good.size()))},
         {"offset near 4 GiB", patched(6 + 16 + 12, 0xFFFFFFF0u)},
@@ -259,6 +262,7 @@ TEST_F(IcoReader, DirectoriesThatPointOutsideTheDataAreRefused) {
         {"type 3", [&] { auto b = good; b[2] = 3; return b; }()},
         {"header size past the entry", patched(6 + 32, 0x10000)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         cDib32 image;
         EXPECT_FALSE(cICOparser().LoadStream(c.bytes, 4, 4, &image, 32, 0)) << c.name;
@@ -311,7 +315,8 @@ HICON ColourIcon(int32_t width, int32_t height, uint8_t alpha, bool isIcon) {
     });
     HBITMAP mask = Section(width, height, 1, [&](uint8_t* bits, size_t stride) {
         for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width / 2; ++x) bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+            for (int32_t x = 0; x < width / 2; ++x)
+                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
     });
     ICONINFO info;
     info.fIcon = isIcon;
@@ -357,8 +362,8 @@ TEST_F(IcoReader, MonochromeIconHandleKeepsItsHotspotAndDrawsThroughItsMask) {
     HBITMAP masks = Section(width, height * 2, 1, [&](uint8_t* bits, size_t stride) {
         // Rows are bottom-up: rows 0..3 are the XOR half, rows 4..7 the AND half.
         for (int32_t y = 0; y < height; ++y) {
-            bits[size_t(y) * stride] = 0xF0;                // XOR: left half white
-            bits[size_t(y + height) * stride] = 0x0F;       // AND: right half transparent
+            bits[size_t(y) * stride] = 0xF0;          // XOR: left half white
+            bits[size_t(y + height) * stride] = 0x0F; // AND: right half transparent
         }
     });
     ICONINFO info;

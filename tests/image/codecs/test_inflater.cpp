@@ -76,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(BlockTypes, InflaterAgainstZlib,
                                            ZlibCase{"text", 9, Z_FIXED},              // fixed Huffman
                                            ZlibCase{"text", 9, Z_DEFAULT_STRATEGY},   // dynamic Huffman
                                            ZlibCase{"random", 9, Z_DEFAULT_STRATEGY}, // mostly stored
-                                           ZlibCase{"random", 1, Z_HUFFMAN_ONLY},
-                                           ZlibCase{"runs", 6, Z_RLE},
-                                           ZlibCase{"scanlines", 6, Z_FILTERED},
-                                           ZlibCase{"scanlines", 9, Z_FIXED}));
+                                           ZlibCase{"random", 1, Z_HUFFMAN_ONLY}, ZlibCase{"runs", 6, Z_RLE},
+                                           ZlibCase{"scanlines", 6, Z_FILTERED}, ZlibCase{"scanlines", 9, Z_FIXED}));
 
 // Writes DEFLATE bits: fields least significant bit first, Huffman codes
 // most significant bit first.
@@ -112,8 +110,12 @@ private:
 };
 
 Bytes StoredBlock(uint16_t len, uint16_t nlen, const Bytes& data) {
-    return BitWriter().Field(1, 1).Field(0, 2).Bytes_({uint8_t(len), uint8_t(len >> 8), uint8_t(nlen), uint8_t(nlen >> 8)})
-        .Bytes_(data).bytes();
+    return BitWriter()
+        .Field(1, 1)
+        .Field(0, 2)
+        .Bytes_({uint8_t(len), uint8_t(len >> 8), uint8_t(nlen), uint8_t(nlen >> 8)})
+        .Bytes_(data)
+        .bytes();
 }
 
 // A final fixed block: literal 'x', then a match of `length` code `lengthCode`
@@ -134,13 +136,13 @@ Bytes DynamicWithSparseDistances(unsigned distLength) {
     // Code-length code: 18 -> "0", 0 -> "10", 1 -> "11".
     const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
     for (int i = 0; i < 18; ++i) w.Field(order[i] == 18 ? 1 : (order[i] == 0 || order[i] == 1) ? 2 : 0, 3);
-    w.Code(0, 1).Field(65 - 11, 7);              // zeros for symbols 0..64
-    w.Code(3, 2);                                // 'A': length 1
-    w.Code(0, 1).Field(138 - 11, 7);             // zeros for 66..203
-    w.Code(0, 1).Field(52 - 11, 7);              // zeros for 204..255
-    w.Code(3, 2);                                // end of block: length 1
-    w.Code(distLength ? 3 : 2, 2);               // the one distance length
-    w.Code(0, 1).Code(0, 1).Code(1, 1);          // 'A', 'A', end of block
+    w.Code(0, 1).Field(65 - 11, 7);     // zeros for symbols 0..64
+    w.Code(3, 2);                       // 'A': length 1
+    w.Code(0, 1).Field(138 - 11, 7);    // zeros for 66..203
+    w.Code(0, 1).Field(52 - 11, 7);     // zeros for 204..255
+    w.Code(3, 2);                       // end of block: length 1
+    w.Code(distLength ? 3 : 2, 2);      // the one distance length
+    w.Code(0, 1).Code(0, 1).Code(1, 1); // 'A', 'A', end of block
     Bytes stream = w.bytes();
     const uint8_t text[] = {'A', 'A'};
     const uint32_t check = uint32_t(adler32(adler32(0, nullptr, 0), text, 2));
@@ -155,7 +157,7 @@ TEST(Inflater, StoredBlockChecksItsLengths) {
     EXPECT_FALSE(PngInflater::Inflate(out, StoredBlock(5, 0xFFFB, {1, 2, 3, 4, 5})));
     Bytes small(4);
     EXPECT_FALSE(PngInflater::Inflate(small, StoredBlock(5, 0xFFFA, {1, 2, 3, 4, 5}))); // past the limit
-    EXPECT_FALSE(PngInflater::Inflate(out, StoredBlock(5, 0xFFFA, {1, 2, 3})));        // past the input
+    EXPECT_FALSE(PngInflater::Inflate(out, StoredBlock(5, 0xFFFA, {1, 2, 3})));         // past the input
 }
 
 TEST(Inflater, RefusesBlockTypeThree) {

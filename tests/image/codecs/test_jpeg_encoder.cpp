@@ -21,13 +21,11 @@ enum class Pattern { Solid, Gradient, Noise, Transparent };
 
 Pixel PatternPixel(Pattern pattern, int x, int y, int width, int height) {
     switch (pattern) {
-    case Pattern::Solid:
-        return Opaque(40, 160, 220);
+    case Pattern::Solid: return Opaque(40, 160, 220);
     case Pattern::Gradient:
         return Opaque(uint8_t(x * 255 / std::max(width - 1, 1)), uint8_t(y * 255 / std::max(height - 1, 1)),
                       uint8_t((x + y) * 127 / std::max(width + height - 2, 1)));
-    case Pattern::Noise:
-        return Opaque(Noise(x, y, 0), Noise(x, y, 1), Noise(x, y, 2));
+    case Pattern::Noise: return Opaque(Noise(x, y, 0), Noise(x, y, 1), Noise(x, y, 2));
     case Pattern::Transparent: {
         // Opaque, fully transparent and half transparent quarters.
         uint8_t alpha = (x + y) % 3 == 0 ? 0 : (x % 2 ? 255 : 128);
@@ -45,12 +43,17 @@ struct EncodeCase {
 };
 
 const EncodeCase kCases[] = {
-    {"Solid1x1", 1, 1, Pattern::Solid, 70},          {"Noise1x1", 1, 1, Pattern::Noise, 100},
-    {"Gradient7x9", 7, 9, Pattern::Gradient, 70},    {"Noise17x8", 17, 8, Pattern::Noise, 30},
-    {"Gradient17x8", 17, 8, Pattern::Gradient, 1},   {"Noise64x48Q100", 64, 48, Pattern::Noise, 100},
-    {"Noise33x65Q255", 33, 65, Pattern::Noise, 255}, {"Gradient200x130", 200, 130, Pattern::Gradient, 85},
+    {"Solid1x1", 1, 1, Pattern::Solid, 70},
+    {"Noise1x1", 1, 1, Pattern::Noise, 100},
+    {"Gradient7x9", 7, 9, Pattern::Gradient, 70},
+    {"Noise17x8", 17, 8, Pattern::Noise, 30},
+    {"Gradient17x8", 17, 8, Pattern::Gradient, 1},
+    {"Noise64x48Q100", 64, 48, Pattern::Noise, 100},
+    {"Noise33x65Q255", 33, 65, Pattern::Noise, 255},
+    {"Gradient200x130", 200, 130, Pattern::Gradient, 85},
     {"Transparent23x19", 23, 19, Pattern::Transparent, 70},
-    {"Noise301x7Q5", 301, 7, Pattern::Noise, 5},     {"Gradient1x40", 1, 40, Pattern::Gradient, 50},
+    {"Noise301x7Q5", 301, 7, Pattern::Noise, 5},
+    {"Gradient1x40", 1, 40, Pattern::Gradient, 50},
 };
 
 class EncodeValidFile : public testing::TestWithParam<EncodeCase> {};
@@ -87,7 +90,8 @@ TEST(JpegEncoder, PsnrRisesWithQuality) {
     cDib32 image;
     // Smooth shading with some texture, as in a photograph.
     ASSERT_TRUE(MakeImage(image, 96, 72, [](int x, int y) {
-        return Opaque(uint8_t(x * 2 + Noise(x, y, 0) % 24), uint8_t(y * 3 + Noise(x, y, 1) % 24), uint8_t(100 + (x ^ y) % 32));
+        return Opaque(uint8_t(x * 2 + Noise(x, y, 0) % 24), uint8_t(y * 3 + Noise(x, y, 1) % 24),
+                      uint8_t(100 + (x ^ y) % 32));
     }));
     double previous = 0;
     for (uint8_t quality : {5, 20, 40, 60, 75, 90, 100}) {
@@ -154,8 +158,7 @@ TEST(JpegEncoder, OnePixelFileHasTheFixedLayout) {
 
     std::vector<Segment> segments = HeaderSegments(b);
     std::vector<uint8_t> codes;
-    for (const Segment& s : segments)
-        codes.push_back(s.code);
+    for (const Segment& s : segments) codes.push_back(s.code);
     EXPECT_EQ(codes, (std::vector<uint8_t>{0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA}));
     ASSERT_EQ(segments.size(), 9u);
     EXPECT_EQ(segments[3].payload,
@@ -166,8 +169,7 @@ TEST(JpegEncoder, OnePixelFileHasTheFixedLayout) {
         ASSERT_GE(dht.size(), 17u);
         EXPECT_EQ(dht[0], dhtClasses[i]);
         size_t symbols = 0;
-        for (int n = 1; n <= 16; ++n)
-            symbols += dht[n];
+        for (int n = 1; n <= 16; ++n) symbols += dht[n];
         EXPECT_EQ(dht.size(), 17 + symbols) << "segment length is 19 + symbols";
     }
     EXPECT_EQ(segments[8].payload, (std::vector<uint8_t>{0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00}));
@@ -287,7 +289,8 @@ TEST(JpegEncoder, LargeNoisyImageGrowsTheOutputBuffer) {
     TempDir dir;
     cDib32 image;
     const int width = 1031, height = 777;
-    ASSERT_TRUE(MakeImage(image, width, height, [](int x, int y) { return Opaque(Noise(x, y, 0), Noise(x, y, 1), Noise(x, y, 2)); }));
+    ASSERT_TRUE(MakeImage(image, width, height,
+                          [](int x, int y) { return Opaque(Noise(x, y, 0), Noise(x, y, 1), Noise(x, y, 2)); }));
     const std::string path = dir.file("noise.jpg");
     ByteArray unused;
     ASSERT_TRUE(cJPGWriter::SaveJPG(path, unused, image, 100, kWhite));

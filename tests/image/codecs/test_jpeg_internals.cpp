@@ -28,16 +28,14 @@ QuantLayout LayoutForQuality(uint8_t quality, bool luminance) {
 
 TEST(JpegTransform, MatchesTheTextbookDctRoundedAtQuantiserOne) {
     float samples[64];
-    for (int i = 0; i < 64; ++i)
-        samples[i] = float(Noise(i, 3, 0)) - 128.0f;
+    for (int i = 0; i < 64; ++i) samples[i] = float(Noise(i, 3, 0)) - 128.0f;
     FloatBlock block;
-    for (int row = 0; row < 8; ++row)
-        std::memcpy(&block.v[row][0], samples + row * 8, sizeof(float) * 8);
+    for (int row = 0; row < 8; ++row) std::memcpy(&block.v[row][0], samples + row * 8, sizeof(float) * 8);
     ForwardDCT(block);
     int16_t quantised[64];
     QuantizeBlock(block, LayoutForQuality(100, true), quantised);
 
-    for (int u = 0; u < 8; ++u)     // vertical frequency
+    for (int u = 0; u < 8; ++u)       // vertical frequency
         for (int v = 0; v < 8; ++v) { // horizontal frequency
             double sum = 0;
             for (int y = 0; y < 8; ++y)
@@ -127,23 +125,20 @@ TEST(JpegSymbols, AcRunsZrlAndEob) {
         FrequencyArray counted{};
         CountACFrequencies(OneBlock(c.ac), 0, counted);
         FrequencyArray expected{};
-        for (auto [symbol, count] : c.expected)
-            expected[size_t(symbol)] = count;
+        for (auto [symbol, count] : c.expected) expected[size_t(symbol)] = count;
         EXPECT_EQ(counted, expected) << c.name;
     }
 }
 
 TEST(JpegSymbols, CategoryIsTheBitLength) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {-1, 1}, {2, 2}, {-3, 2}, {3, 2}, {4, 3},
-                                         {255, 8}, {-256, 9}, {1023, 10}, {1024, 11}, {-2047, 11}};
-    for (auto [value, category] : cases)
-        EXPECT_EQ(Category(value), category) << value;
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1},   {-1, 1},   {2, 2},     {-3, 2},    {3, 2},
+                                         {4, 3}, {255, 8}, {-256, 9}, {1023, 10}, {1024, 11}, {-2047, 11}};
+    for (auto [value, category] : cases) EXPECT_EQ(Category(value), category) << value;
 }
 
 HuffmanTable Optimised(std::initializer_list<std::pair<int, int64_t>> counts) {
     FrequencyArray frequencies{};
-    for (auto [symbol, count] : counts)
-        frequencies[size_t(symbol)] = count;
+    for (auto [symbol, count] : counts) frequencies[size_t(symbol)] = count;
     HuffmanTable table;
     OptimizeHuffmanLengths(table, frequencies);
     EXPECT_TRUE(BuildHuffmanCodes(table, 255));
@@ -192,17 +187,16 @@ TEST(JpegHuffmanTables, SkewedCountsAreFoldedToSixteenBits) {
 
 TEST(JpegHuffmanTables, SingleSymbolAndFlatCountsAvoidTheAllOnesCode) {
     ExpectNoAllOnesCode(Optimised({{0, 1000}}));
-    std::initializer_list<std::pair<int, int64_t>> flat = {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}};
+    std::initializer_list<std::pair<int, int64_t>> flat = {{0, 5}, {1, 5}, {2, 5}, {3, 5},
+                                                           {4, 5}, {5, 5}, {6, 5}, {7, 5}};
     ExpectNoAllOnesCode(Optimised(flat));
 }
 
 TEST(JpegHuffmanTables, InvalidTablesAreRefused) {
     auto table = [](std::vector<std::pair<int, int>> bits, std::vector<int> values) {
         HuffmanTable t;
-        for (auto [length, count] : bits)
-            t.bits[size_t(length - 1)] = uint8_t(count);
-        for (size_t i = 0; i < values.size(); ++i)
-            t.huffval[i] = uint8_t(values[i]);
+        for (auto [length, count] : bits) t.bits[size_t(length - 1)] = uint8_t(count);
+        for (size_t i = 0; i < values.size(); ++i) t.huffval[i] = uint8_t(values[i]);
         return t;
     };
     HuffmanTable tooMany = table({{1, 2}}, {0, 1});
@@ -235,8 +229,7 @@ TEST(JpegBits, StuffingAfterFFAndPaddingWithOnes) {
         std::vector<uint8_t> out = {0xAA};
         JpegBitWriter writer(out);
         writer.Reserve(64);
-        for (auto [value, count] : c.puts)
-            writer.PutBits(value, count);
+        for (auto [value, count] : c.puts) writer.PutBits(value, count);
         writer.FlushBits();
         std::vector<uint8_t> expected = {0xAA};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());

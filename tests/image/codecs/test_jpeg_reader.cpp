@@ -94,10 +94,14 @@ TEST_F(JpegReaderTest, HoldsWhatThePictureLoaderHeld) {
 TEST_F(JpegReaderTest, DeclinesWhatItCannotDecodeAndLeavesTheHostEmpty) {
     const std::vector<uint8_t>& jpeg = cases->front().bytes;
     const std::vector<std::vector<uint8_t>> refused = {
-        {'B', 'M', 0, 0, 0, 0},                                   // another format
-        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3),     // the start marker alone
-        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 120),   // headers without a frame
-        [&] { auto b = jpeg; b[2] = 0x00; return b; }(),          // no marker after the start
+        {'B', 'M', 0, 0, 0, 0},                                 // another format
+        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3),   // the start marker alone
+        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 120), // headers without a frame
+        [&] {
+            auto b = jpeg;
+            b[2] = 0x00;
+            return b;
+        }(), // no marker after the start
     };
     for (size_t i = 0; i < refused.size(); ++i) {
         cDib32 host;

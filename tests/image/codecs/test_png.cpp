@@ -49,6 +49,7 @@ struct Fixture {
 
 // Every colour type and depth, tRNS of each kind, 16 bits, interlacing, and
 // the gAMA and bKGD chunks ImageMagick writes.
+// clang-format off
 const Fixture kFixtures[] = {
     {"g1", "-background gray50 -alpha remove -colorspace Gray -depth 1 -define png:color-type=0 -define png:bit-depth=1", 0},
     {"g2", "-background gray50 -alpha remove -colorspace Gray -depth 2 -define png:color-type=0 -define png:bit-depth=2", 0},
@@ -80,6 +81,7 @@ const Fixture kFixtures[] = {
     {"il_5x1", "-crop 5x1+5+5 +repage -background gray50 -alpha remove -interlace PNG -define png:color-type=2", 0},
     {"il_7x9", "-crop 7x9+5+5 +repage -interlace PNG -define png:color-type=6", 2},
 };
+// clang-format on
 
 struct DecodeCase {
     const Fixture* fixture;
@@ -92,7 +94,8 @@ const fixtures::TempDir& FixtureDir() {
     static const auto* dir = [] {
         auto* made = new fixtures::TempDir();
         fixtures::RunCommand("convert -size 37x23 -seed 3 plasma:fractal \\( -size 37x23 gradient:white-black \\) "
-                             "-alpha off -compose CopyOpacity -composite " + fixtures::Quote(made->file("source.png")));
+                             "-alpha off -compose CopyOpacity -composite " +
+                             fixtures::Quote(made->file("source.png")));
         return made;
     }();
     return *dir;
@@ -112,7 +115,9 @@ std::string FixturePath(const Fixture& f) {
 }
 
 // Test names show the fixture, not the bytes of the case.
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.fixture->name << (c.zlib ? " with zlib" : " without zlib"); }
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.fixture->name << (c.zlib ? " with zlib" : " without zlib");
+}
 
 std::array<uint8_t, 4> PixelAt(const cDib32& image, int x, int y) {
     const uint8_t* p = image.BitsPointer() + size_t(image.Height() - 1 - y) * image.scanWidth() + size_t(x) * 4;
@@ -148,10 +153,9 @@ std::vector<DecodeCase> AllDecodeCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, PngDecodeTest, ::testing::ValuesIn(AllDecodeCases()),
-                         [](const auto& info) {
-                             return std::string(info.param.fixture->name) + (info.param.zlib ? "_zlib" : "_own");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, PngDecodeTest, ::testing::ValuesIn(AllDecodeCases()), [](const auto& info) {
+    return std::string(info.param.fixture->name) + (info.param.zlib ? "_zlib" : "_own");
+});
 
 int MaxByteDifference(const cDib32& a, const cDib32& b) {
     int worst = 0;
@@ -206,7 +210,8 @@ TEST(PngReader, ConvertsColourTypesAndTransparency) {
          PngBuilder().Header(2, 1, 1, 0).Chunk("tRNS", {0, 1}).ImageData({0, 0x40}).End().bytes(),
          {{0, 0, 0, 255}, {0, 0, 0, 0}}},
         {"2-bit palette without PLTE: opaque black",
-         PngBuilder().Header(2, 1, 2, 3).ImageData({0, 0xD0}).End().bytes(), {{0, 0, 0, 255}, {0, 0, 0, 255}}},
+         PngBuilder().Header(2, 1, 2, 3).ImageData({0, 0xD0}).End().bytes(),
+         {{0, 0, 0, 255}, {0, 0, 0, 255}}},
         {"RGBA premultiplied, alpha 0 cleared",
          PngBuilder().Header(2, 1, 8, 6).ImageData({0, 200, 100, 50, 128, 255, 0, 0, 0}).End().bytes(),
          {{25, 50, 100, 128}, {0, 0, 0, 0}}},
@@ -219,7 +224,12 @@ TEST(PngReader, ConvertsColourTypesAndTransparency) {
              .bytes(),
          {{0, 0, 0, 0}, {0x9A, 0x56, 0x12, 255}}},
         {"16-bit grey key compares all 16 bits",
-         PngBuilder().Header(2, 1, 16, 0).Chunk("tRNS", {0x80, 0x01}).ImageData({0, 0x80, 0x01, 0x80, 0x02}).End().bytes(),
+         PngBuilder()
+             .Header(2, 1, 16, 0)
+             .Chunk("tRNS", {0x80, 0x01})
+             .ImageData({0, 0x80, 0x01, 0x80, 0x02})
+             .End()
+             .bytes(),
          {{0, 0, 0, 0}, {0x80, 0x80, 0x80, 255}}},
         {"grey ignores PLTE",
          PngBuilder().Header(2, 1, 2, 0).Chunk("PLTE", {9, 9, 9, 9, 9, 9}).ImageData({0, 0x30}).End().bytes(),
@@ -241,7 +251,8 @@ TEST(PngReader, ConvertsColourTypesAndTransparency) {
              .bytes(),
          {{3, 2, 1, 255}}},
         {"a filter byte of 5 leaves the row as stored",
-         PngBuilder().Header(2, 1, 8, 0).ImageData({5, 10, 20}).End().bytes(), {{10, 10, 10, 255}, {20, 20, 20, 255}}},
+         PngBuilder().Header(2, 1, 8, 0).ImageData({5, 10, 20}).End().bytes(),
+         {{10, 10, 10, 255}, {20, 20, 20, 255}}},
         {"two IDAT chunks around tEXt are one stream",
          [] {
              const Bytes stream = PngBuilder::Compress({0, 1, 2, 3});
@@ -292,8 +303,10 @@ TEST(PngReader, RefusesMalformedFilesCleanly) {
         bool zlib;
     };
     const Case cases[] = {
-        {"palette index beyond PLTE", PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(12, 1)).ImageData({0, 4}).End().bytes(), false},
-        {"PLTE of 10 bytes", PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(10, 1)).ImageData({0, 0}).End().bytes(), false},
+        {"palette index beyond PLTE",
+         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(12, 1)).ImageData({0, 4}).End().bytes(), false},
+        {"PLTE of 10 bytes",
+         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(10, 1)).ImageData({0, 0}).End().bytes(), false},
         {"RGB at depth 4", PngBuilder().Header(1, 1, 4, 2).ImageData({0, 0, 0}).End().bytes(), false},
         {"grey at depth 3", PngBuilder().Header(1, 1, 3, 0).ImageData({0, 0}).End().bytes(), false},
         {"palette at depth 16", PngBuilder().Header(1, 1, 16, 3).ImageData({0, 0, 0}).End().bytes(), false},
@@ -305,7 +318,8 @@ TEST(PngReader, RefusesMalformedFilesCleanly) {
         {"zero width", PngBuilder().Header(0, 1, 8, 2).ImageData(rgbRow).End().bytes(), false},
         {"IHDR with a bad CRC", PngBuilder().Header(1, 1, 8, 2, 0, true).ImageData(rgbRow).End().bytes(), true},
         {"IDAT with a bad CRC", PngBuilder().Header(1, 1, 8, 2).ImageData(rgbRow, true).End().bytes(), true},
-        {"PLTE with a bad CRC", PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", {1, 2, 3}, true).ImageData({0, 0}).End().bytes(), true},
+        {"PLTE with a bad CRC",
+         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", {1, 2, 3}, true).ImageData({0, 0}).End().bytes(), true},
         {"short IHDR", PngBuilder().Chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8}).ImageData(rgbRow).End().bytes(), false},
         {"chunk length with the top bit set",
          [&] {

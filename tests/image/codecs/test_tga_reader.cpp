@@ -1,10 +1,10 @@
 // The TGA reader: ImageMagick's files of every type against ImageMagick's own
 // decoding, hand-built files for the pixel formats and alpha rules, and
 // damaged data.
-#include "tests/support/Fixtures.h"
-#include "image/codecs/RegisterCodecs.h"
 #include "image/cDib32.h"
+#include "image/codecs/RegisterCodecs.h"
 #include "image/codecs/cTGAparser.h"
+#include "tests/support/Fixtures.h"
 
 #include "tests/support/ImageCompare.h"
 
@@ -39,14 +39,16 @@ struct TgaFile {
     std::vector<uint8_t> map;
     std::vector<uint8_t> pixels;
     std::optional<uint8_t> attributesType; // writes an extension area and a footer
-    bool footerOnly = false;                // a footer without an extension area
+    bool footerOnly = false;               // a footer without an extension area
     bool lowerCaseFooter = false;
 
     std::vector<uint8_t> Bytes() const {
+        // clang-format off
         std::vector<uint8_t> out = {0, mapType, imageType, uint8_t(firstEntry), uint8_t(firstEntry >> 8),
                                     uint8_t(mapLength), uint8_t(mapLength >> 8), entrySize, 0, 0, 0, 0,
                                     uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
                                     depth, descriptor};
+        // clang-format on
         out.insert(out.end(), map.begin(), map.end());
         out.insert(out.end(), pixels.begin(), pixels.end());
         uint32_t extension = 0;

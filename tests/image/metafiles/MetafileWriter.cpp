@@ -18,17 +18,17 @@ bool WriteHalfFilledWmf(const std::string& path, bool placeable) {
     std::free(size);
     wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC)), track, 1);
     wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWORG_set(point16_set(0, 0))), track, 1);
-    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWEXT_set(point16_set(placeable ? 1440 : 96,
-                                                                                 placeable ? 720 : 48))),
+    wmf_append(reinterpret_cast<U_METARECORD*>(
+                   U_WMRSETWINDOWEXT_set(point16_set(placeable ? 1440 : 96, placeable ? 720 : 48))),
                track, 1);
     uint32_t brush = 0;
-    wmf_append(reinterpret_cast<U_METARECORD*>(wcreatebrushindirect_set(
-                   &brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, colorref3_set(255, 0, 0), 0))),
+    wmf_append(reinterpret_cast<U_METARECORD*>(
+                   wcreatebrushindirect_set(&brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, colorref3_set(255, 0, 0), 0))),
                track, 1);
     wmf_append(reinterpret_cast<U_METARECORD*>(wselectobject_set(brush, handles)), track, 1);
     const int16_t right = placeable ? 720 : 48, bottom = placeable ? 720 : 48;
-    wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRRECTANGLE_set(U_RECT16_set(point16_set(0, 0),
-                                                                              point16_set(right, bottom)))),
+    wmf_append(reinterpret_cast<U_METARECORD*>(
+                   U_WMRRECTANGLE_set(U_RECT16_set(point16_set(0, 0), point16_set(right, bottom)))),
                track, 1);
     wmf_append(reinterpret_cast<U_METARECORD*>(U_WMREOF_set()), track, 1);
     const bool written = wmf_finish(track) == 0;
@@ -66,17 +66,17 @@ bool WriteTextEmf(const std::string& path) {
     EMFHANDLES* handles = nullptr;
     if (emf_start(path.c_str(), 4096, 4096, &track) || htable_create(16, 16, &handles)) return false;
     const U_RECTL bounds = rectl_set(pointl_set(0, 0), pointl_set(95, 47));
-    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRHEADER_set(bounds, rectl_set(pointl_set(0, 0), pointl_set(2540, 1270)),
-                                                                  nullptr, 0, nullptr, sizel_set(3780, 3780),
-                                                                  sizel_set(1000, 1000), 0)),
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   U_EMRHEADER_set(bounds, rectl_set(pointl_set(0, 0), pointl_set(2540, 1270)), nullptr, 0, nullptr,
+                                   sizel_set(3780, 3780), sizel_set(1000, 1000), 0)),
                track, 1);
     uint16_t* face = U_Utf8ToUtf16le("Sans", 0, nullptr);
     const U_LOGFONT font = logfont_set(-24, 0, 0, 0, 400, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
                                        U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
     std::free(face);
     uint32_t fontHandle = 0;
-    emf_append(reinterpret_cast<U_ENHMETARECORD*>(extcreatefontindirectw_set(
-                   &fontHandle, handles, reinterpret_cast<const char*>(&font), nullptr)),
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   extcreatefontindirectw_set(&fontHandle, handles, reinterpret_cast<const char*>(&font), nullptr)),
                track, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(fontHandle, handles)), track, 1);
     size_t length = 0;
