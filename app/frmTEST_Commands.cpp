@@ -47,6 +47,15 @@ void frmTEST::notAvailableYet() {
 
 void frmTEST::OpenImageList() { notAvailableYet(); }
 
+// The crop and colour-effects windows write their result into the selected
+// work copy; once they return, the preview and the held picture are read
+// from it again, so that Save back cannot write the old picture over the edit.
+void frmTEST::editSelectedCopy() {
+    if (list_->selectedCopy().empty()) return;
+    notAvailableYet();
+    showSelectedCopy();
+}
+
 void frmTEST::SaveImageList() {
     if (list_->entries().empty()) {
         platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
@@ -76,9 +85,7 @@ void frmTEST::a_Click(int index) {
     case 18: loadStamp(); break;
     case 20: notAvailableYet(); break;
     case 21:
-    case 22:
-        if (!list_->selectedCopy().empty()) notAvailableYet();
-        break;
+    case 22: editSelectedCopy(); break;
     case 23: list_->Command4(); break;
     case 24: list_->Command3(); break;
     case 25: removeSelected(); break;

@@ -195,3 +195,27 @@ TEST_F(ImageListWindow, CommandsOfWindowsNotBuiltYetSaySo) {
         EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "This command is not available yet.") << index;
     }
 }
+
+TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
+    env.services.fileDialogs.choices.push_back({make("a.png", "-size 40x30 xc:white")});
+    window->a_Click(0);
+    clickRow(0);
+    const std::string copy = work() + "/a.png";
+    for (int command : {21, 22}) { // crop, colour effects
+        // While the window is up, it writes its result into the work copy.
+        const char* colour = command == 21 ? "black" : "gray50";
+        env.services.messageBoxes.whileShown = [&] {
+            ASSERT_TRUE(fixtures::RunCommand("convert -size 40x30 xc:" + std::string(colour) +
+                                             " jpg:" + fixtures::Quote(copy)));
+        };
+        window->a_Click(command);
+        env.services.messageBoxes.whileShown = nullptr;
+        const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+        EXPECT_LT(qRed(shown.pixel(20, 15)), command == 21 ? 20 : 150) << command;
+        // Save back writes the held picture: the edit, not the picture before it.
+        window->a_Click(8);
+        const fixtures::Decoded saved = fixtures::DecodeWithImageMagick(copy);
+        ASSERT_EQ(saved.width, 40);
+        EXPECT_NEAR(saved.rgba[size_t(15 * 40 + 20) * 4], command == 21 ? 0 : 127, 8) << command;
+    }
+}

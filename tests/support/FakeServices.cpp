@@ -4,6 +4,7 @@ namespace fixtures {
 
 int FakeMessageBoxes::Show(const std::string& prompt, int style, const std::string& title) {
     shown.push_back({prompt, style, title});
+    if (whileShown) whileShown();
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();

@@ -21,7 +21,8 @@ class FakeMessageBoxes : public platform::MessageBoxService {
 public:
     int Show(const std::string& prompt, int style, const std::string& title) override;
     std::vector<ShownMessage> shown;
-    std::deque<int> answers; // the next answers in order; the declining answer once used up
+    std::deque<int> answers;          // the next answers in order; the declining answer once used up
+    std::function<void()> whileShown; // what happens while the box is up, as a user would do it
 };
 
 class FakeShell : public platform::ShellService {
