@@ -27,21 +27,19 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr uint32_t kEmfHeader = 1;
 constexpr uint32_t kEmfEof = 14;
 constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr size_t kEmfHeaderMinimum = 88;
 constexpr size_t kEmfHeaderWithPixelFormat = 100;
-constexpr double kPixelsPerInch = 96;
 
 } // namespace
 
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
     if (himetricWidth < 1 || himetricHeight < 1 || himetricWidth > INT32_MAX || himetricHeight > INT32_MAX)
         return false;
-    const double width = std::nearbyint(double(himetricWidth) * kPixelsPerInch / 2540.0);
-    const double height = std::nearbyint(double(himetricHeight) * kPixelsPerInch / 2540.0);
+    const double width = std::nearbyint(double(himetricWidth) * kMetafilePixelsPerInch / 2540.0);
+    const double height = std::nearbyint(double(himetricHeight) * kMetafilePixelsPerInch / 2540.0);
     if (width < 1 || height < 1 || width * height * 4 > double(MaxImageBytes())) return false;
     format.himetricWidth = int32_t(himetricWidth);
     format.himetricHeight = int32_t(himetricHeight);
@@ -115,15 +113,6 @@ QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format
 }
 
 } // namespace
-
-bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes) {
-    if (ReadLE32(bytes, 0) == kPlaceableKey) return true;
-    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
-    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == 9 &&
-        (*version == 0x0100 || *version == 0x0300))
-        return true;
-    return false;
-}
 
 bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes) {
     return ReadLE32(bytes, 0) == kEmfHeader && ReadLE32(bytes, 40) == kEmfSignature;

@@ -26,7 +26,6 @@ constexpr size_t kMetaHeaderSize = 18;
 constexpr uint16_t kMetaHeaderWords = 9;
 constexpr uint16_t kRecordEof = 0x0000;
 constexpr uint16_t kRecordSetWindowExt = 0x020C;
-constexpr double kPixelsPerInch = 96;
 
 // Where the picture lies in the metafile's own units: the placeable header's
 // bounds, or for a plain metafile its window as first set.
@@ -87,7 +86,7 @@ std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
         if (!windowExtent) return std::nullopt;
         checked.bounds = {false, 0, 0, double(windowExtent->first), double(windowExtent->second)};
         const auto toHimetric = [](int32_t pixels) {
-            return int64_t(std::nearbyint(std::abs(double(pixels)) * 2540.0 / kPixelsPerInch));
+            return int64_t(std::nearbyint(std::abs(double(pixels)) * 2540.0 / kMetafilePixelsPerInch));
         };
         himetricWidth = toHimetric(windowExtent->first);
         himetricHeight = toHimetric(windowExtent->second);
@@ -223,6 +222,15 @@ QByteArray WmfToSvg(std::span<const uint8_t> bytes, const CheckedWmf& checked) {
 }
 
 } // namespace
+
+bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes) {
+    if (ReadLE32(bytes, 0) == kPlaceableKey) return true;
+    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
+    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == kMetaHeaderWords &&
+        (*version == 0x0100 || *version == 0x0300))
+        return true;
+    return false;
+}
 
 std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> bytes) {
     const auto checked = CheckWmf(bytes);
