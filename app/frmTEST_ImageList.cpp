@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kAllImagesFilter =
     "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga";
 constexpr int kDialogBufferSize = 4096;
-// The progress panel's picture box.
-constexpr QSize kThumbnail(62, 62);
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -56,7 +54,7 @@ public:
     }
     void decoded(const cDib32& image) {
         auto* view = window_.controls_.get<QLabel>("avAlphaView1");
-        view->setPixmap(QPixmap::fromImage(PictureThumbnail(image, kThumbnail)));
+        view->setPixmap(QPixmap::fromImage(PictureThumbnail(image, view->size())));
         view->repaint();
     }
     void advanced(int value, int count, int total) override {
