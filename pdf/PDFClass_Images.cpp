@@ -166,10 +166,6 @@ void PDFClass::State::AddPageLink(double x, double y, int16_t w, int16_t h, cons
     if (static_cast<int>(Links.size()) < p) Links.resize(p);
     Links[p - 1].resize(n);
     Links[p - 1][n - 1] = LinkEntry{x * k, CurrentPageHeight() - y * k, w * k, h * k, url};
-    if (static_cast<int>(PageHasLinks.size()) < p) {
-        PageHasLinks.resize(p, false);
-        PageLinkCounts.resize(p, 0);
-    }
-    PageHasLinks[p - 1] = true;
+    if (static_cast<int>(PageLinkCounts.size()) < p) PageLinkCounts.resize(p, 0);
     PageLinkCounts[p - 1] = n;
 }

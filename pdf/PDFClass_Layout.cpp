@@ -45,7 +45,6 @@ void PDFClass::State::ClearDocumentTables() {
     PageContentObjects.clear();
     PageWidthTable.clear();
     PageHeightTable.clear();
-    PageHasLinks.clear();
     PageLinkCounts.clear();
     FontObjects.clear();
 }
@@ -181,7 +180,6 @@ void PDFClass::State::PutPages() {
         PageHeightTable.push_back(PageHeights[j - 1]);
         PageContentObjects.push_back(2 * j);
     }
-    PageHasLinks.resize(std::max<size_t>(PageHasLinks.size(), CurrentPage), false);
     PageLinkCounts.resize(std::max<size_t>(PageLinkCounts.size(), CurrentPage), 0);
     AppendLine(ObjectBuffer, "]");
     AppendLine(ObjectBuffer, "/Count " + std::to_string(CurrentPage));
@@ -221,7 +219,7 @@ void PDFClass::State::PutPage(int j) {
     AppendLine(ObjectBuffer, "/MediaBox [ 0 0 " + GeneralNumber(PageWidthTable[t - 1]) + " " +
                                  GeneralNumber(PageHeightTable[t - 1]) + "]");
     AppendLine(ObjectBuffer, "/Resources " + Ref(ResourcesObject));
-    if (PageHasLinks[j - 1]) AppendLine(ObjectBuffer, AnnotationLine(j));
+    if (PageLinkCounts[j - 1] > 0) AppendLine(ObjectBuffer, AnnotationLine(j));
     AppendLine(ObjectBuffer, "/Contents " + Ref(PageContentObjects[t - 1]));
     AppendLine(ObjectBuffer, ">>");
     AppendLine(ObjectBuffer, "endobj");

@@ -229,8 +229,7 @@ public:
     pdfwriter::PDFObjectTable Objects;
     std::vector<ImageRecord> Images;
     std::vector<std::vector<LinkEntry>> Links; // per page, grown as links arrive
-    std::vector<bool> PageHasLinks;
-    std::vector<int> PageLinkCounts;
+    std::vector<int> PageLinkCounts;           // per page; a page with none has no annotations
     pdfwriter::PDFOutlineTree Bookmarks;
 
     // Object numbers and page tables of the objects written when the document ends.
