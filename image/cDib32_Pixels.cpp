@@ -13,13 +13,6 @@
 
 namespace {
 
-// A colour byte of a premultiplied pixel in straight form. Bytes above their
-// alpha are not valid premultiplied data; they saturate instead of wrapping.
-uint8_t Unpremultiply(uint32_t colour, uint32_t alpha) {
-    const uint32_t straight = colour * 255 / alpha;
-    return uint8_t(std::min<uint32_t>(straight, 255));
-}
-
 // A rectangle of the image cut to its edges; rows count from the top.
 struct PixelRect {
     int32_t x = 0;
@@ -73,9 +66,9 @@ int32_t cDib32::GetPixel(int32_t X, int32_t y, int32_t* AlphaValue, bool asPreMu
     if (AlphaValue) *AlphaValue = int32_t(a);
     uint32_t blue = p[0], green = p[1], red = p[2];
     if (!asPreMultiplied && a != 0 && a != 255) {
-        blue = Unpremultiply(blue, a);
-        green = Unpremultiply(green, a);
-        red = Unpremultiply(red, a);
+        blue = modParsers::UnpremultiplyChannel(blue, a);
+        green = modParsers::UnpremultiplyChannel(green, a);
+        red = modParsers::UnpremultiplyChannel(red, a);
     }
     return int32_t(red | (green << 8) | (blue << 16));
 }
@@ -130,9 +123,9 @@ bool cDib32::GetDIBbits(PixelRows& outStream, bool as2dArray, bool asBGRformat, 
                 if (a == 0) {
                     blue = green = red = 0;
                 } else {
-                    blue = Unpremultiply(blue, a);
-                    green = Unpremultiply(green, a);
-                    red = Unpremultiply(red, a);
+                    blue = modParsers::UnpremultiplyChannel(blue, a);
+                    green = modParsers::UnpremultiplyChannel(green, a);
+                    red = modParsers::UnpremultiplyChannel(red, a);
                 }
             }
             out[blueAt] = blue;

@@ -14,6 +14,14 @@ namespace modParsers {
 // A colour byte multiplied by its alpha, as premultiplied pixels store it.
 constexpr uint8_t PremultiplyChannel(uint32_t colour, uint32_t alpha) { return uint8_t(colour * alpha / 255); }
 
+// A premultiplied colour byte in straight form (alpha above 0), truncated.
+// Bytes above their alpha are not valid premultiplied data; they saturate
+// instead of wrapping.
+constexpr uint8_t UnpremultiplyChannel(uint32_t colour, uint32_t alpha) {
+    const uint32_t straight = colour * 255 / alpha;
+    return uint8_t(straight > 255 ? 255 : straight);
+}
+
 // A premultiplied colour byte blended over a background byte. Bytes that
 // exceed their alpha (not valid premultiplied data) saturate instead of wrapping.
 constexpr uint8_t FlattenChannel(uint32_t colour, uint32_t background, uint32_t alpha) {

@@ -57,7 +57,7 @@ Pixels PrepareAlpha(const cDib32& host, uint8_t OpaquenessTolerance) {
             }
             // A colour byte above its alpha is no valid premultiplied pixel;
             // it is taken as full intensity rather than spilling into the next channel.
-            auto straight = [a](uint8_t c) { return std::min(255, c * 255 / a); };
+            auto straight = [a](uint8_t c) { return modParsers::UnpremultiplyChannel(c, a); };
             *key++ = straight(p[2]) | straight(p[1]) << 8 | straight(p[0]) << 16;
         }
     }

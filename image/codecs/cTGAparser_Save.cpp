@@ -48,7 +48,7 @@ std::tm Now() {
 // byte exceeds its alpha, which no valid premultiplied pixel does.
 std::optional<uint8_t> Unpremultiply(uint8_t colour, uint8_t alpha) {
     if (colour > alpha) return std::nullopt;
-    return uint8_t(colour * 255 / alpha);
+    return modParsers::UnpremultiplyChannel(colour, alpha);
 }
 
 // The pixel data, rows bottom-up as held, without row padding: 24-bit drops

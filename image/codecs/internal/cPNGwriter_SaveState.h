@@ -42,5 +42,5 @@ struct PngPixelError {};
 // A premultiplied colour byte made straight: colour x 255 / alpha, truncated.
 inline uint8_t UnpremultiplyOrThrow(uint8_t colour, uint8_t alpha) {
     if (colour > alpha) throw PngPixelError{};
-    return uint8_t(colour * 255 / alpha);
+    return modParsers::UnpremultiplyChannel(colour, alpha);
 }
