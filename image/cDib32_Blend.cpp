@@ -165,9 +165,7 @@ bool cDib32::BlendBitsToDC(HDC destinationDC, PixelRows& srcBits, int32_t srcx, 
     }
 
     Section24 section;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    HDC memory = CreateScreenCompatibleDC();
     if (!memory || !MakeSection24(int32_t(width), int32_t(height), section)) {
         if (memory) DeleteDC(memory);
         if (section.bitmap) DeleteObject(section.bitmap);
