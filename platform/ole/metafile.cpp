@@ -2,6 +2,7 @@
 
 #include "platform/image_limits.h"
 #include "platform/little_endian.h"
+#include "platform/ole/ole_picture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -38,13 +39,13 @@ constexpr size_t kEmfHeaderWithPixelFormat = 100;
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
     if (himetricWidth < 1 || himetricHeight < 1 || himetricWidth > INT32_MAX || himetricHeight > INT32_MAX)
         return false;
-    const double width = std::nearbyint(double(himetricWidth) * kMetafilePixelsPerInch / 2540.0);
-    const double height = std::nearbyint(double(himetricHeight) * kMetafilePixelsPerInch / 2540.0);
-    if (width < 1 || height < 1 || width * height * 4 > double(MaxImageBytes())) return false;
+    const int32_t width = HimetricToPixelCount(int32_t(himetricWidth));
+    const int32_t height = HimetricToPixelCount(int32_t(himetricHeight));
+    if (width < 1 || height < 1 || double(width) * height * 4 > double(MaxImageBytes())) return false;
     format.himetricWidth = int32_t(himetricWidth);
     format.himetricHeight = int32_t(himetricHeight);
-    format.pixelWidth = int32_t(width);
-    format.pixelHeight = int32_t(height);
+    format.pixelWidth = width;
+    format.pixelHeight = height;
     return true;
 }
 
@@ -67,7 +68,28 @@ bool HeaderPartsInside(std::span<const uint8_t> bytes, uint32_t headerSize) {
     return formatBytes && format && inside(*format, *formatBytes);
 }
 
-std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
+QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format) {
+    generatorOptions options{};
+    options.nameSpace = nullptr; // a prefix would be allocated and never freed by the library
+    options.svgDelimiter = true;
+    options.imgWidth = format.pixelWidth;
+    options.imgHeight = format.pixelHeight;
+    char* text = nullptr;
+    size_t length = 0;
+    std::vector<char> contents(bytes.begin(), bytes.end());
+    const int converted = emf2svg(contents.data(), contents.size(), &text, &length, &options);
+    QByteArray svg = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
+    std::free(text);
+    return svg;
+}
+
+} // namespace
+
+bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes) {
+    return ReadLE32(bytes, 0) == kEmfHeader && ReadLE32(bytes, 40) == kEmfSignature;
+}
+
+std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes) {
     const auto type = ReadLE32(bytes, 0), headerSize = ReadLE32(bytes, 4), signature = ReadLE32(bytes, 40);
     if (!type || !headerSize || !signature || *type != kEmfHeader || *signature != kEmfSignature ||
         *headerSize < kEmfHeaderMinimum)
@@ -97,31 +119,8 @@ std::optional<MetafileFormat> CheckEmf(std::span<const uint8_t> bytes) {
     return format;
 }
 
-QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format) {
-    generatorOptions options{};
-    options.nameSpace = nullptr; // a prefix would be allocated and never freed by the library
-    options.svgDelimiter = true;
-    options.imgWidth = format.pixelWidth;
-    options.imgHeight = format.pixelHeight;
-    char* text = nullptr;
-    size_t length = 0;
-    std::vector<char> contents(bytes.begin(), bytes.end());
-    const int converted = emf2svg(contents.data(), contents.size(), &text, &length, &options);
-    QByteArray svg = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
-    std::free(text);
-    return svg;
-}
-
-} // namespace
-
-bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes) {
-    return ReadLE32(bytes, 0) == kEmfHeader && ReadLE32(bytes, 40) == kEmfSignature;
-}
-
-std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes) { return CheckEmf(bytes); }
-
 std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes) {
-    const auto format = CheckEmf(bytes);
+    const auto format = CheckEnhancedMetafile(bytes);
     if (!format) return nullptr;
     return MetafileDrawing::FromSvg(*format, EmfToSvg(bytes, *format));
 }

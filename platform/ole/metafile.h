@@ -14,14 +14,11 @@
 
 namespace platform {
 
-// The screen resolution a metafile's size in hundredths of a millimetre is drawn at.
-constexpr double kMetafilePixelsPerInch = 96;
-
 struct MetafileFormat {
     bool enhanced = false;
     int32_t himetricWidth = 0; // hundredths of a millimetre
     int32_t himetricHeight = 0;
-    int32_t pixelWidth = 0; // at kMetafilePixelsPerInch
+    int32_t pixelWidth = 0; // at 96 pixels an inch
     int32_t pixelHeight = 0;
 };
 

@@ -56,6 +56,10 @@ PicturePtr IconPicture(const std::optional<DecodedIcon>& icon) {
     return std::make_shared<Picture>(PICTYPE_ICON, handle, width, height, true);
 }
 
+PicturePtr MetafilePicture(std::shared_ptr<const MetafileDrawing> metafile) {
+    return metafile ? std::make_shared<Picture>(std::move(metafile)) : nullptr;
+}
+
 bool IconSize(HICON icon, int64_t& width, int64_t& height) {
     ICONINFO info;
     if (!GetIconInfo(icon, &info)) return false;
@@ -67,9 +71,6 @@ bool IconSize(HICON icon, int64_t& width, int64_t& height) {
     height = colour.bmHeight < 0 ? -int64_t(colour.bmHeight) : colour.bmHeight;
     return described;
 }
-
-// The pixel count a size in hundredths of a millimetre stands for.
-int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 96.0 / 2540.0)); }
 
 } // namespace
 
@@ -110,10 +111,8 @@ bool Picture::Render(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32
 }
 
 PicturePtr OleLoadPicture(std::span<const uint8_t> bytes) {
-    if (LooksLikeWindowsMetafile(bytes) || LooksLikeEnhancedMetafile(bytes)) {
-        auto metafile = LooksLikeEnhancedMetafile(bytes) ? LoadEnhancedMetafile(bytes) : LoadWindowsMetafile(bytes);
-        return metafile ? std::make_shared<Picture>(std::move(metafile)) : nullptr;
-    }
+    if (LooksLikeEnhancedMetafile(bytes)) return MetafilePicture(LoadEnhancedMetafile(bytes));
+    if (LooksLikeWindowsMetafile(bytes)) return MetafilePicture(LoadWindowsMetafile(bytes));
     if (StartsWith(bytes, {'B', 'M'})) return BitmapPicture(DecodeBmpFile(bytes));
     if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return OwnedBitmapPicture(DecodeJpeg(bytes));
     if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return BitmapPicture(DecodeGifFirstImage(bytes));
@@ -135,6 +134,8 @@ PicturePtr OleCreatePictureIndirect(int16_t type, HGDIOBJ handle, bool ownsHandl
     if (!SizeInHimetric(widthPixels, heightPixels, width, height)) return nullptr;
     return std::make_shared<Picture>(type, handle, width, height, ownsHandle);
 }
+
+int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 96.0 / 2540.0)); }
 
 int32_t PixelsToHimetric(int32_t pixels) {
     // 2540 hundredths of a millimetre an inch, 96 pixels an inch; halves to even.

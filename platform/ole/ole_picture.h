@@ -64,5 +64,6 @@ PicturePtr OleCreatePictureIndirect(int16_t type, HGDIOBJ handle, bool ownsHandl
 
 // Conversions between device pixels (96 per inch) and hundredths of a millimetre.
 int32_t PixelsToHimetric(int32_t pixels);
+int32_t HimetricToPixelCount(int32_t himetric);
 
 } // namespace platform

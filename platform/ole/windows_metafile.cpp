@@ -4,6 +4,7 @@
 #include "platform/ole/metafile.h"
 
 #include "platform/little_endian.h"
+#include "platform/ole/ole_picture.h"
 
 #include <libwmf/api.h>
 #include <libwmf/ipa.h>
@@ -39,6 +40,14 @@ struct CheckedWmf {
     LogicalBounds bounds;
 };
 
+// A metafile header at `pos`: in memory or on disk, of nine words, in either
+// version written.
+bool IsMetaHeader(std::span<const uint8_t> bytes, size_t pos) {
+    const auto type = ReadLE16(bytes, pos), headerWords = ReadLE16(bytes, pos + 2), version = ReadLE16(bytes, pos + 4);
+    return type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == kMetaHeaderWords &&
+           (*version == 0x0100 || *version == 0x0300);
+}
+
 // The header, then every record: a length of at least three words that
 // stays inside the bytes and within the header's largest record, up to the
 // end record. libwmf takes a buffer of the largest record's size, so that
@@ -61,11 +70,8 @@ std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
         himetricHeight = toHimetric(int32_t(bottom) - top);
         pos = kPlaceableHeaderSize;
     }
-    const auto type = ReadLE16(bytes, pos), headerWords = ReadLE16(bytes, pos + 2), version = ReadLE16(bytes, pos + 4);
     const auto largestRecordWords = ReadLE32(bytes, pos + 12);
-    if (!type || !headerWords || !version || !largestRecordWords || (*type != 1 && *type != 2) ||
-        *headerWords != kMetaHeaderWords || (*version != 0x0100 && *version != 0x0300) ||
-        *largestRecordWords > (bytes.size() - pos) / 2)
+    if (!IsMetaHeader(bytes, pos) || !largestRecordWords || *largestRecordWords > (bytes.size() - pos) / 2)
         return std::nullopt;
     pos += kMetaHeaderSize;
 
@@ -85,11 +91,8 @@ std::optional<CheckedWmf> CheckWmf(std::span<const uint8_t> bytes) {
         // Without a placeable header the window is the picture, one unit a pixel.
         if (!windowExtent) return std::nullopt;
         checked.bounds = {false, 0, 0, double(windowExtent->first), double(windowExtent->second)};
-        const auto toHimetric = [](int32_t pixels) {
-            return int64_t(std::nearbyint(std::abs(double(pixels)) * 2540.0 / kMetafilePixelsPerInch));
-        };
-        himetricWidth = toHimetric(windowExtent->first);
-        himetricHeight = toHimetric(windowExtent->second);
+        himetricWidth = PixelsToHimetric(std::abs(windowExtent->first));
+        himetricHeight = PixelsToHimetric(std::abs(windowExtent->second));
     }
     if (!SetMetafileSizes(himetricWidth, himetricHeight, checked.format)) return std::nullopt;
     return checked;
@@ -224,12 +227,7 @@ QByteArray WmfToSvg(std::span<const uint8_t> bytes, const CheckedWmf& checked) {
 } // namespace
 
 bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes) {
-    if (ReadLE32(bytes, 0) == kPlaceableKey) return true;
-    const auto type = ReadLE16(bytes, 0), headerWords = ReadLE16(bytes, 2), version = ReadLE16(bytes, 4);
-    if (type && headerWords && version && (*type == 1 || *type == 2) && *headerWords == kMetaHeaderWords &&
-        (*version == 0x0100 || *version == 0x0300))
-        return true;
-    return false;
+    return ReadLE32(bytes, 0) == kPlaceableKey || IsMetaHeader(bytes, 0);
 }
 
 std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> bytes) {
