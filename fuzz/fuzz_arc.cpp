@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Nothing may land beside the scratch folder's own two entries.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path() != out && entry.path() != archive) std::abort();
-    std::filesystem::remove_all(out);
+    ClearFuzzScratchFolder();
     return 0;
 }
