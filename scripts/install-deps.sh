@@ -14,12 +14,11 @@ packages=(
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
   pngcheck gifsicle emf2svg libwmf-bin librsvg2-bin
   xvfb xauth x11-utils xdotool
-  # fonts of the windows (the screens are rendered with these)
-  fonts-dejavu-core fonts-liberation2
   # font metrics for the PDF writer
   fonts-urw-base35
-  # installed fonts that text images draw with in place of the original faces
-  fonts-liberation2 fonts-dejavu-core
+  # fonts the windows are rendered with, and that text images draw with in
+  # place of the original faces
+  fonts-dejavu-core fonts-liberation2
   # benchmarks
   img2pdf
 )
