@@ -23,8 +23,6 @@ constexpr int32_t kSilver = 0xC0C0C0;
 
 XPProgressBar::XPProgressBar() : color_(ResolveColor(kHighlightColour)) {}
 
-XPProgressBar::~XPProgressBar() { FreeBuffer(); }
-
 int32_t XPProgressBar::Value() const { return CLng(percent_ / 100.0 * max_); }
 
 void XPProgressBar::SetValue(int32_t value) {
@@ -55,22 +53,17 @@ void XPProgressBar::SetShowText(bool show) {
 
 void XPProgressBar::Resize(int32_t width, int32_t height) {
     client_ = RECT{0, 0, width, height};
-    EnsureBuffer(width, height);
+    buffer_.Resize(std::max(width, buffer_.width()), std::max(height, buffer_.height()));
 }
 
 QImage XPProgressBar::Image() const {
-    if (bufferBits_ == nullptr || client_.right <= 0 || client_.bottom <= 0) {
+    if (client_.right <= 0 || client_.bottom <= 0) {
         return {};
     }
-    const QImage whole(static_cast<const uchar*>(bufferBits_), bufferWidth_, bufferHeight_, bufferWidth_ * 4,
-                       QImage::Format_RGB32);
-    return whole.copy(0, 0, client_.right, client_.bottom);
+    return buffer_.Image().copy(0, 0, client_.right, client_.bottom);
 }
 
 void XPProgressBar::DrawProgressBar() {
-    if (bufferDC_ == nullptr) {
-        return;
-    }
     if (percent_ > 100) {
         percent_ = 100;
     }
@@ -106,8 +99,7 @@ void XPProgressBar::DrawPercentText() {
     }
     const QString text =
         scrolling_ == 2 ? QStringLiteral("Searching..") : QString::number(percent_) + QStringLiteral(" %");
-    QImage canvas(static_cast<uchar*>(bufferBits_), bufferWidth_, bufferHeight_, bufferWidth_ * 4,
-                  QImage::Format_RGB32);
+    QImage canvas = buffer_.Image();
     QPainter painter(&canvas);
     painter.setFont(font_);
     const QSize size = painter.fontMetrics().size(Qt::TextSingleLine, text);
@@ -291,77 +283,32 @@ void XPProgressBar::DrawGradient(int32_t colour1, int32_t colour2, int32_t x, in
 
 void XPProgressBar::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     platform::HPEN pen = platform::CreatePen(platform::PS_SOLID, 1, platform::COLORREF(ResolveColor(colour)));
-    platform::HGDIOBJ previous = platform::SelectObject(bufferDC_, pen);
-    platform::MoveToEx(bufferDC_, x1, y1, nullptr);
-    platform::LineTo(bufferDC_, x2, y2);
-    platform::SelectObject(bufferDC_, previous);
+    platform::HGDIOBJ previous = platform::SelectObject(buffer_.dc(), pen);
+    platform::MoveToEx(buffer_.dc(), x1, y1, nullptr);
+    platform::LineTo(buffer_.dc(), x2, y2);
+    platform::SelectObject(buffer_.dc(), previous);
     platform::DeleteObject(pen);
 }
 
 void XPProgressBar::SetPixelColor(int32_t x, int32_t y, int32_t colour) {
-    platform::SetPixel(bufferDC_, x, y, platform::COLORREF(colour));
+    platform::SetPixel(buffer_.dc(), x, y, platform::COLORREF(colour));
 }
 
 void XPProgressBar::FillRectColor(const RECT& rect, int32_t colour) {
     platform::HBRUSH brush = platform::CreateSolidBrush(platform::COLORREF(colour));
-    platform::FillRect(bufferDC_, &rect, brush);
+    platform::FillRect(buffer_.dc(), &rect, brush);
     platform::DeleteObject(brush);
 }
 
 void XPProgressBar::FrameRectColor(const RECT& rect, int32_t colour) {
     platform::HBRUSH brush = platform::CreateSolidBrush(platform::COLORREF(colour));
-    platform::FrameRect(bufferDC_, &rect, brush);
+    platform::FrameRect(buffer_.dc(), &rect, brush);
     platform::DeleteObject(brush);
 }
 
 void XPProgressBar::DrawEdgeOnClient(uint32_t edge) {
     RECT rect = client_;
-    platform::DrawEdge(bufferDC_, &rect, edge, platform::BF_RECT);
-}
-
-bool XPProgressBar::EnsureBuffer(int32_t width, int32_t height) {
-    if (bufferDC_ == nullptr) {
-        return width > 0 && height > 0 && CreateBuffer(width, height);
-    }
-    if (width > bufferWidth_ || height > bufferHeight_) {
-        return CreateBuffer(std::max(width, bufferWidth_), std::max(height, bufferHeight_));
-    }
-    return true;
-}
-
-bool XPProgressBar::CreateBuffer(int32_t width, int32_t height) {
-    FreeBuffer();
-    platform::BITMAPINFO info{};
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows, as the image above reads them
-    info.bmiHeader.biBitCount = 32;
-    bufferDC_ = platform::CreateCompatibleDC(nullptr);
-    bufferBitmap_ = platform::CreateDIBSection(bufferDC_, &info, platform::DIB_RGB_COLORS, &bufferBits_, nullptr, 0);
-    if (bufferDC_ == nullptr || bufferBitmap_ == nullptr) {
-        FreeBuffer();
-        return false;
-    }
-    previousBitmap_ = platform::SelectObject(bufferDC_, bufferBitmap_);
-    bufferWidth_ = width;
-    bufferHeight_ = height;
-    return true;
-}
-
-void XPProgressBar::FreeBuffer() {
-    if (bufferDC_ != nullptr && previousBitmap_ != nullptr) {
-        platform::SelectObject(bufferDC_, previousBitmap_);
-    }
-    if (bufferBitmap_ != nullptr) {
-        platform::DeleteObject(bufferBitmap_);
-    }
-    if (bufferDC_ != nullptr) {
-        platform::DeleteDC(bufferDC_);
-    }
-    bufferDC_ = nullptr;
-    bufferBitmap_ = nullptr;
-    previousBitmap_ = nullptr;
-    bufferBits_ = nullptr;
-    bufferWidth_ = bufferHeight_ = 0;
+    platform::DrawEdge(buffer_.dc(), &rect, edge, platform::BF_RECT);
 }
 
 } // namespace tolvane

@@ -6,6 +6,7 @@
 // flat, etched, framed and dark bars, 7 and 8 draw only their edges.
 #pragma once
 
+#include "controls/DrawingSurface.h"
 #include "platform/types.h"
 
 #include <QFont>
@@ -20,9 +21,6 @@ public:
     static constexpr int32_t kHighlightColour = int32_t(0x8000000D);
 
     XPProgressBar();
-    ~XPProgressBar();
-    XPProgressBar(const XPProgressBar&) = delete;
-    XPProgressBar& operator=(const XPProgressBar&) = delete;
 
     int32_t Max() const { return max_; }
     void SetMax(int32_t max) { max_ = max; }
@@ -53,10 +51,6 @@ public:
     QImage Image() const;
 
 private:
-    bool EnsureBuffer(int32_t width, int32_t height);
-    bool CreateBuffer(int32_t width, int32_t height);
-    void FreeBuffer();
-
     void FillRectColor(const platform::RECT& rect, int32_t colour);
     void FrameRectColor(const platform::RECT& rect, int32_t colour);
     // A 1-pixel line along a row or a column, its end pixel excluded.
@@ -91,12 +85,7 @@ private:
     int32_t blockWidth_ = 0;
     int32_t gap_ = 2;
 
-    platform::HDC bufferDC_ = nullptr;
-    platform::HBITMAP bufferBitmap_ = nullptr;
-    platform::HGDIOBJ previousBitmap_ = nullptr;
-    void* bufferBits_ = nullptr;
-    int32_t bufferWidth_ = 0;
-    int32_t bufferHeight_ = 0;
+    controls::DrawingSurface buffer_;
 };
 
 } // namespace tolvane
