@@ -31,11 +31,6 @@ std::vector<Bgra> Row(const cDib32& image, int32_t y) {
     return row;
 }
 
-bool SamePixels(const cDib32& a, const cDib32& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::memcmp(a.BitsPointer(), b.BitsPointer(), size_t(a.scanWidth()) * size_t(a.Height())) == 0;
-}
-
 // --- the choice of path --------------------------------------------------------------
 
 TEST(RenderPath, FollowsTheCapabilitiesAndSettings) {

@@ -179,13 +179,6 @@ TEST_F(TextImages, StandardFontDrawsAsTheFontHandleItDescribes) {
             return image.DrawText_hFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
         else return image.DrawText_stdFont(font, u"Wg\r\nW", 1, 0, 0, 0, 0, 0x204060, -1);
     };
-    const auto same = [](const cDib32& a, const cDib32& b) {
-        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-        for (int32_t y = 0; y < a.Height(); ++y)
-            for (int32_t x = 0; x < a.Width(); ++x)
-                if (rendertest::Get(a, x, y) != rendertest::Get(b, x, y)) return false;
-        return true;
-    };
     for (const Case& c : cases) {
         platform::StdFont font;
         font.SetName("DejaVu Sans");
@@ -214,7 +207,7 @@ TEST_F(TextImages, StandardFontDrawsAsTheFontHandleItDescribes) {
             cDib32 fromHandle;
             ASSERT_TRUE(draw(fromHandle, handle));
             platform::DeleteObject(handle);
-            EXPECT_EQ(same(fromObject, fromHandle), offBy == 0) << c.size << " off by " << offBy;
+            EXPECT_EQ(rendertest::SamePixels(fromObject, fromHandle), offBy == 0) << c.size << " off by " << offBy;
         }
     }
 }

@@ -26,6 +26,12 @@ inline Bgra Get(const cDib32& image, int32_t x, int32_t y) {
 
 inline void Set(cDib32& image, int32_t x, int32_t y, Bgra pixel) { std::memcpy(PixelAt(image, x, y), pixel.data(), 4); }
 
+// Both images of one size with every pixel equal.
+inline bool SamePixels(const cDib32& a, const cDib32& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::memcmp(a.BitsPointer(), b.BitsPointer(), size_t(a.scanWidth()) * size_t(a.Height())) == 0;
+}
+
 inline void Fill(cDib32& image, Bgra pixel) {
     for (int32_t y = 0; y < image.Height(); ++y)
         for (int32_t x = 0; x < image.Width(); ++x) Set(image, x, y, pixel);
