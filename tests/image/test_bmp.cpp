@@ -6,6 +6,7 @@
 #include "tests/support/ImageCompare.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ using fixtures::RunCommand;
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-}
-
 // A BMP file of 32-bit pixels given in file order (first row stored first).
 std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                            uint32_t compression = 0) {
@@ -31,15 +28,15 @@ std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint
     std::copy(pixels.begin(), pixels.end(), file.begin() + 54);
     file[0] = 'B';
     file[1] = 'M';
-    PutU32(file, 2, uint32_t(54 + pixels.size()));
-    PutU32(file, 10, 54);
-    PutU32(file, 14, 40);
-    PutU32(file, 18, uint32_t(width));
-    PutU32(file, 22, uint32_t(height));
+    platform::StoreLE32(&file[2], uint32_t(54 + pixels.size()));
+    platform::StoreLE32(&file[10], 54);
+    platform::StoreLE32(&file[14], 40);
+    platform::StoreLE32(&file[18], uint32_t(width));
+    platform::StoreLE32(&file[22], uint32_t(height));
     file[26] = 1;
     file[28] = 32;
-    PutU32(file, 30, compression);
-    PutU32(file, 34, uint32_t(pixels.size()));
+    platform::StoreLE32(&file[30], compression);
+    platform::StoreLE32(&file[34], uint32_t(pixels.size()));
     return file;
 }
 
@@ -113,7 +110,7 @@ TEST(BmpReader, HostileHeadersAreDeclined) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
-        PutU32(bad, c.at, c.value);
+        platform::StoreLE32(&bad[c.at], c.value);
         cDib32 image;
         EXPECT_FALSE(image.LoadPicture_Stream(ByteArray(bad))) << c.name;
         EXPECT_EQ(image.Handle(), nullptr) << c.name;

@@ -1,5 +1,6 @@
 // 32-bit BMPs whose header carries an alpha mask keep their transparency.
 #include "image/cDib32.h"
+#include "platform/little_endian.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
 
@@ -10,22 +11,14 @@ using fixtures::RunCommand;
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-}
-
-uint32_t GetU32(const std::vector<uint8_t>& in, size_t at) {
-    return uint32_t(in[at]) | uint32_t(in[at + 1]) << 8 | uint32_t(in[at + 2]) << 16 | uint32_t(in[at + 3]) << 24;
-}
-
 // The same file with its 124-byte header cut to the 108-byte version 4 header.
 std::vector<uint8_t> AsVersion4(const std::vector<uint8_t>& v5) {
-    EXPECT_EQ(GetU32(v5, 14), 124u);
+    EXPECT_EQ(platform::LoadLE32(&v5[14]), 124u);
     std::vector<uint8_t> v4 = v5;
     v4.erase(v4.begin() + 14 + 108, v4.begin() + 14 + 124);
-    PutU32(v4, 14, 108);
-    PutU32(v4, 10, GetU32(v5, 10) - 16);
-    PutU32(v4, 2, uint32_t(v4.size()));
+    platform::StoreLE32(&v4[14], 108);
+    platform::StoreLE32(&v4[10], platform::LoadLE32(&v5[10]) - 16);
+    platform::StoreLE32(&v4[2], uint32_t(v4.size()));
     return v4;
 }
 
@@ -47,7 +40,7 @@ TEST(BmpAlphaMask, ImageMagicksTransparentBitmapsLoadWithTheirAlpha) {
         ASSERT_TRUE(RunCommand(std::string("convert ") + c.picture + " -define bmp:subtype=ARGB8888 BMP:" + Quote(v5)))
             << c.name;
         const std::vector<uint8_t> bytes = fixtures::ReadFile(v5);
-        ASSERT_EQ(GetU32(bytes, 30), 3u) << c.name << ": written with bit fields";
+        ASSERT_EQ(platform::LoadLE32(&bytes[30]), 3u) << c.name << ": written with bit fields";
         const std::string v4 = dir.file(std::string(c.name) + "_v4.bmp");
         fixtures::WriteFile(v4, AsVersion4(bytes));
         for (const std::string& path : {v5, v4}) {

@@ -3,6 +3,7 @@
 #include "tests/support/GuiApplication.h"
 #include "tests/support/RenderTestSupport.h"
 
+#include "platform/little_endian.h"
 #include "platform/ole/metafile.h"
 
 #include <fontconfig/fontconfig.h>
@@ -66,7 +67,8 @@ const StructureCase kStructureCases[] = {
 };
 
 void PutLE(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+    if (size == 2) platform::StoreLE16(&bytes[at], uint16_t(value));
+    else platform::StoreLE32(&bytes[at], value);
 }
 
 TEST(MetafileChecks, RefuseBrokenStructureBeforeTheLibrarySeesIt) {
@@ -99,13 +101,10 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
     const std::vector<uint8_t> good = fixtures::ReadFile(Fixture("half.emf"));
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
-        const auto put = [&](size_t at, uint32_t value) {
-            for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
-        };
-        put(60, c.descriptionCharacters);
-        put(64, c.descriptionAt);
-        put(88, c.pixelFormatBytes);
-        put(92, c.pixelFormatAt);
+        PutLE(bytes, 60, c.descriptionCharacters, 4);
+        PutLE(bytes, 64, c.descriptionAt, 4);
+        PutLE(bytes, 88, c.pixelFormatBytes, 4);
+        PutLE(bytes, 92, c.pixelFormatAt, 4);
         const std::string name = std::to_string(c.descriptionCharacters) + "@" + std::to_string(c.descriptionAt) + " " +
                                  std::to_string(c.pixelFormatBytes) + "@" + std::to_string(c.pixelFormatAt);
         EXPECT_EQ(bool(platform::CheckEnhancedMetafile(bytes)), c.accepted) << name;
@@ -168,7 +167,7 @@ TEST(MetafileChecks, SizesComeFromTheHeaderInHundredthsOfAMillimetre) {
 // record fewer than they hold; the platform plays them to their end record.
 TEST(MetafileLoading, EnhancedHeaderCountingTooFewRecords) {
     std::vector<uint8_t> bytes = fixtures::ReadFile(Fixture("half.emf"));
-    const uint32_t records = uint32_t(bytes[52] | bytes[53] << 8);
+    const uint32_t records = platform::LoadLE32(&bytes[52]);
     PutLE(bytes, 52, records - 1, 4);
     cDib32 image;
     ASSERT_TRUE(image.LoadPicture_Stream(ByteArray(bytes)));

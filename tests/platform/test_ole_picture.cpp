@@ -5,6 +5,7 @@
 #include "platform/decoders/jpeg_decoder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
+#include "platform/little_endian.h"
 #include "platform/ole/ole_picture.h"
 #include "tests/support/Fixtures.h"
 
@@ -30,13 +31,6 @@ using Bytes = std::vector<uint8_t>;
 
 // The image layer's conversion back to pixels (twips of 15 a pixel).
 int32_t HimetricToPixels(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 1440 / 2540 / 15)); }
-
-uint32_t LE32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
-}
-void PutLE32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -110,27 +104,27 @@ protected:
 // keeping its bit-field masks after the header or dropping them (and the
 // compression) when the data are the default 5-5-5 layout.
 Bytes WithInfoHeader(const Bytes& v5, bool keepMasks) {
-    const size_t dataOffset = LE32(v5, 10);
+    const size_t dataOffset = platform::LoadLE32(&v5[10]);
     Bytes out(v5.begin(), v5.begin() + 14 + 40);
-    PutLE32(out, 14, 40);
+    platform::StoreLE32(&out[14], 40);
     if (keepMasks) out.insert(out.end(), v5.begin() + 14 + 40, v5.begin() + 14 + 52);
-    else PutLE32(out, 30, BI_RGB);
-    PutLE32(out, 10, uint32_t(out.size()));
+    else platform::StoreLE32(&out[30], BI_RGB);
+    platform::StoreLE32(&out[10], uint32_t(out.size()));
     out.insert(out.end(), v5.begin() + ptrdiff_t(dataOffset), v5.end());
-    PutLE32(out, 2, uint32_t(out.size()));
+    platform::StoreLE32(&out[2], uint32_t(out.size()));
     return out;
 }
 
 // Stores the rows of an uncompressed file top row first, with a negative height.
 Bytes TopDown(const Bytes& bottomUp) {
     Bytes out = bottomUp;
-    const int32_t width = int32_t(LE32(out, 18)), height = int32_t(LE32(out, 22));
-    const uint16_t bits = uint16_t(out[28] | out[29] << 8);
-    const size_t row = ((size_t(bits) * size_t(width) + 31) / 32) * 4, offset = LE32(out, 10);
+    const int32_t width = int32_t(platform::LoadLE32(&out[18])), height = int32_t(platform::LoadLE32(&out[22]));
+    const uint16_t bits = platform::LoadLE16(&out[28]);
+    const size_t row = ((size_t(bits) * size_t(width) + 31) / 32) * 4, offset = platform::LoadLE32(&out[10]);
     for (int32_t y = 0; y < height; ++y)
         std::copy_n(bottomUp.begin() + ptrdiff_t(offset + row * size_t(height - 1 - y)), row,
                     out.begin() + ptrdiff_t(offset + row * size_t(y)));
-    PutLE32(out, 22, uint32_t(-height));
+    platform::StoreLE32(&out[22], uint32_t(-height));
     return out;
 }
 
@@ -167,11 +161,11 @@ TEST_F(PictureTest, BmpOfEveryDepthAndCompressionMatchesImageMagick) {
             fixtures::WriteFile(file, c.rewrite == 3 ? TopDown(original) : WithInfoHeader(original, c.rewrite == 1));
         }
         const Bytes bytes = fixtures::ReadFile(file);
-        ASSERT_EQ(LE32(bytes, 14), c.headerSize);
+        ASSERT_EQ(platform::LoadLE32(&bytes[14]), c.headerSize);
         const size_t bitsAt = c.headerSize == 12 ? 24 : 28;
         ASSERT_EQ(bytes[bitsAt], c.bits);
         if (c.headerSize != 12) {
-            ASSERT_EQ(LE32(bytes, 30), c.compression);
+            ASSERT_EQ(platform::LoadLE32(&bytes[30]), c.compression);
         }
         EXPECT_EQ(MaxDifference(file), 0);
     }
@@ -190,13 +184,13 @@ TEST_F(PictureTest, Rle4RunsLiteralsAndDeltas) {
     Bytes file(14 + 40 + 16 * 4, 0);
     file[0] = 'B';
     file[1] = 'M';
-    PutLE32(file, 10, uint32_t(file.size()));
-    PutLE32(file, 14, 40);
-    PutLE32(file, 18, 5);
-    PutLE32(file, 22, 3);
+    platform::StoreLE32(&file[10], uint32_t(file.size()));
+    platform::StoreLE32(&file[14], 40);
+    platform::StoreLE32(&file[18], 5);
+    platform::StoreLE32(&file[22], 3);
     file[26] = 1;
     file[28] = 4;
-    PutLE32(file, 30, BI_RLE4);
+    platform::StoreLE32(&file[30], BI_RLE4);
     for (uint8_t i = 0; i < 16; ++i) file[54 + i * 4] = uint8_t(i * 16); // blue = 16 x index
     file.insert(file.end(), std::begin(rle), std::end(rle));
     const auto image = DecodeBmpFile(file);
@@ -351,7 +345,7 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
     Run("icotool -c -b 8 -o " + Path("good.ico") + " " + Path("source.png"));
     const Bytes bmp = fixtures::ReadFile(Path("good.bmp")), rle = fixtures::ReadFile(Path("rle.bmp"));
     auto patched = [](Bytes bytes, size_t at, uint32_t value) {
-        PutLE32(bytes, at, value);
+        platform::StoreLE32(&bytes[at], value);
         return bytes;
     };
     std::vector<Bytes> files = {
@@ -366,7 +360,8 @@ TEST_F(PictureTest, HostileHeadersGiveNullOrASanePicture) {
         Bytes(rle.begin(), rle.begin() + ptrdiff_t(rle.size() / 2)), // truncated runs
     };
     Bytes longRuns = rle;
-    for (size_t i = LE32(rle, 10); i + 1 < longRuns.size(); i += 2) longRuns[i] = 0xFF; // every run past the row
+    for (size_t i = platform::LoadLE32(&rle[10]); i + 1 < longRuns.size(); i += 2)
+        longRuns[i] = 0xFF; // every run past the row
     files.push_back(longRuns);
     for (const char* name : {"good.bmp", "good.jpg", "good.gif", "good.ico"}) {
         const Bytes whole = fixtures::ReadFile(Path(name));
@@ -397,20 +392,20 @@ TEST_F(PictureTest, IconEntryWithHugeStatedSizeDoesNotHideAGoodOne) {
     Run("icotool -c -b 8 -o " + Path("good.ico") + " " + Path("source.png"));
     const Bytes good = fixtures::ReadFile(Path("good.ico"));
     ASSERT_EQ(good[4], 1);
-    const Bytes data(good.begin() + ptrdiff_t(LE32(good, 18)), good.end());
+    const Bytes data(good.begin() + ptrdiff_t(platform::LoadLE32(&good[18])), good.end());
     // Two entries: a bitmap header claiming 0x7FFFFFFF x 0x3FFFFFFF pixels, then the good entry.
     Bytes ico = {0, 0, 1, 0, 2, 0};
     Bytes hostile(16, 0), goodEntry(good.begin() + 6, good.begin() + 22);
-    PutLE32(goodEntry, 12, 6 + 32);
-    PutLE32(hostile, 8, 40);
-    PutLE32(hostile, 12, uint32_t(6 + 32 + data.size()));
+    platform::StoreLE32(&goodEntry[12], 6 + 32);
+    platform::StoreLE32(&hostile[8], 40);
+    platform::StoreLE32(&hostile[12], uint32_t(6 + 32 + data.size()));
     ico.insert(ico.end(), hostile.begin(), hostile.end());
     ico.insert(ico.end(), goodEntry.begin(), goodEntry.end());
     ico.insert(ico.end(), data.begin(), data.end());
     Bytes header(40, 0);
-    PutLE32(header, 0, 40);
-    PutLE32(header, 4, 0x7FFFFFFF);
-    PutLE32(header, 8, 0x7FFFFFFE);
+    platform::StoreLE32(&header[0], 40);
+    platform::StoreLE32(&header[4], 0x7FFFFFFF);
+    platform::StoreLE32(&header[8], 0x7FFFFFFE);
     header[12] = 1;
     header[14] = 32;
     ico.insert(ico.end(), header.begin(), header.end());

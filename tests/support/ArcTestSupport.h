@@ -2,6 +2,7 @@
 // archive bytes.
 #pragma once
 
+#include "platform/little_endian.h"
 #include "tests/support/Fixtures.h"
 
 #include <cstdint>
@@ -11,14 +12,10 @@
 
 namespace arctest {
 
-inline void Put16(std::vector<uint8_t>& out, int16_t value) {
-    out.push_back(uint8_t(uint16_t(value)));
-    out.push_back(uint8_t(uint16_t(value) >> 8));
-}
+// The archive's numbers are signed.
+inline void Put16(std::vector<uint8_t>& out, int16_t value) { platform::AppendLE16(out, uint16_t(value)); }
 
-inline void Put32(std::vector<uint8_t>& out, int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(uint32_t(value) >> shift));
-}
+inline void Put32(std::vector<uint8_t>& out, int32_t value) { platform::AppendLE32(out, uint32_t(value)); }
 
 inline std::vector<uint8_t> Header(int32_t count, int32_t total, int16_t first = 15) {
     std::vector<uint8_t> out = {'A', 'r', 'c', 1};

@@ -2,6 +2,8 @@
 // and can place colour tables, extensions and frames where they want.
 #pragma once
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -18,11 +20,6 @@ struct Frame {
     std::vector<uint8_t> indexes; // width x height, top row first
     int transparentIndex = -1;    // -1: no graphic control extension
 };
-
-inline void PutWord(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
 
 // Packed size field of a table: 2^(n+1) entries.
 inline uint8_t TableBits(size_t entries) {
@@ -110,8 +107,8 @@ inline std::vector<uint8_t> DensestLzw(uint64_t count, uint8_t minimumCodeSize) 
 inline std::vector<uint8_t> BuildGif(uint16_t screenWidth, uint16_t screenHeight, const std::vector<Rgb>& globalTable,
                                      const std::vector<Frame>& frames, const char* version = "GIF89a") {
     std::vector<uint8_t> out(version, version + 6);
-    PutWord(out, screenWidth);
-    PutWord(out, screenHeight);
+    platform::AppendLE16(out, screenWidth);
+    platform::AppendLE16(out, screenHeight);
     out.push_back(globalTable.empty() ? 0 : uint8_t(0x80 | TableBits(globalTable.size())));
     out.insert(out.end(), {0, 0});
     if (!globalTable.empty()) PutTable(out, globalTable);
@@ -119,10 +116,10 @@ inline std::vector<uint8_t> BuildGif(uint16_t screenWidth, uint16_t screenHeight
         if (frame.transparentIndex >= 0)
             out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, uint8_t(frame.transparentIndex), 0});
         out.push_back(0x2C);
-        PutWord(out, frame.left);
-        PutWord(out, frame.top);
-        PutWord(out, frame.width);
-        PutWord(out, frame.height);
+        platform::AppendLE16(out, frame.left);
+        platform::AppendLE16(out, frame.top);
+        platform::AppendLE16(out, frame.width);
+        platform::AppendLE16(out, frame.height);
         out.push_back(frame.localTable.empty() ? 0 : uint8_t(0x80 | TableBits(frame.localTable.size())));
         if (!frame.localTable.empty()) PutTable(out, frame.localTable);
         const size_t tableEntries = frame.localTable.empty() ? globalTable.size() : frame.localTable.size();

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,6 @@ namespace {
 
 using Bgra = std::array<uint8_t, 4>;
 
-void PutWord(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
 // One directory entry and the image data it points at.
 struct IcoEntry {
     uint8_t width = 0, height = 0;
@@ -39,16 +36,16 @@ struct IcoEntry {
 
 std::vector<uint8_t> BuildIco(const std::vector<IcoEntry>& entries, uint16_t type = 1) {
     std::vector<uint8_t> out;
-    PutWord(out, 0, 2);
-    PutWord(out, type, 2);
-    PutWord(out, uint32_t(entries.size()), 2);
+    platform::AppendLE16(out, 0);
+    platform::AppendLE16(out, type);
+    platform::AppendLE16(out, uint16_t(entries.size()));
     uint32_t offset = uint32_t(6 + 16 * entries.size());
     for (const IcoEntry& e : entries) {
         out.insert(out.end(), {e.width, e.height, 0, 0});
-        PutWord(out, e.planes, 2);
-        PutWord(out, e.bitCount, 2);
-        PutWord(out, uint32_t(e.data.size()), 4);
-        PutWord(out, offset, 4);
+        platform::AppendLE16(out, e.planes);
+        platform::AppendLE16(out, e.bitCount);
+        platform::AppendLE32(out, uint32_t(e.data.size()));
+        platform::AppendLE32(out, offset);
         offset += uint32_t(e.data.size());
     }
     for (const IcoEntry& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
@@ -61,11 +58,11 @@ IcoEntry Entry32(int width, int height, Bgra colour, uint16_t headerBitCount = 3
     entry.width = uint8_t(width == 256 ? 0 : width);
     entry.height = uint8_t(height == 256 ? 0 : height);
     std::vector<uint8_t>& d = entry.data;
-    PutWord(d, 40, 4);
-    PutWord(d, uint32_t(width), 4);
-    PutWord(d, uint32_t(height * 2), 4);
-    PutWord(d, 1, 2);
-    PutWord(d, headerBitCount, 2);
+    platform::AppendLE32(d, 40);
+    platform::AppendLE32(d, uint32_t(width));
+    platform::AppendLE32(d, uint32_t(height * 2));
+    platform::AppendLE16(d, 1);
+    platform::AppendLE16(d, headerBitCount);
     d.resize(40, 0);
     for (int i = 0; i < width * height; ++i) d.insert(d.end(), colour.begin(), colour.end());
     d.resize(d.size() + size_t((width + 31) / 32 * 4 * height), 0);

@@ -10,6 +10,7 @@
 
 #include "platform/image_limits.h"
 #include "platform/kernel/dynlib.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -20,10 +21,6 @@
 
 namespace {
 
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
 // The size a file claims and the data it holds are built apart, so the same
 // data can claim a legitimate size or one just past what it could fill.
 struct Claim {
@@ -32,14 +29,14 @@ struct Claim {
 
 std::vector<uint8_t> Bmp24(Claim claim, size_t pixelBytes) {
     std::vector<uint8_t> out{'B', 'M'};
-    PutLE(out, uint32_t(54 + pixelBytes), 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 54, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, claim.width, 4);
-    PutLE(out, claim.height, 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
+    platform::AppendLE32(out, uint32_t(54 + pixelBytes));
+    platform::AppendLE32(out, 0);
+    platform::AppendLE32(out, 54);
+    platform::AppendLE32(out, 40);
+    platform::AppendLE32(out, claim.width);
+    platform::AppendLE32(out, claim.height);
+    platform::AppendLE16(out, 1);
+    platform::AppendLE16(out, 24);
     out.resize(54 + pixelBytes, 0);
     return out;
 }
@@ -47,8 +44,8 @@ std::vector<uint8_t> Bmp24(Claim claim, size_t pixelBytes) {
 // Run-length TGA, 24 bits: each row as runs of at most 128 pixels.
 std::vector<uint8_t> TgaRuns(Claim claim, size_t dropBytes) {
     std::vector<uint8_t> out{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    PutLE(out, claim.width, 2);
-    PutLE(out, claim.height, 2);
+    platform::AppendLE16(out, uint16_t(claim.width));
+    platform::AppendLE16(out, uint16_t(claim.height));
     out.insert(out.end(), {24, 0});
     for (uint32_t y = 0; y < claim.height; ++y)
         for (uint32_t x = 0; x < claim.width; x += 128)
@@ -68,8 +65,8 @@ std::vector<uint8_t> TgaClaimingVast(Claim claim) {
 // An icon file of one entry (its directory saying 256 x 256) holding `image`.
 std::vector<uint8_t> Icon(const std::vector<uint8_t>& image) {
     std::vector<uint8_t> out{0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
-    PutLE(out, uint32_t(image.size()), 4);
-    PutLE(out, 22, 4);
+    platform::AppendLE32(out, uint32_t(image.size()));
+    platform::AppendLE32(out, 22);
     out.insert(out.end(), image.begin(), image.end());
     return out;
 }
@@ -77,22 +74,22 @@ std::vector<uint8_t> Icon(const std::vector<uint8_t>& image) {
 // A bitmap header as icons hold them (height counting the mask's rows too).
 std::vector<uint8_t> IconBitmap(Claim claim, size_t pixelBytes) {
     std::vector<uint8_t> out;
-    PutLE(out, 40, 4);
-    PutLE(out, claim.width, 4);
-    PutLE(out, claim.height * 2, 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 32, 2);
+    platform::AppendLE32(out, 40);
+    platform::AppendLE32(out, claim.width);
+    platform::AppendLE32(out, claim.height * 2);
+    platform::AppendLE16(out, 1);
+    platform::AppendLE16(out, 32);
     out.resize(40 + pixelBytes, 0);
     return out;
 }
 
 std::vector<uint8_t> Gif(Claim claim, const std::vector<uint8_t>& lzw) {
     std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
-    PutLE(out, claim.width, 2);
-    PutLE(out, claim.height, 2);
+    platform::AppendLE16(out, uint16_t(claim.width));
+    platform::AppendLE16(out, uint16_t(claim.height));
     out.insert(out.end(), {0x80, 0, 0, 255, 255, 255, 0, 0, 0, 0x2C, 0, 0, 0, 0}); // index 0 is white
-    PutLE(out, claim.width, 2);
-    PutLE(out, claim.height, 2);
+    platform::AppendLE16(out, uint16_t(claim.width));
+    platform::AppendLE16(out, uint16_t(claim.height));
     out.push_back(0);
     out.insert(out.end(), lzw.begin(), lzw.end());
     out.push_back(0x3B);
@@ -127,14 +124,14 @@ std::vector<uint8_t> Tiff(Claim claim, uint16_t bits, uint16_t compression, cons
         {277, kShort, 1},           {278, kLong, claim.height}, {279, kLong, uint32_t(strip.size())},
     };
     std::vector<uint8_t> out{'I', 'I', 42, 0, 8, 0, 0, 0};
-    PutLE(out, 9, 2);
+    platform::AppendLE16(out, 9);
     for (const Entry& e : entries) {
-        PutLE(out, e.tag, 2);
-        PutLE(out, e.type, 2);
-        PutLE(out, 1, 4);
-        PutLE(out, e.value, 4);
+        platform::AppendLE16(out, e.tag);
+        platform::AppendLE16(out, e.type);
+        platform::AppendLE32(out, 1);
+        platform::AppendLE32(out, e.value);
     }
-    PutLE(out, 0, 4);
+    platform::AppendLE32(out, 0);
     out.insert(out.end(), strip.begin(), strip.end());
     return out;
 }
@@ -286,11 +283,11 @@ TEST_F(SizeBounds, SmallGifClaimingAVastScreenIsRefusedWithLittleMemory) {
     // 643 bytes: a logical screen of 185 million pixels and a small first
     // image whose data stops short.
     std::vector<uint8_t> gif{'G', 'I', 'F', '8', '9', 'a'};
-    PutLE(gif, 16000, 2);
-    PutLE(gif, 11600, 2);
+    platform::AppendLE16(gif, 16000);
+    platform::AppendLE16(gif, 11600);
     gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0, 0, 0});
-    PutLE(gif, 100, 2);
-    PutLE(gif, 100, 2);
+    platform::AppendLE16(gif, 100);
+    platform::AppendLE16(gif, 100);
     gif.push_back(0);
     const auto lzw = giftest::ClearCodeLzw(std::vector<uint8_t>(100 * 100, 1), 2);
     gif.insert(gif.end(), lzw.begin(), lzw.end());
