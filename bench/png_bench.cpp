@@ -16,9 +16,7 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -71,8 +69,7 @@ int main(int argc, char** argv) {
     platform::SetLibraryAbsentForTesting("gdiplus.dll", true);
     double totalLibpng = 0, totalZlibPath = 0, totalOwnPath = 0, totalUncompress = 0, totalInflate = 0;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const Bytes file = bench::ReadAll(argv[i]);
         Bytes rgba, idat;
         size_t inflatedSize = 0;
         if (!DecodeWithLibpng(file, rgba) || !ImageStream(file, idat, inflatedSize)) {
