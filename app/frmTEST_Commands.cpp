@@ -1,6 +1,6 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (the builds, capture, crop, colour effects and the
-// project window) say so. While an adder runs, no command starts.
+// windows not built yet (crop, colour effects and the project window) say
+// so. While an adder runs, no command starts.
 #include "app/frmTEST.h"
 
 #include <QAbstractButton>
@@ -13,6 +13,7 @@
 #include "app/Form15.h"
 #include "app/UiText.h"
 #include "app/frmabout.h"
+#include "capture/FormCaptura.h"
 
 namespace quillex {
 
@@ -83,7 +84,7 @@ void frmTEST::a_Click(int index) {
     case 8: saveBack(); break;
     case 10: imageBorder(); break;
     case 18: loadStamp(); break;
-    case 20: notAvailableYet(); break;
+    case 20: FormCaptura::Open(*this, this); break;
     case 21:
     case 22: editSelectedCopy(); break;
     case 23: list_->Command4(); break;

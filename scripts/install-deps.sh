@@ -9,7 +9,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-image-formats-plugins libturbojpeg0-dev libjpeg-dev libpng-dev
   libgif-dev libffi-dev zlib1g-dev
-  qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev libwmf-dev
+  qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev libwmf-dev libxcb1-dev
   # tests and their oracles
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
   pngcheck gifsicle emf2svg libwmf-bin librsvg2-bin

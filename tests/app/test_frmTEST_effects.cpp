@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 #include "app/HostedControls.h"
+#include "capture/FormCaptura.h"
 #include "platform/services/services.h"
 
 namespace quillex::testing {
@@ -88,14 +89,28 @@ TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
 
 TEST_F(Effects, CommandsOfLaterWorkSayTheyAreNotAvailableYet) {
     load();
-    // Capture and the project window; crop and colour effects need a selected copy first.
-    for (int index : {20, 21, 22, 37}) window->a_Click(index);
+    // The project window; crop and colour effects need a selected copy first.
+    for (int index : {21, 22, 37}) window->a_Click(index);
     auto& shown = env.services.messageBoxes.shown;
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].prompt, "This command is not available yet.");
-    EXPECT_EQ(shown[1].prompt, "This command is not available yet.");
     window->a_Click(33); // no command
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(Effects, TheCaptureButtonAndMenuHideTheWindowBehindOneCapturePanel) {
+    load();
+    window->show();
+    window->a_Click(20);
+    EXPECT_FALSE(window->isVisible());
+    auto* panel = window->findChild<FormCaptura*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    window->menuItem("captscren")->trigger();
+    EXPECT_EQ(window->findChildren<FormCaptura*>().size(), 1u);
+    EXPECT_EQ(panel->HotKeyNote(), "Hot keys need an X11 display.");
+    panel->Finish();
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Effects, MenusRunTheCommandOfTheirIndexOrTheirOwn) {

@@ -1,0 +1,30 @@
+// The overlay's magnifier: the part of the frozen screen around the pointer,
+// enlarged to fill the box, on white, with a frame and a cross through its centre.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+namespace quillex::capture {
+
+class Magnifier : public QWidget {
+public:
+    // Screen pixels to one magnified pixel, in percent.
+    static constexpr int kZoomPercent = 600;
+
+    Magnifier(const QImage& screen, QWidget* parent);
+
+    // Shows the part of the screen around `pointer`.
+    void Follow(const QPoint& pointer);
+    const QRect& Source() const { return source_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage& screen_;
+    QRect source_;
+};
+
+} // namespace quillex::capture
