@@ -13,10 +13,14 @@
 // only with their flags. --custom W H chooses the custom page size and types
 // W and H in inches, as the page's boxes show them. --groups runs the
 // page-group build and keeps its folder; else the document goes to OUT.pdf
-// (a temporary file when -o is not given).
+// (a temporary file when -o is not given). --capture X Y W H (run under
+// xvfb-run) shows the first file at the screen's origin and adds, before
+// the build, the screen's rectangle through the capture panel and overlay
+// with real mouse events.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
 #include "bench/BenchSupport.h"
+#include "bench/ScreenCaptureUser.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/services.h"
 #include "tests/support/FakeServices.h"
@@ -49,7 +53,7 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [-o OUT.pdf] FILE...\n";
+    "  [--capture X Y W H] [-o OUT.pdf] FILE...\n";
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
@@ -97,6 +101,7 @@ struct Flags {
     std::optional<int> layout, zoom;
     std::string out;
     std::vector<std::string> files;
+    std::optional<QRect> capture;
 };
 
 bool ParseIndex(const char* text, int count, int& index) {
@@ -155,6 +160,10 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             int index = 0;
             if (!ParseIndex(argv[++i], 100, index)) return fail(arg + " takes a list index");
             (arg == "--layout" ? flags.layout : flags.zoom) = index;
+        } else if (arg == "--capture") {
+            if (i + 4 >= argc || !(flags.capture = bench::ParseCaptureArea(argv + i + 1)))
+                return fail("--capture takes X Y W H in screen pixels");
+            i += 4;
         } else if (arg == "-o") {
             flags.out = fs::absolute(argv[++i]).string();
         } else if (arg.rfind("-", 0) == 0) {
@@ -163,7 +172,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             flags.files.push_back(fs::absolute(arg).string());
         }
     }
-    if (flags.files.empty()) return fail("no picture files");
+    if (flags.files.empty() && !flags.capture) return fail("no picture files");
     return flags;
 }
 
@@ -351,13 +360,15 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     auto start = Clock::now();
     user.addFiles(flags.files);
     run.addSeconds = Seconds(start);
+    const std::string backdrop = flags.files.empty() ? std::string() : flags.files.front();
+    if (flags.capture && !bench::CaptureOnScreen(window, *flags.capture, backdrop)) return std::nullopt;
     start = Clock::now();
     user.startBuild(out);
     run.buildSeconds = Seconds(start);
     run.peakMegabytes = PeakMemoryMegabytes();
-    if (window.List1().entries().size() != flags.files.size())
-        std::fprintf(stderr, "build_bench: %zu of %zu files were added\n", window.List1().entries().size(),
-                     flags.files.size());
+    const size_t wanted = flags.files.size() + (flags.capture ? 1 : 0);
+    if (window.List1().entries().size() != wanted)
+        std::fprintf(stderr, "build_bench: %zu of %zu files were added\n", window.List1().entries().size(), wanted);
     for (const fixtures::ShownMessage& shown : services.messageBoxes.shown)
         if (shown.style & platform::MB_ICONSTOP) std::fprintf(stderr, "message: %s\n", shown.prompt.c_str());
     return run;
@@ -369,7 +380,7 @@ int main(int argc, char** argv) {
     const std::optional<Flags> parsed = ParseFlags(argc, argv);
     if (!parsed) return 2;
     const Flags& flags = *parsed;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !flags.capture) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
     // A home of its own: settings, documents and the work folder under it.
