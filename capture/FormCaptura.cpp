@@ -181,7 +181,8 @@ void FormCaptura::BuildElements() {
     delayBox_->setRange(capture::CaptureCountdown::kMinDelay, capture::CaptureCountdown::kMaxDelay);
     delayBox_->setValue(capture::CaptureCountdown::kInitialDelay);
     if (auto* text = delayBox_->findChild<QLineEdit*>()) text->setReadOnly(true);
-    delayBox_->setFont(Font("Tahoma", 14.25));
+    delayBox_->setFont(Font("Tahoma", 11));
+    delayBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetTextColour(delayBox_, kCountdownColour);
     connect(delayBox_, &QSpinBox::valueChanged, this, [this](int seconds) {
         countdown_.SetDelay(seconds);

@@ -78,8 +78,9 @@ void FormCapturaRect::BuildBoxes() {
     hintBox_ = AddBox(this, "Picture2", 2250, 405);
     hint_ = AddBoxText(hintBox_, "Label2", kFirstHint, 9.75, kHintColour, 285, 60);
     readout_->setMinimumWidth(sizeBox_->width() - readout_->x());
+    // Centred across the whole box, so a wider face than designed still shows all of the hint.
     hint_->setAlignment(Qt::AlignHCenter);
-    hint_->setFixedWidth(hintBox_->width() - 2 * hint_->x());
+    hint_->setGeometry(0, hint_->y(), hintBox_->width(), hintBox_->height() - hint_->y());
     const capture::BoxTops tops =
         capture::BottomArrangement(screen_.height(), {sizeBox_->height(), magnifier_->height(), hintBox_->height()});
     PlaceBoxes(tops.sizeBox, tops.magnifier, tops.hintBox);
@@ -103,6 +104,7 @@ void FormCapturaRect::PlaceBoxes(int sizeBoxTop, int magnifierTop, int hintBoxTo
     magnifier_->move(left, magnifierTop);
     sizeBox_->setGeometry(left, sizeBoxTop, magnifier_->width(), sizeBox_->height());
     hintBox_->setGeometry(left, hintBoxTop, magnifier_->width(), hintBox_->height());
+    hint_->setFixedWidth(hintBox_->width());
 }
 
 void FormCapturaRect::SetBoxesVisible(bool visible) {

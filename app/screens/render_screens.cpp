@@ -1,5 +1,6 @@
 // Renders every screen and option page of the main window (and the list with a
-// few pictures added from a folder), the about box and the folder dialog into
+// few pictures added from a folder), the about box, the folder dialog, the
+// capture panel and the capture overlay with a rectangle being drawn into
 // PNG files, offscreen and with one fixed font, so the windows can be looked
 // at without starting the program. The windows work on
 // a settings file and a documents folder of their own, in a temporary folder.
@@ -20,7 +21,11 @@
 #include "app/frmTEST.h"
 #include "app/frmabout.h"
 #include "app/multilang.h"
+#include "capture/FormCaptura.h"
+#include "capture/FormCapturaRect.h"
 #include "platform/services/services.h"
+#include "platform/ui/global_hotkeys.h"
+#include "platform/ui/screen_grab.h"
 
 namespace fs = std::filesystem;
 using namespace quillex;
@@ -89,6 +94,40 @@ void paintSamplePictures(const QString& folder) {
     stripes.save(folder + "/stripes.bmp", "BMP");
 }
 
+// The capture windows' screen: a picture of the main window, and hot keys that are all free.
+class PictureScreen : public platform::ScreenGrabber {
+public:
+    explicit PictureScreen(QImage picture) : picture_(std::move(picture)) {}
+    platform::ScreenGrab CaptureDesktop() override { return {picture_, {}}; }
+
+private:
+    QImage picture_;
+};
+
+class FreeHotKeys : public platform::GlobalHotKeys {
+public:
+    bool RegisterHotKey(int, uint32_t, uint32_t) override { return true; }
+    void UnregisterHotKey(int) override {}
+};
+
+void sendMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, held, {});
+    QApplication::sendEvent(&target, &event);
+}
+
+bool saveCaptureWindows(frmTEST& window, const fs::path& output) {
+    PictureScreen screen(window.grab().toImage());
+    FormCaptura panel(window, screen, std::make_unique<FreeHotKeys>());
+    bool ok = save(panel, output, "14-capture-panel");
+    FormCapturaRect overlay(
+        window, screen.CaptureDesktop().picture, [] {}, nullptr);
+    sendMouse(overlay, QEvent::MouseMove, {200, 150}, Qt::NoButton, Qt::NoButton);
+    sendMouse(overlay, QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(overlay, QEvent::MouseMove, {560, 300}, Qt::NoButton, Qt::LeftButton);
+    ok &= save(overlay, output, "15-capture-overlay");
+    return ok;
+}
+
 void clickFirstRow(QTreeWidget& view) {
     const QPoint at = view.visualItemRect(view.topLevelItem(0)).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -146,6 +185,8 @@ int main(int argc, char** argv) {
     window.loadfolder(pictures);
     if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
     ok &= save(window, output, "13-image-list-filled");
+
+    ok &= saveCaptureWindows(window, output);
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");
