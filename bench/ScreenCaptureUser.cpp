@@ -96,6 +96,9 @@ bool CaptureOnScreen(quillex::frmTEST& window, const QRect& area, const std::str
     const double mean = double(difference) / (3.0 * copy.width() * copy.height());
     std::printf("captured %dx%d at %d,%d as %s: mean difference from the screen %.2f of 255\n", area.width(),
                 area.height(), area.x(), area.y(), name.c_str(), mean);
+    // JPEG's loss stays far below this; another picture does not.
+    constexpr double kMostJpegLoss = 12;
+    if (mean > kMostJpegLoss) return Fail("the listed copy does not hold what the screen showed");
     return true;
 }
 

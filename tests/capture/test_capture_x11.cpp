@@ -193,4 +193,19 @@ TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
     EXPECT_TRUE(fixtures::RunEventsUntil([&] { return panel.isNull(); }));
 }
 
+TEST_F(CaptureX11Test, EscapeOnTheOverlayLeavesWithoutAFile) {
+    fixtures::FakeServices services;
+    fixtures::TempDir work;
+    fixtures::FakeMainWindow main(work.path().string());
+    QPointer<FormCaptura> panel = FormCaptura::Open(main, nullptr);
+    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(panel); }));
+    Xdotool("key F8");
+    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }));
+    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && panel->Overlay()->hasFocus(); }));
+    Xdotool("key Escape");
+    EXPECT_TRUE(fixtures::RunEventsUntil([&] { return panel.isNull(); }));
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(std::filesystem::is_empty(work.path()));
+}
+
 } // namespace
