@@ -122,8 +122,7 @@ FormCaptura::FormCaptura(MainWindowServices& main, platform::ScreenGrabber& grab
 }
 
 FormCaptura::~FormCaptura() {
-    // The overlay goes with the panel, and the keys go back to the system.
-    delete overlay_;
+    // The keys go back to the system; the overlay, a child, goes with the panel.
     if (hotKeys_) {
         hotKeys_->SetPressedHandler(nullptr);
         for (size_t id = 0; id < kHotKeys.size(); ++id) hotKeys_->UnregisterHotKey(int(id));

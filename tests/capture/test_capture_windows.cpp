@@ -11,6 +11,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/WidgetApplication.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -85,6 +86,15 @@ public:
     QPointer<FormCaptura> panel;
 };
 
+TEST_F(CaptureWindowsTest, WithoutAnXServerTheDesktopGrabSaysSoInsteadOfGivingAPicture) {
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    const platform::ScreenGrab grab = platform::DesktopScreenGrabber().CaptureDesktop();
+    EXPECT_FALSE(grab.ok());
+    EXPECT_TRUE(grab.picture.isNull());
+    EXPECT_TRUE(grab.error.contains("X11 display")) << grab.error.toStdString();
+    EXPECT_FALSE(platform::MakeDesktopHotKeys()->Supported());
+}
+
 TEST_F(CaptureWindowsTest, ThePanelHoldsTheThreeHotKeysUntilItCloses) {
     Open();
     EXPECT_EQ(panel->windowTitle(), "Velmarind Screen Capture");
@@ -149,6 +159,17 @@ TEST_F(CaptureWindowsTest, TheCountdownShowsTheDelayAndCapturesAtItsEnd) {
     EXPECT_TRUE(Tile(FormCaptura::kCaptureAfterTile)->isVisibleTo(panel));
     EXPECT_FALSE(panel->findChild<QSpinBox*>("XPText1")->isVisibleTo(panel));
     ASSERT_TRUE(WaitForOverlay());
+}
+
+TEST_F(CaptureWindowsTest, CancelDuringTheCountdownEndsItWithThePanel) {
+    Open();
+    Mouse(Tile(FormCaptura::kCaptureAfterTile), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    panel->CountdownTick();
+    EXPECT_TRUE(panel->Countdown().Running());
+    Click(FormCaptura::kCancelTile);
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(PanelGone());
+    EXPECT_EQ(grabber.grabs, 0);
 }
 
 TEST_F(CaptureWindowsTest, ADraggedRectangleIsSavedListedAndTheMainWindowReturns) {
