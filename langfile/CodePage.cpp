@@ -40,15 +40,16 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 bool IsWindows1252(int32_t charset) { return CodePageName(charset) == kWindows1252; }
 
-// The length of the UTF-8 sequence a lead byte starts; 1 for a byte that starts none.
-size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
+// The bytes of the UTF-8 character that `text` starts with: as many as its
+// lead byte announces and the continuation bytes after it hold, at least one.
+size_t Utf8CharacterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const size_t announced = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 ? 2 : 1;
+    size_t length = 1;
+    while (length < announced && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        ++length;
     }
-    if (lead >= 0xE0) {
-        return lead <= 0xEF ? 3 : 1;
-    }
-    return lead >= 0xC2 ? 2 : 1;
+    return length;
 }
 
 // One conversion through iconv. `onFailure` is called at a sequence the
@@ -66,28 +67,28 @@ std::string Convert(std::string_view input, const char* to, const char* from, bo
     std::array<char, 1024> buffer{};
     auto* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
-    const auto drain = [&](char* out) { output.append(buffer.data(), size_t(out - buffer.data())); };
     while (true) {
         char* out = buffer.data();
         size_t outLeft = buffer.size();
-        const size_t result = inLeft == 0 ? iconv(converter, nullptr, nullptr, &out, &outLeft)
-                                          : iconv(converter, &in, &inLeft, &out, &outLeft);
+        // With the input used up, a last call hands over what the converter still holds.
+        const bool flushing = inLeft == 0;
+        const size_t result = flushing ? iconv(converter, nullptr, nullptr, &out, &outLeft)
+                                       : iconv(converter, &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        drain(out);
-        if (result != size_t(-1)) {
-            if (inLeft == 0 && out == buffer.data()) {
-                break;
-            }
+        output.append(buffer.data(), size_t(out - buffer.data()));
+        if (result == size_t(-1) && error == E2BIG) {
             continue;
         }
-        if (error == E2BIG) {
-            continue;
+        if (flushing) {
+            break;
         }
-        // EILSEQ or EINVAL: the sequence at `in` cannot be converted.
-        lossless = false;
-        const size_t skipped = std::min(onFailure(output, std::string_view(in, inLeft)), inLeft);
-        in += skipped;
-        inLeft -= skipped;
+        if (result == size_t(-1)) {
+            // EILSEQ or EINVAL: the sequence at `in` cannot be converted.
+            lossless = false;
+            const size_t skipped = std::min(onFailure(output, std::string_view(in, inLeft)), inLeft);
+            in += skipped;
+            inLeft -= skipped;
+        }
     }
     iconv_close(converter);
     return output;
@@ -102,7 +103,7 @@ std::string Encode(std::string_view utf8, int32_t charset, bool& lossless) {
     return Convert(utf8, std::string(CodePageName(charset)).c_str(), "UTF-8", lossless,
                    [](std::string& output, std::string_view rest) {
                        output += '?';
-                       return Utf8SequenceLength(static_cast<unsigned char>(rest.front()));
+                       return Utf8CharacterLength(rest);
                    });
 }
 

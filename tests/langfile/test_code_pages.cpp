@@ -100,6 +100,7 @@ TEST(LanguageCodePages, TextACodePageCannotHoldIsNamedAndWrittenAsQuestionMarks)
     EXPECT_FALSE(CodePageHolds("a\xFF", 204)); // malformed UTF-8
     EXPECT_EQ(EncodeCodePage("a\xD0\x96\xE6\x89\x93z", 204), "a\xC6?z");
     EXPECT_EQ(EncodeCodePage("a\xFF\xE6\x89\x93z", 128), "a?\x91\xC5z");
+    EXPECT_EQ(EncodeCodePage("a\xE6z\xD0", 204), "a?z?"); // a character cut short takes no letter with it
 }
 
 } // namespace
