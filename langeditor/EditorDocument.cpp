@@ -1,11 +1,10 @@
 #include "langeditor/EditorDocument.h"
 
 #include "langeditor/LanguageNames.h"
-#include "platform/kernel/kernel.h"
+#include "langfile/CodePage.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/kernel/safe_file_write.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 
@@ -75,10 +74,8 @@ void EditorDocument::LoadTranslation(const std::string& languageName) {
     if (faceLine) {
         faceName_ = *faceLine;
     }
-    int32_t charset = 0;
-    if (charsetLine &&
-        std::from_chars(charsetLine->data(), charsetLine->data() + charsetLine->size(), charset).ec == std::errc{}) {
-        charset_ = charset;
+    if (const std::optional<int32_t> charset = charsetLine ? langfile::ReadCharsetNumber(*charsetLine) : std::nullopt) {
+        charset_ = *charset;
     }
 }
 
@@ -92,18 +89,34 @@ std::string EditorDocument::SaveText() const {
     for (const EditorRow& row : rows_) {
         rows.push_back(langfile::Row{row.label, row.native});
     }
-    return langfile::ComposeLanguageFile(rows, charset_, faceName_);
+    return langfile::ComposeLanguageFile(rows, SaveCharset(), faceName_);
 }
 
-std::vector<std::string> EditorDocument::RowsNotInCodePage() const {
+std::vector<std::string> EditorDocument::RowsNotInCode(int32_t charset) const {
     std::vector<std::string> labels;
     for (const EditorRow& row : rows_) {
-        if (platform::AnsiToUtf8(platform::Utf8ToAnsi(row.native)) != row.native) {
+        if (!langfile::CodePageHolds(row.native, charset)) {
             labels.push_back(row.label);
         }
     }
     return labels;
 }
+
+int32_t EditorDocument::SaveCharset() const {
+    // The font dialog offers the Latin alphabets as one writing system: text
+    // that the chosen one cannot hold goes into the first that holds it all.
+    if (!langfile::IsLatinCharset(charset_) || RowsNotInCode(charset_).empty()) {
+        return charset_;
+    }
+    for (int32_t charset : langfile::kLatinCharsets) {
+        if (RowsNotInCode(charset).empty()) {
+            return charset;
+        }
+    }
+    return charset_;
+}
+
+std::vector<std::string> EditorDocument::RowsNotInCodePage() const { return RowsNotInCode(SaveCharset()); }
 
 std::string EditorDocument::Save(const std::string& languageName,
                                  const std::function<void(int done, int total)>& progress) const {

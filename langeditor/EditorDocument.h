@@ -50,6 +50,9 @@ public:
     std::string LanguageFilePath(const std::string& languageName) const;
     // The bytes a save writes.
     std::string SaveText() const;
+    // The character set a save writes: the chosen one, or for a Latin one the
+    // first Latin set that holds every native text.
+    int32_t SaveCharset() const;
     // The labels of rows whose native text the file's code page cannot hold.
     std::vector<std::string> RowsNotInCodePage() const;
     // Writes the file beside the old one and renames it over it. `progress`
@@ -58,6 +61,8 @@ public:
     std::string Save(const std::string& languageName, const std::function<void(int done, int total)>& progress) const;
 
 private:
+    std::vector<std::string> RowsNotInCode(int32_t charset) const;
+
     std::string folder_;
     std::vector<EditorRow> rows_;
     langfile::TextTable texts_;

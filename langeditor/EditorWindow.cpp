@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace tolvane {
 
 namespace {
@@ -147,6 +149,12 @@ void EditorWindow::WriteCell(int row, int column, const QString& text) {
     if (column == CellEditor::kNativeColumn) {
         document_.SetNative(size_t(row), FromWidgetText(text));
         item->setIcon(0, RowIcon(document_.Rows()[size_t(row)].Icon()));
+        // An edit in place or a loaded translation shows in the native box of the selected row too.
+        if (row == SelectedRow() && nativeBox_->text() != text) {
+            const bool tracking = std::exchange(trackChanges_, false);
+            nativeBox_->setText(text);
+            trackChanges_ = tracking;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "langeditor/FontDialog.h"
 
 #include "langeditor/Twips.h"
+#include "langeditor/WritingSystems.h"
 
+#include <QComboBox>
 #include <QFont>
 #include <QFontDialog>
 
@@ -9,6 +11,25 @@
 #include <cstdlib>
 
 namespace tolvane {
+
+namespace {
+
+// The dialog's writing-system list: its only combo box, one entry for each
+// writing system in their order, "Any" first.
+QComboBox* WritingSystemList(QFontDialog& dialog) {
+    const QList<QComboBox*> lists = dialog.findChildren<QComboBox*>();
+    return lists.size() == 1 ? lists.front() : nullptr;
+}
+
+} // namespace
+
+std::string FaceNameWithoutFoundry(const std::string& family) {
+    const size_t tag = family.rfind(" [");
+    if (tag == std::string::npos || tag == 0 || !family.ends_with(']')) {
+        return family;
+    }
+    return family.substr(0, tag);
+}
 
 FontChooser DesktopFontChooser(QWidget* owner) {
     return [owner](LogFont& font, int32_t& colour) {
@@ -18,12 +39,22 @@ FontChooser DesktopFontChooser(QWidget* owner) {
         initial.setItalic(font.italic != 0);
         initial.setUnderline(font.underline != 0);
         initial.setStrikeOut(font.strikeOut != 0);
-        bool confirmed = false;
-        const QFont chosen = QFontDialog::getFont(&confirmed, initial, owner);
-        if (!confirmed) {
+        QFontDialog dialog(initial, owner);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        QComboBox* writingSystems = WritingSystemList(dialog);
+        if (writingSystems != nullptr) {
+            writingSystems->setCurrentIndex(int(WritingSystemOfCharset(font.charset)));
+            dialog.setCurrentFont(initial);
+        }
+        if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
-        font.faceName = chosen.family().toStdString();
+        const QFont chosen = dialog.selectedFont();
+        if (writingSystems != nullptr) {
+            const auto system = QFontDatabase::WritingSystem(writingSystems->currentIndex());
+            font.charset = uint8_t(CharsetOfWritingSystem(system, font.charset));
+        }
+        font.faceName = FaceNameWithoutFoundry(chosen.family().toStdString());
         font.height = -(chosen.pixelSize() > 0 ? chosen.pixelSize() : PointsToPixels(chosen.pointSizeF()));
         font.weight = int32_t(chosen.weight());
         font.italic = chosen.italic() ? 1 : 0;

@@ -37,8 +37,14 @@ struct LogFont {
 // Shows a dialog for `font` and `colour`; false when it was cancelled.
 using FontChooser = std::function<bool(LogFont& font, int32_t& colour)>;
 
-// The desktop's font dialog over `owner`.
+// The desktop's font dialog over `owner`. It opens on the writing system of
+// the given character set, and the writing system chosen in it gives the
+// character set back.
 FontChooser DesktopFontChooser(QWidget* owner);
+
+// The face name of a font family as the font dialog lists it: a family that
+// several foundries make is listed as "C059 [UKWN]", and only "C059" names a face.
+std::string FaceNameWithoutFoundry(const std::string& family);
 
 // True when the user confirmed the dialog; then `font` and `colour` hold the
 // choice. On false neither changes.

@@ -1,7 +1,5 @@
 #include "langfile/LanguageFile.h"
 
-#include "platform/kernel/kernel.h"
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -96,17 +94,19 @@ std::optional<int16_t> ReadKeyField(std::string_view trimmedLine, KeyRule rule) 
     return static_cast<int16_t>(key);
 }
 
-std::string ReadEntryText(std::string_view trimmedLine) {
-    std::string text(trimmedLine.size() > 4 ? trimmedLine.substr(4) : std::string_view{});
-    for (char& c : text) {
+std::string ReadEntryText(std::string_view trimmedLine, int32_t charset) {
+    const std::string_view text = trimmedLine.size() > 4 ? trimmedLine.substr(4) : std::string_view{};
+    // Decoded first: in the double-byte code pages "_" can be the second byte of a character.
+    std::string decoded = DecodeCodePage(TrimSpaces(text), charset);
+    for (char& c : decoded) {
         if (c == '_') {
             c = '\r';
         }
     }
-    return platform::AnsiToUtf8(std::string(TrimSpaces(text)));
+    return decoded;
 }
 
-std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule) {
+std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule, int32_t charset) {
     std::vector<EntryLine> entries;
     int currentKey = 0;
     for (std::string_view line : SplitLines(bytes)) {
@@ -118,14 +118,26 @@ std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule) {
         if (key) {
             currentKey = *key;
         }
-        entries.push_back(EntryLine{currentKey, key.has_value(), ReadEntryText(line)});
+        entries.push_back(EntryLine{currentKey, key.has_value(), ReadEntryText(line, charset)});
     }
     return entries;
 }
 
+int32_t FileCharset(std::string_view bytes, KeyRule rule) {
+    // The numbers are ASCII in every code page, so the Western reading finds them;
+    // the last line under the key is the one the table keeps.
+    std::optional<int32_t> charset;
+    for (const EntryLine& entry : ParseEntryLines(bytes, rule, kWesternCharset)) {
+        if (entry.key == kCharsetKey) {
+            charset = ReadCharsetNumber(entry.text);
+        }
+    }
+    return charset.value_or(kWesternCharset);
+}
+
 int16_t LoadLanguageText(std::string_view bytes, TextTable& table, KeyRule rule, const EntryLineVisitor& visit) {
     bool failed = false;
-    for (const EntryLine& entry : ParseEntryLines(bytes, rule)) {
+    for (const EntryLine& entry : ParseEntryLines(bytes, rule, FileCharset(bytes, rule))) {
         failed |= !entry.keyRead;
         failed |= !table.Store(entry.key, entry.text);
         if (visit) {
@@ -176,12 +188,12 @@ std::string ComposeLanguageFile(const std::vector<Row>& rows, int32_t charset, c
                 c = '_';
             }
         }
-        text += rows[i].label + "  " + native;
+        text += rows[i].label + "  " + EncodeCodePage(native, charset);
     }
     text += "\r\n" + std::to_string(kCharsetKey) + "  " + std::to_string(charset);
-    text += "\r\n" + std::to_string(kFaceNameKey) + "  " + faceName;
+    text += "\r\n" + std::to_string(kFaceNameKey) + "  " + EncodeCodePage(faceName, charset);
     text += "\r\n";
-    return platform::Utf8ToAnsi(text);
+    return text;
 }
 
 } // namespace langfile

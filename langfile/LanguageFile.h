@@ -1,7 +1,10 @@
 // Language files: the texts of the program's windows, one text per line under
 // a numeric key. Both programs read them by these rules and the editor writes
-// them; the files hold Windows-1252 text, which is UTF-8 once read.
+// them; the files hold their text in the code page entry 199 names
+// (Windows-1252 without it), which is UTF-8 once read.
 #pragma once
+
+#include "langfile/CodePage.h"
 
 #include <array>
 #include <cstdint>
@@ -54,11 +57,17 @@ std::string_view TrimSpaces(std::string_view text);
 bool IsSkippedLine(std::string_view trimmedLine);
 // The key in characters 1 to 4 of a trimmed line, when it converts to a 16-bit number.
 std::optional<int16_t> ReadKeyField(std::string_view trimmedLine, KeyRule rule);
-// Characters 5 onward, "_" turned into CR, spaces trimmed; converted to UTF-8.
-std::string ReadEntryText(std::string_view trimmedLine);
+// Characters 5 onward, spaces trimmed, converted from the code page of
+// `charset` to UTF-8, "_" turned into CR.
+std::string ReadEntryText(std::string_view trimmedLine, int32_t charset = kWesternCharset);
 
-// Every entry line of the file bytes, comments and blank lines left out.
-std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule);
+// Every entry line of the file bytes, comments and blank lines left out, its
+// text read in the code page of `charset`.
+std::vector<EntryLine> ParseEntryLines(std::string_view bytes, KeyRule rule, int32_t charset = kWesternCharset);
+
+// The character set the file's last entry 199 names; Western when it has none
+// or its text is not a number.
+int32_t FileCharset(std::string_view bytes, KeyRule rule);
 
 // Called for every entry line once the table holds what the line stored, so
 // that the editor can build its rows as it reads.
@@ -82,7 +91,8 @@ struct Row {
 std::string KeyLabel(int key);
 
 // The bytes of a language file: one line per row, then the character-set
-// and face-name lines, every line ended by CR LF, in Windows-1252.
+// and face-name lines, every line ended by CR LF, in the code page of
+// `charset`; a character it cannot hold is written as "?".
 std::string ComposeLanguageFile(const std::vector<Row>& rows, int32_t charset, const std::string& faceName);
 
 } // namespace langfile

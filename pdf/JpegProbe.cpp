@@ -23,6 +23,16 @@ private:
     const std::vector<char>& bytes_;
 };
 
+// An APP14 segment that starts with the identifier "Adobe".
+bool IsAdobeSegment(const ByteReader& in, size_t segment, size_t length) {
+    constexpr char kIdentifier[] = "Adobe";
+    constexpr size_t kIdentifierLength = sizeof kIdentifier - 1;
+    if (length < 2 + kIdentifierLength) return false;
+    for (size_t i = 0; i < kIdentifierLength; ++i)
+        if (in.Byte(segment + 4 + i) != static_cast<uint8_t>(kIdentifier[i])) return false;
+    return true;
+}
+
 bool IsFrameHeader(uint8_t marker) {
     // Huffman-coded frames: baseline, extended, progressive, lossless and
     // their differential forms.
@@ -67,6 +77,8 @@ JpegProbeResult ProbeJpegBytes(std::vector<char> bytes) {
                 result.Value = units;
                 return result;
             }
+        } else if (lead == 0xFF && marker == 0xEE) {
+            result.Info.AdobeMarker |= IsAdobeSegment(in, p, length);
         } else if (lead == 0xFF && IsFrameHeader(marker)) {
             result.Info.Height = static_cast<int32_t>(in.WordBE(p + 5));
             result.Info.Width = static_cast<int32_t>(in.WordBE(p + 7));

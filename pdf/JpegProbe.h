@@ -13,6 +13,8 @@ struct JpegInfo {
     int32_t Height = 0;
     std::string ColorSpace;
     int32_t BitsPerComponent = 8;
+    // An Adobe APP14 marker: its writers store CMYK inverted, 0 for full ink.
+    bool AdobeMarker = false;
     std::vector<char> Data;
 };
 

@@ -55,6 +55,7 @@ bool PDFClass::State::ParseJpeg(const std::string& pFileName, ImageRecord& recor
     record.Height = probe.Info.Height;
     record.ColorSpace = probe.Info.ColorSpace;
     record.BitsPerComponent = probe.Info.BitsPerComponent;
+    record.InvertedCmyk = probe.Info.AdobeMarker && record.ColorSpace == "DeviceCMYK";
     record.Data = std::move(probe.Info.Data);
     return true;
 }
@@ -83,17 +84,27 @@ void PDFClass::State::PDFImage(const std::string& pFileName, double x, double y,
     }
     if (w == 0) w = h * record.Width / record.Height;
     if (h == 0) h = w * record.Height / record.Width;
-    if (Images.size() >= static_cast<size_t>(std::numeric_limits<int16_t>::max()))
-        throw PDFError(PDFErrors::Overflow, "Too many images for one document");
-    Images.push_back(std::move(record));
+    const int imageNumber = ImageNumber(std::move(record));
     Content("q");
     Content(Num(k * w) + " 0 0 " + Num(k * h) + " " + Num(k * x) + " " + Num(CurrentPageHeight() - k * (y + h)) +
-            " cm /ImgJPEG" + std::to_string(Images.size()) + " Do Q");
+            " cm /ImgJPEG" + std::to_string(imageNumber) + " Do Q");
     LastImageWidth = w;
     LastImageHeight = h;
     AddUrlLink(URLLink, "IMAGE", x, y);
     CurrentX = (x + w) * k;
     CurrentY = (y + h) * k;
+}
+
+int PDFClass::State::ImageNumber(ImageRecord record) {
+    const auto known = ImageNumbers.find(std::string_view(record.Data.data(), record.Data.size()));
+    if (known != ImageNumbers.end()) return known->second;
+    if (Images.size() >= static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw PDFError(PDFErrors::Overflow, "Too many images for one document");
+    Images.push_back(std::move(record));
+    const std::vector<char>& data = Images.back().Data;
+    const int number = static_cast<int>(Images.size());
+    ImageNumbers.emplace(std::string_view(data.data(), data.size()), number);
+    return number;
 }
 
 void PDFClass::State::PutImageObject(int i) {
@@ -108,6 +119,7 @@ void PDFClass::State::PutImageObject(int i) {
     AppendLine(head, "/Height " + std::to_string(image.Height));
     AppendLine(head, "/ColorSpace /" + image.ColorSpace);
     AppendLine(head, "/BitsPerComponent " + std::to_string(image.BitsPerComponent));
+    if (image.InvertedCmyk) AppendLine(head, "/Decode [1 0 1 0 1 0 1 0]");
     AppendLine(head, "/Length " + std::to_string(image.Data.size()));
     AppendLine(head, "/Name /ImgJPEG" + std::to_string(i) + ">>");
     AppendLine(head, "stream");

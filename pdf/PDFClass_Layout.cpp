@@ -12,6 +12,7 @@
 using pdfwriter::EscapeLiteral;
 using pdfwriter::FormatNumber;
 using pdfwriter::GeneralNumber;
+using pdfwriter::TextStringLiteral;
 using pdfwriter::ToAnsi;
 
 std::string PDFClass::State::Ref(int object) { return std::to_string(object) + " 0 R"; }
@@ -53,6 +54,7 @@ void PDFClass::State::PDFBeginDoc() {
     CurrentPage = 1;
     Begun = true;
     Images.clear();
+    ImageNumbers.clear();
     PagesWritten = 0;
     ClearDocumentTables();
     ObjectBuffer.clear();
@@ -76,13 +78,13 @@ void PDFClass::State::PutInfo() {
     ObjectBuffer.clear();
     AppendLine(ObjectBuffer, ObjLine(n));
     AppendLine(ObjectBuffer, "<<");
-    AppendLine(ObjectBuffer, "/Producer (" + Literal(Producer) + ")");
-    AppendLine(ObjectBuffer, "/Author (" + Literal(Author) + ")");
+    AppendLine(ObjectBuffer, "/Producer (" + TextStringLiteral(Producer) + ")");
+    AppendLine(ObjectBuffer, "/Author (" + TextStringLiteral(Author) + ")");
     AppendLine(ObjectBuffer, std::string("/CreationDate (D:") + date + ")");
-    AppendLine(ObjectBuffer, "/Creator (" + Literal(Creator) + ")");
-    AppendLine(ObjectBuffer, "/Keywords (" + Literal(Keywords) + ")");
-    AppendLine(ObjectBuffer, "/Subject (" + Literal(Subject) + ")");
-    AppendLine(ObjectBuffer, "/Title (" + Literal(Title) + ")");
+    AppendLine(ObjectBuffer, "/Creator (" + TextStringLiteral(Creator) + ")");
+    AppendLine(ObjectBuffer, "/Keywords (" + TextStringLiteral(Keywords) + ")");
+    AppendLine(ObjectBuffer, "/Subject (" + TextStringLiteral(Subject) + ")");
+    AppendLine(ObjectBuffer, "/Title (" + TextStringLiteral(Title) + ")");
     AppendLine(ObjectBuffer, "/ModDate ()");
     AppendLine(ObjectBuffer, ">>");
     AppendLine(ObjectBuffer, "endobj");

@@ -4,6 +4,7 @@
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFOutlineTree.h"
+#include "pdf/PDFTextEncoding.h"
 
 void PDFClass::State::PDFSetBookmark(const std::string& str_Text, int16_t iLevel, double y) {
     Bookmarks.Add(str_Text, iLevel, y == -1 ? CurrentY : y, CurrentPage);
@@ -21,7 +22,7 @@ void PDFClass::State::PutOutlines() {
         int n = NextObjectNumber();
         ObjectBuffer.clear();
         AppendLine(ObjectBuffer, ObjLine(n));
-        AppendLine(ObjectBuffer, "<</Title (" + Literal(item.Text) + ")");
+        AppendLine(ObjectBuffer, "<</Title (" + pdfwriter::TextStringLiteral(item.Text) + ")");
         AppendLine(ObjectBuffer, "/Parent " + Ref(base + item.Parent));
         if (item.HasPrev) AppendLine(ObjectBuffer, "/Prev " + Ref(base + item.Prev));
         if (item.HasNext) AppendLine(ObjectBuffer, "/Next " + Ref(base + item.Next));

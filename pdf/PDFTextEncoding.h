@@ -1,6 +1,8 @@
-// Texts of the document are held as UTF-8 and written one byte a character
-// in Windows-1252, the code page that /WinAnsiEncoding and the font metrics
-// index by.
+// Texts of the document are held as UTF-8. Page text is written one byte a
+// character in Windows-1252, the code page that /WinAnsiEncoding and the font
+// metrics index by; the text strings a reader shows outside the page (the
+// document information and bookmark titles) in PDFDocEncoding, or in UTF-16BE
+// when that cannot hold them.
 #pragma once
 
 #include <string>
@@ -12,8 +14,15 @@ namespace pdfwriter {
 std::string ToAnsi(const std::string& utf8);
 
 // A text made safe for a PDF literal string: a backslash before every
-// backslash and parenthesis.
+// backslash and parenthesis, and a carriage return as "\r" (a reader would
+// read a bare one as a line feed).
 std::string EscapeLiteral(const std::string& ansi);
+
+// The body of a literal string that holds `utf8` as a PDF text string:
+// PDFDocEncoding when it has a code for every character, else UTF-16BE after
+// the byte-order mark FE FF. Malformed UTF-8 becomes "?". Escaped as
+// `EscapeLiteral` escapes, so that no byte of the text ends the string.
+std::string TextStringLiteral(const std::string& utf8);
 
 // Occurrences of `part` in `text`, overlapping ones included.
 int CountOccurrences(const std::string& text, const std::string& part);

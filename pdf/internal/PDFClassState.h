@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class PDFClass::State {
@@ -101,6 +103,7 @@ public:
         int32_t Width = 0, Height = 0;
         std::string ColorSpace;
         int32_t BitsPerComponent = 8;
+        bool InvertedCmyk = false;
         std::vector<char> Data;
     };
     struct Rgb {
@@ -165,6 +168,8 @@ public:
     // Images and links.
     bool HasExtension(const std::string& pFileName);
     bool ParseJpeg(const std::string& pFileName, ImageRecord& record);
+    // The number of the image object holding `record`'s content, added when it is new.
+    int ImageNumber(ImageRecord record);
     void ShowImageMessage(const std::string& text, const std::string& prefix);
     void AddUrlLink(const std::string& URLLink, const std::string& kind, double x, double y);
     void AddPageLink(double x, double y, int16_t w, int16_t h, const std::string& url);
@@ -228,6 +233,9 @@ public:
     pdfwriter::PDFOutputFile OutStream;
     pdfwriter::PDFObjectTable Objects;
     std::vector<ImageRecord> Images;
+    // The number of each image by its file content, so that a repeated image is stored once.
+    // The keys view the records' data, which stays in place when the table grows.
+    std::unordered_map<std::string_view, int> ImageNumbers;
     std::vector<std::vector<LinkEntry>> Links; // per page, grown as links arrive
     std::vector<int> PageLinkCounts;           // per page; a page with none has no annotations
     pdfwriter::PDFOutlineTree Bookmarks;

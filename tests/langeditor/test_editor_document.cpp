@@ -126,6 +126,45 @@ TEST(EditorDocument, SaveRefusesWhatCannotBeWrittenFaithfully) {
     }
 }
 
+TEST(EditorDocument, EachScriptIsSavedInTheCodePageItsCharsetNames) {
+    const std::string russian = "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C"; // Открыть
+    const std::string polish = "Otw\xC3\xB3rz za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";          // Otwórz zażółć
+    const std::string turkish = "A\xC3\xA7 \xC4\x9F\xC4\xB1";                               // Aç ğı
+    struct Case {
+        const char* what;
+        int32_t chosen;
+        std::string native;
+        int32_t saved;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Cyrillic", 204, russian, 204, "\xCE\xF2\xEA\xF0\xFB\xF2\xFC"},
+        // The Latin alphabets are one writing system in the font dialog: the first Latin code page that fits.
+        {"Polish under the Western set", 0, polish, 238, "Otw\xF3rz za\xBF\xF3\xB3\xE6"},
+        {"Turkish under the Central European set", 238, turkish, 162, "A\xE7 \xF0\xFD"},
+        {"Western text keeps the chosen Latin set", 186, "Ab", 186, "Ab"},
+    };
+    for (const Case& c : cases) {
+        LanguageFolder folder;
+        EditorDocument document(folder.folder());
+        document.LoadReference();
+        document.SetNative(1, c.native);
+        document.SetFont("DejaVu Sans", c.chosen);
+        ASSERT_EQ(document.Save("Native", {}), "") << c.what;
+        const std::string saved = fixtures::ReadText(folder / "Native.lng");
+        EXPECT_NE(saved.find("\r\n001  " + c.bytes + "\r\n"), std::string::npos) << c.what;
+        EXPECT_TRUE(saved.ends_with("199  " + std::to_string(c.saved) + "\r\n200  DejaVu Sans\r\n")) << c.what;
+
+        EditorDocument reopened(folder.folder());
+        reopened.LoadReference();
+        reopened.LoadTranslation("Native");
+        EXPECT_EQ(reopened.Rows()[1].native, c.native) << c.what;
+        EXPECT_EQ(reopened.Charset(), c.saved) << c.what;
+        ASSERT_EQ(reopened.Save("Native", {}), "") << c.what;
+        EXPECT_EQ(fixtures::ReadText(folder / "Native.lng"), saved) << c.what;
+    }
+}
+
 TEST(EditorDocument, FailedWriteKeepsTheOldFile) {
     LanguageFolder folder;
     EditorDocument document((folder / "gone").string());

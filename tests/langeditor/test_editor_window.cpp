@@ -9,10 +9,15 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/WidgetApplication.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -221,6 +226,64 @@ TEST_F(EditorWindowTest, NativeFontSetsTheFontLinesConfirmedOrCancelled) {
     QTest::mouseClick(Child<QWidget>(*window, "korbutton2"), Qt::LeftButton);
     ASSERT_TRUE(window->Save());
     EXPECT_TRUE(fixtures::ReadText(folder / "Dansk.lng").ends_with("199  204\r\n200  DejaVu Sans\r\n"));
+}
+
+TEST_F(EditorWindowTest, AnEditInPlaceShowsInTheNativeBox) {
+    auto window = Open(QStringLiteral("Dansk"));
+    ClickCell(*window, 1, 1);
+    auto* nativeBox = Child<QLineEdit>(*window, "Text1");
+    nativeBox->setText(QStringLiteral("old"));
+    DoubleClickCell(*window, CellCentre(*window, 1, 2));
+    QLineEdit* box = window->CellEditing().Box();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("new"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Native(*window, 1), QStringLiteral("new"));
+    EXPECT_EQ(nativeBox->text(), QStringLiteral("new"));
+    EXPECT_EQ(window->Document().Rows()[1].native, "new");
+}
+
+// The desktop's font dialog: its writing system names the character set, and the face is saved without its foundry.
+TEST_F(EditorWindowTest, TheFontDialogsWritingSystemSetsTheCharacterSet) {
+    EditorWindow window(folder.folder());
+    window.SetLanguageName(QStringLiteral("Russian"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::optional<int> openedOn;
+    const auto answerDialog = [&](const QString& family, std::optional<QFontDatabase::WritingSystem> system) {
+        QTimer::singleShot(0, [&openedOn, family, system] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            const QList<QComboBox*> lists = dialog->findChildren<QComboBox*>();
+            ASSERT_EQ(lists.size(), 1);
+            openedOn = lists.front()->currentIndex();
+            if (!system) {
+                dialog->reject();
+                return;
+            }
+            lists.front()->setCurrentIndex(int(*system));
+            dialog->setCurrentFont(QFont(family));
+            dialog->accept();
+        });
+        QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("korbutton2")), Qt::LeftButton);
+    };
+    // A family several foundries make is listed with its foundry's tag.
+    QString tagged = QStringLiteral("DejaVu Sans");
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Cyrillic)) {
+        if (family.endsWith(QChar(']'))) {
+            tagged = family;
+            break;
+        }
+    }
+    answerDialog(tagged, QFontDatabase::Cyrillic);
+    EXPECT_EQ(openedOn, int(QFontDatabase::Latin));
+    EXPECT_EQ(window.Document().Charset(), 204);
+    EXPECT_EQ(window.Document().FaceName(), FaceNameWithoutFoundry(tagged.toStdString()));
+    EXPECT_EQ(window.Document().FaceName().find(" ["), std::string::npos) << window.Document().FaceName();
+
+    answerDialog({}, std::nullopt); // opened again, the dialog starts on the chosen writing system
+    EXPECT_EQ(openedOn, int(QFontDatabase::Cyrillic));
+    EXPECT_EQ(window.Document().Charset(), 204);
 }
 
 TEST_F(EditorWindowTest, AFailedSaveAtExitKeepsTheWindowAndTheEdits) {

@@ -1,5 +1,6 @@
 // The font choice: what the dialog is given and how its answer comes back.
 #include "langeditor/FontDialog.h"
+#include "langeditor/WritingSystems.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,44 @@ TEST(FontDialog, FaceNamesHoldAtMost31Characters) {
         });
         EXPECT_EQ(font.name, c.expected);
     }
+}
+
+TEST(FontDialog, TheFaceNameLeavesTheFoundryTagOut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"C059 [UKWN]", "C059"}, {"Nimbus Sans [urw]", "Nimbus Sans"},   {"DejaVu Sans", "DejaVu Sans"},
+        {"[odd]", "[odd]"},      {"Name [tag] more", "Name [tag] more"},
+    };
+    for (const auto& [family, face] : cases) {
+        EXPECT_EQ(FaceNameWithoutFoundry(family), face) << family;
+    }
+}
+
+TEST(WritingSystems, EachWritingSystemNamesTheCharsetOfItsCodePage) {
+    const std::tuple<QFontDatabase::WritingSystem, int32_t, int32_t> cases[] = {
+        {QFontDatabase::Cyrillic, 0, 204},
+        {QFontDatabase::Greek, 204, 161},
+        {QFontDatabase::Hebrew, 0, 177},
+        {QFontDatabase::Arabic, 0, 178},
+        {QFontDatabase::Thai, 0, 222},
+        {QFontDatabase::Vietnamese, 0, 163},
+        {QFontDatabase::Japanese, 0, 128},
+        {QFontDatabase::Korean, 0, 129},
+        {QFontDatabase::SimplifiedChinese, 0, 134},
+        {QFontDatabase::TraditionalChinese, 0, 136},
+        {QFontDatabase::Latin, 204, 0},
+        {QFontDatabase::Latin, 238, 238}, // one of the Latin sets stays
+        {QFontDatabase::Latin, 1, 1},
+        {QFontDatabase::Any, 161, 161},        // no choice made
+        {QFontDatabase::Devanagari, 204, 204}, // no Windows code page
+    };
+    for (const auto& [system, current, charset] : cases) {
+        EXPECT_EQ(CharsetOfWritingSystem(system, current), charset) << int(system);
+        if (system != QFontDatabase::Any && system != QFontDatabase::Devanagari) {
+            EXPECT_EQ(WritingSystemOfCharset(charset), system) << charset;
+        }
+    }
+    EXPECT_EQ(WritingSystemOfCharset(186), QFontDatabase::Latin);
+    EXPECT_EQ(WritingSystemOfCharset(2), QFontDatabase::Any);
 }
 
 } // namespace

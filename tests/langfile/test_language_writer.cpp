@@ -47,14 +47,14 @@ TEST(LanguageWriter, RoundTripsThroughBothReaders) {
                              {KeyLabel(3), "Capture"},
                              {KeyLabel(23), "Please\rwait \xC3\xA9"},
                              {KeyLabel(171), ""}};
-    const std::string bytes = ComposeLanguageFile(rows, 161, "Courier New");
+    const std::string bytes = ComposeLanguageFile(rows, 238, "Courier New");
     for (KeyRule rule : {KeyRule::WholeNumber, KeyRule::RoundFraction}) {
         TextTable table;
         EXPECT_EQ(LoadLanguageText(bytes, table, rule), 0);
         for (const Row& row : rows) {
             EXPECT_EQ(table[std::stoi(row.label)], row.text);
         }
-        EXPECT_EQ(table[199], "161");
+        EXPECT_EQ(table[199], "238");
         EXPECT_EQ(table[200], "Courier New");
     }
 }

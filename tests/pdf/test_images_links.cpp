@@ -47,7 +47,9 @@ TEST_F(ImagesTest, SizeFromThePictureAndItsProportions) {
     EXPECT_EQ(pdf.PDFImageWidth(small.string()), 400);
     EXPECT_EQ(pdf.PDFImageHeight(small.string()), 200);
     std::string file = Finish();
-    EXPECT_NE(PageContent(file).find("q\r\n120.00 0 0 80.00 20.00 741.89 cm /ImgJPEG4 Do Q\r\n"), std::string::npos);
+    // The small picture placed three times is the second image object each time.
+    EXPECT_NE(PageContent(file).find("q\r\n120.00 0 0 80.00 20.00 741.89 cm /ImgJPEG2 Do Q\r\n"), std::string::npos);
+    EXPECT_EQ(CountOccurrences(file, "/Subtype /Image"), 2);
     EXPECT_TRUE(services.Messages.empty());
 }
 
@@ -117,24 +119,36 @@ TEST_F(ImagesTest, NewRefusalsForUnusableFrames) {
 }
 
 TEST_F(ImagesTest, ImageObjectsHoldTheFileUnchanged) {
+    // ImageMagick writes CMYK with an Adobe marker and its values inverted, as
+    // other Adobe-marker writers do; the same ink without the marker is plain CMYK.
     fs::path cmyk = MakeJpeg(dir / "cmyk.jpg", 50, 40, "-colorspace CMYK");
-    fs::path progressive = MakeJpeg(dir / "prog.jpg", 30, 20, "-interlace JPEG");
-    double w = 0, h = 0;
-    pdf.PDFImage(cmyk.string(), 0, 0, w, h, "");
-    w = h = 0;
-    pdf.PDFImage(cmyk.string(), 0, 0, w, h, "");
-    w = h = 0;
-    pdf.PDFImage(progressive.string(), 0, 0, w, h, "");
-    std::string file = Finish();
     std::string bytes = fixtures::ReadText(cmyk);
-    std::string head = "<</Type /XObject\r\n/Subtype /Image\r\n/Filter [/DCTDecode ]\r\n/Width 50\r\n/Height 40\r\n"
-                       "/ColorSpace /DeviceCMYK\r\n/BitsPerComponent 8\r\n/Length " +
-                       std::to_string(bytes.size()) + "\r\n/Name /ImgJPEG1>>\r\nstream\r\n" + bytes +
-                       "\r\nendstream\r\nendobj\r\n";
-    EXPECT_NE(file.find(head), std::string::npos);
-    EXPECT_NE(file.find("/Name /ImgJPEG2>>\r\nstream\r\n" + bytes), std::string::npos);
-    EXPECT_NE(file.find("/Name /ImgJPEG3>>\r\nstream\r\n" + fixtures::ReadText(progressive)), std::string::npos);
-    EXPECT_EQ(file.find("/Decode"), std::string::npos);
+    const size_t adobe = bytes.find("\xFF\xEE");
+    ASSERT_NE(adobe, std::string::npos);
+    ASSERT_EQ(bytes.substr(adobe + 4, 5), "Adobe");
+    std::string plainBytes = bytes;
+    plainBytes.erase(adobe, 2 + size_t(uint8_t(bytes[adobe + 2])) * 256 + uint8_t(bytes[adobe + 3]));
+    fixtures::WriteText(dir / "plain.jpg", plainBytes);
+    fs::path progressive = MakeJpeg(dir / "prog.jpg", 30, 20, "-interlace JPEG");
+    for (const fs::path& image : {cmyk, cmyk, progressive, dir / "plain.jpg", progressive}) {
+        double w = 0, h = 0;
+        pdf.PDFImage(image.string(), 0, 0, w, h, "");
+    }
+    std::string file = Finish();
+    const auto object = [](const std::string& data, const std::string& decode, int number) {
+        return "<</Type /XObject\r\n/Subtype /Image\r\n/Filter [/DCTDecode ]\r\n/Width 50\r\n/Height 40\r\n"
+               "/ColorSpace /DeviceCMYK\r\n/BitsPerComponent 8\r\n" +
+               decode + "/Length " + std::to_string(data.size()) + "\r\n/Name /ImgJPEG" + std::to_string(number) +
+               ">>\r\nstream\r\n" + data + "\r\nendstream\r\nendobj\r\n";
+    };
+    EXPECT_NE(file.find(object(bytes, "/Decode [1 0 1 0 1 0 1 0]\r\n", 1)), std::string::npos);
+    EXPECT_NE(file.find("/Name /ImgJPEG2>>\r\nstream\r\n" + fixtures::ReadText(progressive)), std::string::npos);
+    EXPECT_NE(file.find(object(plainBytes, "", 3)), std::string::npos);
+    // One object per distinct content, each placement naming it.
+    EXPECT_EQ(CountOccurrences(file, "/Subtype /Image"), 3);
+    EXPECT_EQ(CountOccurrences(PageContent(file), "/ImgJPEG1 Do"), 2);
+    EXPECT_EQ(CountOccurrences(PageContent(file), "/ImgJPEG2 Do"), 2);
+    EXPECT_EQ(CountOccurrences(file, "/Decode"), 1);
 }
 
 TEST_F(ImagesTest, ImageLinkWritesAnEmptyBlueTextAndAnAnnotation) {

@@ -154,3 +154,45 @@ TEST_F(RealToolsTest, TextAndLinksAreWhereTheyWereWritten) {
     EXPECT_NE(json.out.find("http://example.com/1"), std::string::npos);
     EXPECT_NE(json.out.find("http://example.com/r"), std::string::npos);
 }
+
+// A CMYK JPEG with an Adobe marker, stored inverted as its writers do, shows
+// its colours. Poppler turns CMYK into RGB by its own uncalibrated table and
+// ImageMagick by the plain formula; the two differ by up to a dozen levels
+// in the darker colours, while a negative would be off by most of the range.
+TEST(AdobeCmykJpeg, RendersInTheColoursImageMagickDecodes) {
+    fixtures::TempDir dir;
+    const fs::path stamp = dir / "stamp.jpg";
+    fixtures::CommandResult made = fixtures::RunTool(
+        "convert -size 160x40 xc:white -fill '#E0C0A0' -draw 'rectangle 40,0 79,39' -fill '#C04020' "
+        "-draw 'rectangle 80,0 119,39' -fill '#203060' -draw 'rectangle 120,0 159,39' -colorspace CMYK -quality 95 '" +
+        stamp.string() + "'");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_NE(fixtures::ReadText(stamp).find("Adobe"), std::string::npos);
+
+    RecordingServices services;
+    PDFClass pdf(services.Make());
+    const fs::path out = dir / "stamp.pdf";
+    PrepareWriter(pdf, out);
+    pdf.PDFFormatPage(std::vector<double>{160, 40});
+    pdf.PDFBeginDoc();
+    double w = 160, h = 40;
+    pdf.PDFImage(stamp.string(), 0, 0, w, h, "");
+    pdf.PDFEndPage();
+    pdf.PDFEndDoc();
+    fixtures::CommandResult render =
+        fixtures::RunTool("pdftoppm -r 72 -singlefile -png '" + out.string() + "' '" + (dir / "page").string() + "'");
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+
+    const fixtures::Decoded shown = fixtures::DecodeWithImageMagick((dir / "page.png").string());
+    const fixtures::Decoded expected = fixtures::DecodeWithImageMagick(stamp.string());
+    ASSERT_EQ(shown.width, 160);
+    ASSERT_EQ(shown.height, 40);
+    ASSERT_EQ(expected.width, 160);
+    constexpr int kTolerance = 16;
+    for (int x : {20, 60, 100, 140}) {
+        const size_t at = (size_t(20) * 160 + size_t(x)) * 4;
+        for (size_t channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(shown.rgba[at + channel], expected.rgba[at + channel], kTolerance)
+                << "patch at " << x << ", channel " << channel;
+    }
+}

@@ -50,6 +50,16 @@ TEST_F(TextTest, TextOutLines) {
                          "ET\r\nQ\r\n%FIN_TEXT/%\r\n");
 }
 
+// Page text is drawn with the standard fonts in WinAnsiEncoding: Western
+// letters keep their code there, every other letter is a question mark.
+TEST_F(TextTest, PageTextHoldsWesternLettersAndQuestionMarksForOthers) {
+    pdf.PDFSetFont(0, 15, 0);
+    pdf.PDFTextOut("\xD0\xA1\xD1\x82\xD1\x80 1 \xC3\xA9\xE2\x82\xAC \xE6\x96\x87", 20, 20);
+    EXPECT_NE(Content().find("(??? 1 \xE9\x80 ?) Tj"), std::string::npos);
+    const std::string file = fixtures::ReadText(dir / "text.pdf");
+    EXPECT_NE(file.find("/Encoding /WinAnsiEncoding"), std::string::npos);
+}
+
 TEST_F(TextTest, WidthsComeFromTheMetricFile) {
     EXPECT_DOUBLE_EQ(pdf.PDFGetStringWidth("AA", "Helvetica", 10), 13.34);
     pdf.PDFSetFont(0, 15, 0);

@@ -93,6 +93,46 @@ TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
     EXPECT_EQ(pdftest::CountOccurrences(outlines, "\"title\": \"Page 2\""), 2) << outlines;
 }
 
+TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
+    for (int n = 3; n < 6; ++n) {
+        const std::string name = "more" + std::to_string(n) + ".jpg";
+        pdftest::MakeJpeg(fs::path(window.workFolder) / name, 100 + n, 80);
+        window.entries.push_back(name);
+        window.pictures[name] = {100 + n, 80};
+    }
+    const std::string out = dir.file("six.pdf");
+    const std::string title = "\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xB0\xD0\xBB\xD1\x8C\xD0\xB1\xD0\xBE\xD0\xBC"; // Мой альбом
+    const std::string bookmark = "\xCE\xA6\xCF\x89\xCF\x84\xCE\xBF";                                       // Φωτο
+    window.outputfn = out;
+    window.imagesAPage = "0";
+    window.title = title;
+    window.bookmarkStyle = "3";
+    window.bookmarkText = bookmark;
+    window.stampOn = 1;
+    window.stampPosition = "0";
+    window.stampPath = (fs::path(window.workFolder) / "three.jpg").string();
+    window.stampWidthTwips = 50 * 15;
+    window.stampHeightTwips = 50 * 15;
+
+    builds.lblADVANCE_Click();
+
+    ASSERT_TRUE(fs::exists(out));
+    Tool("qpdf --check " + Quote(out));
+    const std::string info = Tool("pdfinfo -enc UTF-8 " + Quote(out));
+    EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << info;
+    // The stamp is the third page's picture too: six image objects, and seven placements of the stamp's.
+    const std::string objects = Tool("qpdf --json --json-key=qpdf " + Quote(out));
+    EXPECT_EQ(pdftest::CountOccurrences(objects, "\"/Subtype\": \"/Image\""), 6) << objects.substr(0, 2000);
+    const std::string images = Tool("pdfimages -list " + Quote(out));
+    EXPECT_EQ(pdftest::CountOccurrences(images, "  200   200  "), 7) << images;
+    const std::string outlines = Tool("qpdf --json --json-key=outlines " + Quote(out));
+    for (int page = 1; page <= 6; ++page) {
+        const std::string entry = "\"title\": \"" + bookmark + " " + std::to_string(page) + "\"";
+        EXPECT_EQ(pdftest::CountOccurrences(outlines, entry), 2) << outlines;
+    }
+}
+
 TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
     window.imagesAPage = "1";
     window.title = "Groups";
