@@ -1,5 +1,5 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (the builds, capture, crop, colour effects and the
+// windows not built yet (the builds, capture, colour effects and the
 // project window) say so. While an adder runs, no command starts.
 #include "app/frmTEST.h"
 
@@ -13,6 +13,7 @@
 #include "app/Form15.h"
 #include "app/UiText.h"
 #include "app/frmabout.h"
+#include "editing/frmCropImage.h"
 
 namespace quillex {
 
@@ -56,6 +57,13 @@ void frmTEST::editSelectedCopy() {
     showSelectedCopy();
 }
 
+void frmTEST::cropSelectedCopy() {
+    if (list_->selectedCopy().empty()) return;
+    frmCropImage window(*this, this);
+    window.exec();
+    showSelectedCopy();
+}
+
 void frmTEST::SaveImageList() {
     if (list_->entries().empty()) {
         platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
@@ -84,7 +92,7 @@ void frmTEST::a_Click(int index) {
     case 10: imageBorder(); break;
     case 18: loadStamp(); break;
     case 20: notAvailableYet(); break;
-    case 21:
+    case 21: cropSelectedCopy(); break;
     case 22: editSelectedCopy(); break;
     case 23: list_->Command4(); break;
     case 24: list_->Command3(); break;

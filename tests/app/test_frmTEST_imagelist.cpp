@@ -204,10 +204,20 @@ TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
     for (int command : {21, 22}) { // crop, colour effects
         // While the window is up, it writes its result into the work copy.
         const char* colour = command == 21 ? "black" : "gray50";
-        env.services.messageBoxes.whileShown = [&] {
+        const auto writeEdit = [&] {
             ASSERT_TRUE(fixtures::RunCommand("convert -size 40x30 xc:" + std::string(colour) +
                                              " jpg:" + fixtures::Quote(copy)));
         };
+        if (command == 21) {
+            // The crop window is modal: the edit is written and the window closed while it is up.
+            QTimer::singleShot(0, [&] {
+                writeEdit();
+                ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+                QApplication::activeModalWidget()->close();
+            });
+        } else {
+            env.services.messageBoxes.whileShown = writeEdit;
+        }
         window->a_Click(command);
         env.services.messageBoxes.whileShown = nullptr;
         const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
