@@ -59,7 +59,7 @@ void frmTEST::editSelectedCopy() {
 
 void frmTEST::cropSelectedCopy() {
     if (list_->selectedCopy().empty()) return;
-    frmCropImage window(*this, this);
+    frmCropImage window(*this, this, programFolder_);
     window.exec();
     showSelectedCopy();
 }

@@ -39,9 +39,9 @@ void Fill(QWidget* widget, uint32_t bgr) {
 }
 
 // A decoration picture of the program's Resource folder stretched over its place; none when missing.
-void Decoration(QWidget* window, const char* file, int left, int top, int width, int height) {
-    const QPixmap picture(
-        QString::fromStdString(platform::FindIgnoringCase(platform::ProgramFolder() + "/Resource/" + file)));
+void Decoration(QWidget* window, const std::string& folder, const char* file, int left, int top, int width,
+                int height) {
+    const QPixmap picture(QString::fromStdString(platform::FindIgnoringCase(folder + "/Resource/" + file)));
     if (picture.isNull()) return;
     auto* label = new QLabel(window);
     label->setPixmap(picture);
@@ -93,26 +93,25 @@ void GivePicture(controls::korbutton* button, bool plus) {
 
 } // namespace
 
-frmCropImage::frmCropImage(quillex::MainWindowServices& main, QWidget* parent)
+frmCropImage::frmCropImage(quillex::MainWindowServices& main, QWidget* parent, const std::string& programFolder)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main),
       viewport_(Pixels(9375) - 2 * kAreaBorder, Pixels(5895) - 2 * kAreaBorder, Pixels(9375), Pixels(5895)),
       selection_(viewport_, *this) {
     setModal(true);
     setWindowTitle("Crop Image");
-    BuildControls();
+    BuildControls(programFolder.empty() ? platform::ProgramFolder() : programFolder);
     Translate();
     LoadStep();
 }
 
-void frmCropImage::BuildControls() {
+void frmCropImage::BuildControls(const std::string& programFolder) {
     setFixedSize(Pixels(16140), Pixels(9255));
     Fill(this, 0x00C0FFFF);
 
-    Decoration(this, "list_header_bar.png", -225, -15, 16545, 480);
-    Decoration(this, "bottom_bar.png", -60, 8775, 16545, 480);
-    Decoration(this, "bottom_bar.png", 10485, 6225, 5475, 480);
-    Decoration(this, "preview_background.png", 10485, 1995, 5475, 4395);
+    Decoration(this, programFolder, "list_header_bar.png", -225, -15, 16545, 480);
+    Decoration(this, programFolder, "bottom_bar.png", -60, 8775, 16545, 480);
+    Decoration(this, programFolder, "bottom_bar.png", 10485, 6225, 5475, 480);
 
     auto* Label5 = new QLabel(this);
     Fill(Label5, 0x00EAEAEA);

@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <string>
+
 class QLabel;
 class QScrollBar;
 class CropView;
@@ -37,8 +39,10 @@ public:
     static constexpr int32_t kFitInterval = 10;
     static constexpr uint32_t kPreviewBackColour = 0x534F4F;
 
-    // Loads the main window's selected work copy (`cr`).
-    explicit frmCropImage(quillex::MainWindowServices& main, QWidget* parent = nullptr);
+    // Loads the main window's selected work copy (`cr`). The decoration
+    // pictures come from `programFolder`/Resource (the program's own folder when empty).
+    explicit frmCropImage(quillex::MainWindowServices& main, QWidget* parent = nullptr,
+                          const std::string& programFolder = {});
 
     const CropViewport& viewport() const { return viewport_; }
     const CropSelection& selection() const { return selection_; }
@@ -49,7 +53,7 @@ public:
     bool blinking() const { return Timer2_.isActive(); }
 
 private:
-    void BuildControls();
+    void BuildControls(const std::string& programFolder);
     void Translate();
     void LoadStep();
     // Shows the viewport's state: the view's place and size, the scroll bars.

@@ -20,6 +20,8 @@
 #include "app/frmTEST.h"
 #include "app/frmabout.h"
 #include "app/multilang.h"
+#include "editing/CropView.h"
+#include "editing/frmCropImage.h"
 #include "platform/services/services.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +100,18 @@ void clickFirstRow(QTreeWidget& view) {
     QApplication::sendEvent(view.viewport(), &release);
 }
 
+// A drag with the left button from `from` to `to`, as the window system delivers it.
+void dragOn(QWidget& widget, QPoint from, QPoint to) {
+    auto send = [&widget](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, held, {});
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, {});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +160,13 @@ int main(int argc, char** argv) {
     window.loadfolder(pictures);
     if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
     ok &= save(window, output, "13-image-list-filled");
+
+    // The crop window on the selected picture, fitted, with a selection.
+    frmCropImage crop(window, nullptr, programFolder);
+    crop.show();
+    while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
+    ok &= save(crop, output, "14-crop-window");
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");
