@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -19,25 +18,15 @@ namespace {
 
 bool IsJpegData(const std::vector<uint8_t>& bytes) { return bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
 
-void TurnRowsUpsideDown(PixelImage& image) {
-    const size_t rowBytes = size_t(image.width) * 4;
-    std::vector<uint8_t> row(rowBytes);
-    for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
-        std::memcpy(row.data(), image.At(0, top), rowBytes);
-        std::memcpy(image.At(0, top), image.At(0, bottom), rowBytes);
-        std::memcpy(image.At(0, bottom), row.data(), rowBytes);
-    }
-}
-
 // JPEG data straight into the picture's own memory, upright as the camera was held.
 bool DecodeJpegPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
-    const bool decoded = platform::DecodeJpegInto(bytes, [&image](int width, int height) -> uint8_t* {
-        image.Reset(width, height);
-        return image.bytes.data();
-    });
-    if (!decoded) return false;
-    TurnRowsUpsideDown(image);
-    return true;
+    return platform::DecodeJpegInto(
+        bytes,
+        [&image](int width, int height) -> uint8_t* {
+            image.Reset(width, height);
+            return image.bytes.data();
+        },
+        platform::JpegRowOrder::TopDown);
 }
 
 // Any other picture the platform's readers know, over white where it is transparent.
@@ -63,9 +52,12 @@ bool DecodeOtherPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
 
 bool CropPicture::Load(const std::string& path) {
     image_ = PixelImage();
-    std::ifstream file(path, std::ios::binary);
+    // One read of the whole file: a photo's bytes read one by one would cost more than decoding them.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
     const bool loaded = IsJpegData(bytes) ? DecodeJpegPicture(bytes, image_) : DecodeOtherPicture(bytes, image_);
     if (!loaded || image_.empty()) image_ = PixelImage();
     return !image_.empty();

@@ -50,6 +50,8 @@ public:
     const OutlineOverlay& overlay() const { return overlay_; }
     CropView* view() const { return pic_; }
     bool fitting() const { return Timer3_.isActive(); }
+    // The hidden holder of the zoom: a value outside 20 to 500 is refused.
+    bool SetZoom(int32_t zoom) { return viewport_.SetZoom(zoom); }
     bool blinking() const { return Timer2_.isActive(); }
 
 private:
