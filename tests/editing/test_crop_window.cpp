@@ -111,6 +111,17 @@ TEST_F(CropWindowTest, ClearAndResetDisableTheirButtons) {
     EXPECT_EQ(Enabled(window), "00011");
 }
 
+TEST_F(CropWindowTest, CaptionsComeFromTheMainWindowsTexts) {
+    main.texts = {{155, "Rogner"}, {28, "Enregistrer"}, {200, "DejaVu Serif"}};
+    frmCropImage window(main);
+    EXPECT_EQ(window.windowTitle(), "Rogner");
+    EXPECT_EQ(Button(window, "cmdCrop")->Caption(), "Rogner");
+    EXPECT_EQ(Button(window, "Command5")->Caption(), "Enregistrer");
+    EXPECT_EQ(Button(window, "Command5")->Font().family(), "DejaVu Serif");
+    EXPECT_EQ(Button(window, "cmdReset")->Caption(), ""); // an entry no language file filled
+    EXPECT_EQ(Button(window, "Command1")->Caption(), ""); // the zoom buttons have pictures only
+}
+
 TEST_F(CropWindowTest, CropWithoutASelectionDoesNothing) {
     frmCropImage window(main);
     window.show();
