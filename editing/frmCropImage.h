@@ -55,8 +55,12 @@ public:
     bool blinking() const { return Timer2_.isActive(); }
 
 private:
+    // frmCropImage_Layout.cpp: the viewing area's size, the controls, their captions.
+    static CropViewport ViewingArea();
     void BuildControls(const std::string& programFolder);
     void Translate();
+    // The controls' and the timers' events.
+    void Wire();
     void LoadStep();
     // Shows the viewport's state: the view's place and size, the scroll bars.
     void ShowViewport();
@@ -91,6 +95,10 @@ private:
     QScrollBar* HScroll1_ = nullptr;
     QScrollBar* VScroll1_ = nullptr;
     controls::Slider* Slider1_ = nullptr;
+    controls::korbutton* Command1_ = nullptr;
+    controls::korbutton* Command2_ = nullptr;
+    controls::korbutton* Command5_ = nullptr;
+    controls::korbutton* korbutton1_ = nullptr;
     controls::korbutton* cmdCrop_ = nullptr;
     controls::korbutton* cmdClear_ = nullptr;
     controls::korbutton* cmdReset_ = nullptr;
