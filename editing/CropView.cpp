@@ -46,13 +46,18 @@ void CropView::UpdateOutline(const Outline& outline) {
 }
 
 void CropView::paintEvent(QPaintEvent* event) {
-    const QRect visible = event->rect().intersected(QRect(0, 0, viewport_.ViewWidth(), viewport_.ViewHeight()));
-    if (visible.isEmpty()) return;
-    RenderViewPart(picture_.Image(), viewport_.ViewWidth(), viewport_.ViewHeight(),
-                   {visible.x(), visible.y(), visible.width(), visible.height()}, part_);
-    overlay_.Apply(part_, visible.x(), visible.y());
-    const QImage pixels(part_.bytes.data(), part_.width, part_.height, part_.width * 4, QImage::Format_RGB32);
-    QPainter(this).drawImage(visible.topLeft(), pixels);
+    // Part by part: a blinking outline asks for its four thin sides, not the box they enclose.
+    QPainter painter(this);
+    const QRect view(0, 0, viewport_.ViewWidth(), viewport_.ViewHeight());
+    for (const QRect& asked : event->region()) {
+        const QRect visible = asked.intersected(view);
+        if (visible.isEmpty()) continue;
+        RenderViewPart(picture_.Image(), viewport_.ViewWidth(), viewport_.ViewHeight(),
+                       {visible.x(), visible.y(), visible.width(), visible.height()}, part_);
+        overlay_.Apply(part_, visible.x(), visible.y());
+        const QImage pixels(part_.bytes.data(), part_.width, part_.height, part_.width * 4, QImage::Format_RGB32);
+        painter.drawImage(visible.topLeft(), pixels);
+    }
 }
 
 void CropView::mousePressEvent(QMouseEvent* event) {
