@@ -98,8 +98,13 @@ bool CropViewport::InitialFit() {
 }
 
 bool CropViewport::FitTick() {
-    if (vScroll_.enabled) SetZoom(zoom_ - 1);
-    if (hScroll_.enabled) SetZoom(zoom_ - 1);
+    bool refused = false;
+    if (vScroll_.enabled) refused |= !SetZoom(zoom_ - 1);
+    if (hScroll_.enabled) refused |= !SetZoom(zoom_ - 1);
+    // At the smallest zoom the picture cannot fit: the fit ends there, with
+    // the scroll bars it needs. Ticking on would hide them for good and take
+    // back every zoom-in the user makes.
+    if (refused) return false;
     ShowScrollBars(false);
     return hScroll_.enabled || vScroll_.enabled;
 }

@@ -80,7 +80,8 @@ public:
     // when it fits already. True when the fit timer is to run.
     bool InitialFit();
     // One tick of the fit timer: the zoom lowered by one for each enabled
-    // scroll bar, both bars hidden. True while a bar is still enabled.
+    // scroll bar, both bars hidden. True while a bar is still enabled and
+    // the zoom could be lowered.
     bool FitTick();
     // One tick of the auto-scroll timer.
     void ScrollTick(const ScrollRequest& request);

@@ -70,17 +70,19 @@ TEST(CropViewport, WidePictureFitsItsWidthThenTheTimerFinishes) {
     EXPECT_EQ(area.ViewLeft(), 6);    // (625 - 612) / 2 = 6.5 to even
 }
 
-TEST(CropViewport, FitBelowTwentyStopsAtTwentyAndKeepsTicking) {
+TEST(CropViewport, FitBelowTwentyEndsAtTwentyWithItsScrollBars) {
     CropViewport area = Area();
     area.SetBase(20000, 500);
     ASSERT_TRUE(area.InitialFit());
     EXPECT_EQ(area.Zoom(), 20);
-    EXPECT_TRUE(area.FitTick()); // every lowering is rejected
+    // The lowering is refused: the fit ends instead of ticking on, which
+    // would hide the bars for good and undo every zoom-in.
+    EXPECT_FALSE(area.FitTick());
     EXPECT_EQ(area.Zoom(), 20);
-    EXPECT_FALSE(area.HScroll1().visible);
+    EXPECT_TRUE(area.HScroll1().visible);
+    EXPECT_TRUE(area.HScroll1().enabled);
     EXPECT_TRUE(area.ZoomIn());
     EXPECT_EQ(area.Zoom(), 25);
-    EXPECT_TRUE(area.HScroll1().visible); // zoom in shows the bars again
 }
 
 TEST(CropViewport, ZoomLimitsButtonsAndSlider) {

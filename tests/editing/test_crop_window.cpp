@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,22 @@ TEST_F(CropWindowTest, LargePictureOpensFittedAndTheTimerFinishesTheFit) {
     EXPECT_FALSE(window.fitting());
     EXPECT_LT(window.viewport().ViewWidth(), window.viewport().AreaInnerWidth());
     EXPECT_EQ(window.viewport().Zoom(), 24);
+}
+
+TEST_F(CropWindowTest, PictureThatCannotFitKeepsTheZoomTheUserChooses) {
+    QImage huge(4000, 1000, QImage::Format_RGB32);
+    huge.fill(Qt::darkBlue);
+    huge.save(QString::fromStdString(copy), "JPG");
+    frmCropImage window(main);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.viewport().Zoom(), 20); // 16 would fit, 20 is the least
+    for (int tick = 0; tick < 100 && window.fitting(); ++tick) QTest::qWait(10);
+    EXPECT_FALSE(window.fitting());
+    EXPECT_TRUE(window.findChild<QScrollBar*>("HScroll1")->isVisible());
+    Click(window, "Command2");
+    QTest::qWait(50);
+    EXPECT_EQ(window.viewport().Zoom(), 25);
 }
 
 } // namespace
