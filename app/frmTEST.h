@@ -174,6 +174,7 @@ private:
     void showPage(const QString& frame);
     void notAvailableYet();
     void editSelectedCopy();
+    void cropSelectedCopy();
     void build();
     PdfBuilds& builds();
     int checked(const QString& box) const;

@@ -1,6 +1,6 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (crop, colour effects and the project window) say
-// so. While an adder runs, no command starts.
+// windows not built yet (colour effects and the project window) say so.
+// While an adder runs, no command starts.
 #include "app/frmTEST.h"
 
 #include <QAbstractButton>
@@ -14,6 +14,7 @@
 #include "app/UiText.h"
 #include "app/frmabout.h"
 #include "capture/FormCaptura.h"
+#include "editing/frmCropImage.h"
 
 namespace quillex {
 
@@ -57,6 +58,13 @@ void frmTEST::editSelectedCopy() {
     showSelectedCopy();
 }
 
+void frmTEST::cropSelectedCopy() {
+    if (list_->selectedCopy().empty()) return;
+    frmCropImage window(*this, this, programFolder_);
+    window.exec();
+    showSelectedCopy();
+}
+
 void frmTEST::SaveImageList() {
     if (list_->entries().empty()) {
         platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
@@ -85,7 +93,7 @@ void frmTEST::a_Click(int index) {
     case 10: imageBorder(); break;
     case 18: loadStamp(); break;
     case 20: FormCaptura::Open(*this, this); break;
-    case 21:
+    case 21: cropSelectedCopy(); break;
     case 22: editSelectedCopy(); break;
     case 23: list_->Command4(); break;
     case 24: list_->Command3(); break;

@@ -16,11 +16,14 @@
 // (a temporary file when -o is not given). --capture X Y W H (run under
 // xvfb-run) shows the first file at the screen's origin and adds, before
 // the build, the screen's rectangle through the capture panel and overlay
-// with real mouse events.
+// with real mouse events. --crop X Y W H first crops the first listed
+// picture in the crop window (see CropFirstPicture).
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
 #include "bench/BenchSupport.h"
 #include "bench/ScreenCaptureUser.h"
+#include "editing/CropView.h"
+#include "editing/frmCropImage.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/services.h"
 #include "tests/support/FakeServices.h"
@@ -30,9 +33,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +61,8 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [--capture X Y W H] [-o OUT.pdf] FILE...\n";
+    "  [--capture X Y W H] [--crop X Y W H]\n"
+    "  [-o OUT.pdf] FILE...\n";
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
@@ -99,6 +108,7 @@ struct Flags {
     std::map<std::string, int> optionChoices; // option set -> index
     std::map<std::string, bool> boxes;        // box -> on
     std::optional<int> layout, zoom;
+    std::optional<std::array<int, 4>> crop; // picture pixels: left, top, width, height
     std::string out;
     std::vector<std::string> files;
     std::optional<QRect> capture;
@@ -154,6 +164,12 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             if (i + 2 >= argc) return fail("--custom needs a width and a height");
             flags.custom = {argv[i + 1], argv[i + 2]};
             i += 2;
+        } else if (arg == "--crop") {
+            std::array<int, 4> rect{};
+            for (int& value : rect)
+                if (++i >= argc || !ParseIndex(argv[i], 1 << 30, value))
+                    return fail("--crop takes X Y W H, whole picture pixels");
+            flags.crop = rect;
         } else if (arg == "--stamp") {
             flags.stamp = fs::absolute(argv[++i]).string();
         } else if (arg == "--layout" || arg == "--zoom") {
@@ -239,6 +255,52 @@ private:
     frmTEST& window_;
     fixtures::FakeFileDialogs& dialogs_;
 };
+
+// --crop: the user selects the first listed picture, opens the crop window,
+// sets the zoom to 100 % with the slider, drags the selection from (X, Y) to
+// (X + W, Y + H) with the left button, presses Crop, then Save. Mouse events
+// go to the widgets as the window system delivers them.
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, {});
+    QApplication::sendEvent(widget, &event);
+}
+
+void Press(QWidget* button) {
+    const QPoint centre = button->rect().center();
+    Mouse(button, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    Mouse(button, QEvent::MouseButtonRelease, centre, {});
+}
+
+void CropInWindow(const std::array<int, 4>& rect) {
+    auto* window = qobject_cast<frmCropImage*>(QApplication::activeModalWidget());
+    if (!window) return;
+    while (window->fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* slider = window->findChild<controls::Slider*>("Slider1");
+    slider->SetValue(100);
+    int32_t value = 100, max = slider->Max();
+    emit slider->Change(value, max);
+    const QPoint from(rect[0], rect[1]);
+    const QPoint to(rect[0] + rect[2], rect[1] + rect[3]);
+    Mouse(window->view(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(window->view(), QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(window->view(), QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(window->view(), QEvent::MouseButtonRelease, to, {});
+    Press(window->findChild<QWidget*>("cmdCrop"));
+    Press(window->findChild<QWidget*>("Command5"));
+    if (window->isVisible()) window->reject(); // a failed save leaves it open
+}
+
+// The first picture's work copy once cropped; nothing when there was none to crop.
+std::optional<std::string> CropFirstPicture(frmTEST& window, const std::array<int, 4>& rect) {
+    auto* list = window.controls().get<QTreeWidget>("lv");
+    if (list->topLevelItemCount() == 0) return std::nullopt;
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    Mouse(list->viewport(), QEvent::MouseButtonPress, row, Qt::LeftButton);
+    Mouse(list->viewport(), QEvent::MouseButtonRelease, row, {});
+    QTimer::singleShot(0, [rect] { CropInWindow(rect); });
+    window.a_Click(21);
+    return window.List1().selectedCopy();
+}
 
 // Sets every option the flags give; false after saying which one could not be set.
 bool SetOptions(User& user, const Flags& flags) {
@@ -360,6 +422,12 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     auto start = Clock::now();
     user.addFiles(flags.files);
     run.addSeconds = Seconds(start);
+    if (flags.crop) {
+        const std::optional<std::string> copy = CropFirstPicture(window, *flags.crop);
+        const QSize size = copy ? QImageReader(QString::fromStdString(*copy)).size() : QSize();
+        std::printf("cropped: %s is now %d x %d\n", copy ? fs::path(*copy).filename().c_str() : "nothing", size.width(),
+                    size.height());
+    }
     const std::string backdrop = flags.files.empty() ? std::string() : flags.files.front();
     if (flags.capture && !bench::CaptureOnScreen(window, *flags.capture, backdrop)) return std::nullopt;
     start = Clock::now();

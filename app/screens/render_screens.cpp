@@ -23,6 +23,8 @@
 #include "app/multilang.h"
 #include "capture/FormCaptura.h"
 #include "capture/FormCapturaRect.h"
+#include "editing/CropView.h"
+#include "editing/frmCropImage.h"
 #include "platform/services/services.h"
 #include "platform/ui/global_hotkeys.h"
 #include "platform/ui/screen_grab.h"
@@ -137,6 +139,18 @@ void clickFirstRow(QTreeWidget& view) {
     QApplication::sendEvent(view.viewport(), &release);
 }
 
+// A drag with the left button from `from` to `to`, as the window system delivers it.
+void dragOn(QWidget& widget, QPoint from, QPoint to) {
+    auto send = [&widget](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, held, {});
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, {});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +201,13 @@ int main(int argc, char** argv) {
     ok &= save(window, output, "13-image-list-filled");
 
     ok &= saveCaptureWindows(window, output);
+
+    // The crop window on the selected picture, fitted, with a selection.
+    frmCropImage crop(window, nullptr, programFolder);
+    crop.show();
+    while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
+    ok &= save(crop, output, "14-crop-window");
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");

@@ -70,8 +70,9 @@ StoredPlace StoredPixelFor(int orientation, int x, int y, int width, int height)
     }
 }
 
-// Writes `source` (width x height, bottom-up) into `target` as the tag shows it.
-void Orient(const uint8_t* source, int width, int height, int orientation, uint8_t* target) {
+// Writes `source` (width x height) into `target` as the tag shows it, both with their rows in `rows` order.
+void Orient(const uint8_t* source, int width, int height, int orientation, uint8_t* target, JpegRowOrder rows) {
+    const bool bottomUp = rows == JpegRowOrder::BottomUp;
     const bool turned = orientation >= 5;
     const int shownWidth = turned ? height : width;
     const int shownHeight = turned ? width : height;
@@ -81,7 +82,7 @@ void Orient(const uint8_t* source, int width, int height, int orientation, uint8
     // give the step of each.
     auto storedIndex = [&](int x, int y) {
         const StoredPlace at = StoredPixelFor(orientation, x, y, width, height);
-        return int64_t(height - 1 - at.y) * width + at.x;
+        return int64_t(bottomUp ? height - 1 - at.y : at.y) * width + at.x;
     };
     const int64_t origin = storedIndex(0, 0);
     const int64_t stepX = storedIndex(1, 0) - origin, stepY = storedIndex(0, 1) - origin;
@@ -93,7 +94,7 @@ void Orient(const uint8_t* source, int width, int height, int orientation, uint8
         for (int tileX = 0; tileX < shownWidth; tileX += kTile) {
             const int endX = std::min(tileX + kTile, shownWidth);
             for (int y = tileY; y < endY; ++y) {
-                uint32_t* row = shown + size_t(shownHeight - 1 - y) * size_t(shownWidth);
+                uint32_t* row = shown + size_t(bottomUp ? shownHeight - 1 - y : y) * size_t(shownWidth);
                 const uint32_t* from = pixels + (origin + int64_t(y) * stepY);
                 for (int x = tileX; x < endX; ++x) row[x] = from[int64_t(x) * stepX];
             }
@@ -101,13 +102,15 @@ void Orient(const uint8_t* source, int width, int height, int orientation, uint8
     }
 }
 
-// Decodes the whole picture into `bits` (width x height, bottom-up, 4 bytes
-// a pixel), every fourth byte 255. False on a fatal error.
-bool DecodeStored(void* decompressor, std::span<const uint8_t> bytes, int width, int height, bool cmyk, uint8_t* bits) {
+// Decodes the whole picture into `bits` (width x height, 4 bytes a pixel,
+// rows in `rows` order), every fourth byte 255. False on a fatal error.
+bool DecodeStored(void* decompressor, std::span<const uint8_t> bytes, int width, int height, bool cmyk, uint8_t* bits,
+                  JpegRowOrder rows) {
     // A damaged stream that still decodes (a warning, such as data ending
     // early) gives the rows it holds, as viewers show them.
+    const int flags = rows == JpegRowOrder::BottomUp ? TJFLAG_BOTTOMUP : 0;
     const bool warned = tjDecompress2(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()), bits, width,
-                                      width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, TJFLAG_BOTTOMUP) != 0;
+                                      width * 4, height, cmyk ? TJPF_CMYK : TJPF_BGRX, flags) != 0;
     if (warned && tjGetErrorCode(decompressor) == TJERR_FATAL) return false;
     const size_t byteCount = size_t(width) * size_t(height) * 4;
     if (cmyk) {
@@ -151,7 +154,7 @@ uint8_t CmykChannelToRgb(uint8_t storedInk, uint8_t storedBlack) {
     return uint8_t((unsigned(storedInk) * storedBlack + 127) / 255);
 }
 
-bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target) {
+bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target, JpegRowOrder rows) {
     if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) return false;
     Decompressor decompressor(tjInitDecompress());
     if (!decompressor) return false;
@@ -166,15 +169,15 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& targe
     if (orientation == 1) {
         // Straight into the caller's memory: no copy of the whole picture.
         uint8_t* bits = target(width, height);
-        return bits && DecodeStored(decompressor.get(), bytes, width, height, cmyk, bits);
+        return bits && DecodeStored(decompressor.get(), bytes, width, height, cmyk, bits, rows);
     }
     // Zeroed, as a new section is, for the rows a damaged stream may lack.
     std::vector<uint8_t> stored(size_t(width) * size_t(height) * 4);
-    if (!DecodeStored(decompressor.get(), bytes, width, height, cmyk, stored.data())) return false;
+    if (!DecodeStored(decompressor.get(), bytes, width, height, cmyk, stored.data(), rows)) return false;
     const bool turned = orientation >= 5;
     uint8_t* bits = target(turned ? height : width, turned ? width : height);
     if (!bits) return false;
-    Orient(stored.data(), width, height, orientation, bits);
+    Orient(stored.data(), width, height, orientation, bits, rows);
     return true;
 }
 

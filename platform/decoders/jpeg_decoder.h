@@ -16,13 +16,17 @@ namespace platform {
 HBITMAP DecodeJpeg(std::span<const uint8_t> bytes);
 
 // Memory for a decoded picture of `width` x `height` pixels as it is shown:
-// bottom-up rows of width x 4 bytes, or null to give up.
+// rows of width x 4 bytes, or null to give up.
 using JpegPixelTarget = std::function<uint8_t*(int width, int height)>;
+
+// The order of the rows in a target: bottom-up as in a DIB, or top row first.
+enum class JpegRowOrder { BottomUp, TopDown };
 
 // Decodes as DecodeJpeg does, into memory that `target` hands out, with the
 // fourth byte of every pixel 255. False when the data are no JPEG this
 // decoder reads or `target` gave no memory; what it gave then holds anything.
-bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target);
+bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& target,
+                    JpegRowOrder rows = JpegRowOrder::BottomUp);
 
 // The EXIF orientation tag of JPEG data (1 to 8); 1 when there is none, or
 // when the tag is damaged or out of range.

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
+#include "editing/CropView.h"
+#include "editing/frmCropImage.h"
 #include "platform/services/services.h"
 
 using namespace quillex;
@@ -202,10 +204,20 @@ TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
     for (int command : {21, 22}) { // crop, colour effects
         // While the window is up, it writes its result into the work copy.
         const char* colour = command == 21 ? "black" : "gray50";
-        env.services.messageBoxes.whileShown = [&] {
+        const auto writeEdit = [&] {
             ASSERT_TRUE(fixtures::RunCommand("convert -size 40x30 xc:" + std::string(colour) +
                                              " jpg:" + fixtures::Quote(copy)));
         };
+        if (command == 21) {
+            // The crop window is modal: the edit is written and the window closed while it is up.
+            QTimer::singleShot(0, [&] {
+                writeEdit();
+                ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+                QApplication::activeModalWidget()->close();
+            });
+        } else {
+            env.services.messageBoxes.whileShown = writeEdit;
+        }
         window->a_Click(command);
         env.services.messageBoxes.whileShown = nullptr;
         const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
@@ -216,4 +228,31 @@ TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
         ASSERT_EQ(saved.width, 40);
         EXPECT_NEAR(saved.rgba[size_t(15 * 40 + 20) * 4], command == 21 ? 0 : 127, 8) << command;
     }
+}
+
+TEST_F(ImageListWindow, CropCommandCutsTheSelectedCopyInTheCropWindow) {
+    env.services.fileDialogs.choices.push_back({make("a.png", "-size 120x80 xc:orange")});
+    window->a_Click(0);
+    clickRow(0);
+    const std::string copy = work() + "/a.png";
+    // What the user does in the modal crop window: a drag on the picture, Crop, Save.
+    QTimer::singleShot(0, [] {
+        auto* crop = qobject_cast<frmCropImage*>(QApplication::activeModalWidget());
+        ASSERT_NE(crop, nullptr);
+        EXPECT_EQ(crop->picture().Width(), 120);
+        auto send = [](QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, {});
+            QApplication::sendEvent(widget, &event);
+        };
+        send(crop->view(), QEvent::MouseButtonPress, {10, 20}, Qt::LeftButton);
+        send(crop->view(), QEvent::MouseMove, {60, 50}, Qt::LeftButton);
+        send(crop->view(), QEvent::MouseButtonRelease, {60, 50}, {});
+        for (const char* button : {"cmdCrop", "Command5"}) {
+            send(crop->findChild<QWidget*>(button), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+            send(crop->findChild<QWidget*>(button), QEvent::MouseButtonRelease, {5, 5}, {});
+        }
+    });
+    window->a_Click(21);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(jpegSize(copy), std::make_pair(50, 30));
 }

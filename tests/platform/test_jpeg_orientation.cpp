@@ -117,6 +117,31 @@ TEST(JpegOrientationTest, EveryPixelLandsWhereTheTagPutsIt) {
     }
 }
 
+TEST(JpegOrientationTest, TopRowFirstHoldsTheSameRowsInTurn) {
+    fixtures::TempDir dir;
+    const std::string file = dir.file("plasma.jpg");
+    ASSERT_TRUE(fixtures::RunCommand("convert -seed 7 -size 61x37 plasma:fractal -quality 90 " + file));
+    const std::vector<uint8_t> plain = fixtures::ReadFile(file);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::vector<uint8_t> tagged =
+            fixtures::WithSegment(plain, fixtures::ExifSegment(uint16_t(orientation), true));
+        const Decoded shown = Decode(tagged);
+        std::vector<uint32_t> topDown;
+        int width = 0;
+        ASSERT_TRUE(DecodeJpegInto(
+            tagged,
+            [&](int w, int h) {
+                width = w;
+                topDown.assign(size_t(w) * size_t(h), 0);
+                return reinterpret_cast<uint8_t*>(topDown.data());
+            },
+            JpegRowOrder::TopDown));
+        ASSERT_EQ(width, shown.width) << orientation;
+        ASSERT_EQ(topDown.size(), shown.topDown.size()) << orientation;
+        EXPECT_EQ(topDown, shown.topDown) << "orientation " << orientation;
+    }
+}
+
 TEST(JpegOrientationTest, DamagedOrOutOfRangeTagsLeaveThePictureAsStored) {
     fixtures::TempDir dir;
     const std::vector<uint8_t> plain = QuadrantJpeg(dir);

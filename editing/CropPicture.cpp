@@ -1,0 +1,110 @@
+#include "editing/CropPicture.h"
+
+#include "editing/resizeimge.h"
+#include "platform/decoders/jpeg_decoder.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+bool IsJpegData(const std::vector<uint8_t>& bytes) { return bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+
+// JPEG data straight into the picture's own memory, upright as the camera was held.
+bool DecodeJpegPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
+    return platform::DecodeJpegInto(
+        bytes,
+        [&image](int width, int height) -> uint8_t* {
+            image.Reset(width, height);
+            return image.bytes.data();
+        },
+        platform::JpegRowOrder::TopDown);
+}
+
+// Any other picture the platform's readers know, over white where it is transparent.
+bool DecodeOtherPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
+    QImage decoded;
+    if (!decoded.loadFromData(bytes.data(), int(bytes.size()))) return false;
+    if (decoded.hasAlphaChannel()) {
+        QImage flat(decoded.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, decoded);
+        painter.end();
+        decoded = flat;
+    }
+    decoded = decoded.convertToFormat(QImage::Format_RGB32);
+    image.Reset(decoded.width(), decoded.height());
+    for (int y = 0; y < decoded.height(); ++y)
+        std::memcpy(image.At(0, y), decoded.constScanLine(y), size_t(decoded.width()) * 4);
+    return true;
+}
+
+} // namespace
+
+bool CropPicture::Load(const std::string& path) {
+    image_ = PixelImage();
+    // One read of the whole file: a photo's bytes read one by one would cost more than decoding them.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
+    const bool loaded = IsJpegData(bytes) ? DecodeJpegPicture(bytes, image_) : DecodeOtherPicture(bytes, image_);
+    if (!loaded || image_.empty()) image_ = PixelImage();
+    return !image_.empty();
+}
+
+SelectionRect CropPicture::Clamped(const SelectionRect& rect) const {
+    const int64_t left = std::clamp<int64_t>(rect.Left, 0, Width());
+    const int64_t top = std::clamp<int64_t>(rect.Top, 0, Height());
+    const int64_t right = std::clamp<int64_t>(int64_t(rect.Left) + std::max(rect.Width, 0), left, Width());
+    const int64_t bottom = std::clamp<int64_t>(int64_t(rect.Top) + std::max(rect.Height, 0), top, Height());
+    return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+}
+
+bool CropPicture::Crop(const SelectionRect& rect) {
+    const SelectionRect cut = Clamped(rect);
+    if (cut.Width <= 0 || cut.Height <= 0) return false;
+    // Each row moves towards the start of the same memory, never over a row still to move.
+    const size_t rowBytes = size_t(cut.Width) * 4;
+    for (int32_t y = 0; y < cut.Height; ++y)
+        std::memmove(image_.bytes.data() + size_t(y) * rowBytes, image_.At(cut.Left, cut.Top + y), rowBytes);
+    image_.width = cut.Width;
+    image_.height = cut.Height;
+    image_.bytes.resize(rowBytes * size_t(cut.Height));
+    image_.bytes.shrink_to_fit();
+    return true;
+}
+
+PixelImage CropPicture::Preview(const SelectionRect& rect, int32_t width, int32_t height, uint32_t backColour) const {
+    const SelectionRect part = Clamped(rect);
+    if (part.Width <= 0 || part.Height <= 0) return PixelImage::Filled(width, height, backColour);
+    PixelImage cut(part.Width, part.Height);
+    for (int32_t y = 0; y < part.Height; ++y)
+        std::memcpy(cut.At(0, y), image_.At(part.Left, part.Top + y), size_t(part.Width) * 4);
+    // The picture is opaque: as premultiplied pixels its fourth byte must say so.
+    for (size_t i = 3; i < cut.bytes.size(); i += 4) cut.bytes[i] = 0xFF;
+    auto fitted = resizeimge::ResizePixels(cut, width, height, backColour, true, false);
+    return fitted ? std::move(*fitted) : PixelImage::Filled(width, height, backColour);
+}
+
+CropPicture::SaveResult CropPicture::Save(const std::string& copy, const Converter& convert) const {
+    if (image_.empty()) return SaveResult::NotWritten;
+    const std::string bitmap = copy + ".crop.bmp";
+    const QImage view(image_.bytes.data(), image_.width, image_.height, image_.width * 4, QImage::Format_RGB32);
+    const bool written = view.save(QString::fromStdString(bitmap), "BMP");
+    const bool converted = written && convert(bitmap, copy);
+    std::error_code ignored;
+    std::filesystem::remove(bitmap, ignored);
+    if (!written) return SaveResult::NotWritten;
+    return converted ? SaveResult::Saved : SaveResult::NotConverted;
+}
