@@ -52,12 +52,12 @@ GpStatus Adopt(QImage picture, GpImage** result) {
 std::mutex qtReaderTurn;
 
 // The whole megabytes a picture of `pixels` pixels, 4 bytes each, takes,
-// within 1 and the image object's own limit.
+// within 1 and the image object's own limit. (A file's bytes times its
+// format's most pixels a byte stays far below 2^62.)
 int AllocationLimitMegabytes(uint64_t pixels) {
     constexpr uint64_t kMegabyte = 1 << 20;
     const uint64_t most = uint64_t(std::max<int64_t>(MaxImageBytes() >> 20, 1));
-    const uint64_t wanted = pixels > most * kMegabyte ? most : (pixels * 4 + kMegabyte - 1) / kMegabyte;
-    return int(std::clamp<uint64_t>(wanted, 1, most));
+    return int(std::clamp<uint64_t>((pixels * 4 + kMegabyte - 1) / kMegabyte, 1, most));
 }
 
 GpStatus DecodeWithQt(QIODevice& device, const QByteArray& bytes, GpImage** result) {
