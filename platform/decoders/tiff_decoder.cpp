@@ -77,12 +77,13 @@ uint64_t MostDecodedBytesPerByte(uint16_t compression) {
     // to a quarter makes 6 blocks of 256 pixels, 3 bytes each.
     case COMPRESSION_JPEG:
     case COMPRESSION_OJPEG: return kJpegMostPixelsPerByte * 2;
-    // A fax row that repeats the one above takes a bit, and fax rows are at
-    // most 2432 pixels (304 bytes) wide.
+    // A fax row that repeats the one above takes one bit, whatever its width:
+    // rows of up to 4096 pixels (512 bytes), 8 a byte, so that a blank page
+    // 4096 pixels wide still loads.
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
-    case COMPRESSION_CCITTFAX4: return 304 * 8;
+    case COMPRESSION_CCITTFAX4: return 512 * 8;
     // LZW, and the other dictionary coders at LZW's ratio, the largest of the
     // ones above.
     default: return kLzwMostPerByte;

@@ -6,6 +6,7 @@
 #include "image/codecs/RegisterCodecs.h"
 
 #include "tests/support/AllocationWatch.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/GifBuilder.h"
 #include "tests/support/PngTestSupport.h"
 
@@ -178,13 +179,13 @@ std::vector<uint8_t> JpegClaiming(Claim claim) {
     return jpeg;
 }
 
-// An 8-bit run-length BMP of two colours whose data is one run and the
-// end-of-picture record.
-std::vector<uint8_t> RunLengthBmp(Claim claim) {
+// An 8-bit run-length BMP of two colours (black, white) holding `runs`.
+std::vector<uint8_t> RunLengthBmp(Claim claim, const std::vector<uint8_t>& runs) {
+    constexpr uint32_t kPixelsAt = 14 + 40 + 8;
     std::vector<uint8_t> out{'B', 'M'};
-    platform::AppendLE32(out, 14 + 40 + 8 + 4);
+    platform::AppendLE32(out, uint32_t(kPixelsAt + runs.size()));
     platform::AppendLE32(out, 0);
-    platform::AppendLE32(out, 14 + 40 + 8);
+    platform::AppendLE32(out, kPixelsAt);
     platform::AppendLE32(out, 40);
     platform::AppendLE32(out, claim.width);
     platform::AppendLE32(out, claim.height);
@@ -194,8 +195,21 @@ std::vector<uint8_t> RunLengthBmp(Claim claim) {
     out.resize(14 + 32, 0);
     platform::AppendLE32(out, 2); // colours used
     platform::AppendLE32(out, 0);
-    out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0, 255, 1, 0, 1});
+    out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    out.insert(out.end(), runs.begin(), runs.end());
     return out;
+}
+
+// White rows as a writer stores them: runs of 255 pixels, each row ended.
+std::vector<uint8_t> WhiteRuns(Claim claim) {
+    std::vector<uint8_t> runs;
+    for (uint32_t y = 0; y < claim.height; ++y) {
+        for (uint32_t x = 0; x < claim.width; x += 255)
+            runs.insert(runs.end(), {uint8_t(std::min(claim.width - x, 255u)), 1});
+        runs.insert(runs.end(), {0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
+    return runs;
 }
 
 // Whether the GDI+ stand-in decodes the bytes from a memory stream.
@@ -427,6 +441,54 @@ TEST_F(SizeBounds, HundredMegapixelPictureStillLoads) {
     }
 }
 
+TEST_F(SizeBounds, BlankPagesAtTheStrongestCompressionStillLoad) {
+    // The bounds leave room for the densest files other programs write:
+    // white pages of 12 megapixels.
+    const Claim page{4000, 3000};
+    fixtures::TempDir dir;
+    fixtures::WriteFile(dir / "black.pbm", [&] {
+        const std::string header = "P4\n4000 3000\n";
+        std::vector<uint8_t> bytes(header.begin(), header.end());
+        bytes.resize(bytes.size() + size_t(page.width / 8) * page.height, 0);
+        return bytes;
+    }());
+    fixtures::WriteFile(dir / "white.pgm", [&] {
+        const std::string header = "P5\n4000 3000\n255\n";
+        std::vector<uint8_t> bytes(header.begin(), header.end());
+        bytes.resize(bytes.size() + size_t(page.width) * page.height, 255);
+        return bytes;
+    }());
+    const std::string pbm = dir.file("black.pbm"), pgm = dir.file("white.pgm");
+    ASSERT_TRUE(
+        fixtures::RunCommand("cjpeg -grayscale -progressive -quality 10 -outfile " + dir.file("p.jpg") + " " + pgm));
+    ASSERT_TRUE(
+        fixtures::RunCommand("cjpeg -grayscale -optimize -quality 10 -outfile " + dir.file("o.jpg") + " " + pgm));
+    ASSERT_TRUE(fixtures::RunCommand("convert " + pbm + " -compress Group4 " + dir.file("fax.tif"))); // a bit a row
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool gdiplusOnly;
+    };
+    const Case cases[] = {
+        {"progressive grey JPEG", fixtures::ReadFile(dir / "p.jpg"), false},
+        {"optimized grey JPEG", fixtures::ReadFile(dir / "o.jpg"), false}, // 2 bits a block
+        {"run-length BMP", RunLengthBmp(page, WhiteRuns(page)), false},
+        {"fax TIFF", fixtures::ReadFile(dir / "fax.tif"), true},
+    };
+    for (const bool withGdiplus : {true, false}) {
+        platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
+        for (const Case& c : cases) {
+            cDib32 image;
+            const bool readable = withGdiplus || !c.gdiplusOnly;
+            ASSERT_EQ(Loads(c.file, image), readable) << c.name << (withGdiplus ? " with GDI+" : "");
+            if (!readable) continue;
+            EXPECT_EQ(image.Width(), int32_t(page.width)) << c.name;
+            EXPECT_EQ(image.Height(), int32_t(page.height)) << c.name;
+            EXPECT_EQ(image.BitsPointer()[0], 255) << c.name << ": white";
+        }
+    }
+}
+
 TEST_F(SizeBounds, EveryRoadRefusesSmallFilesClaimingVastPicturesBeforeAllocating) {
     if (!alloctest::CanWatchHeap()) GTEST_SKIP() << "the sanitizer owns the heap";
     const Claim vast{20000, 20000}; // 400 megapixels, 1.6 GB as 32-bit pixels
@@ -436,7 +498,7 @@ TEST_F(SizeBounds, EveryRoadRefusesSmallFilesClaimingVastPicturesBeforeAllocatin
     };
     const std::vector<Case> cases = {
         {"JPEG", JpegClaiming(vast)},
-        {"run-length BMP", RunLengthBmp(vast)},
+        {"run-length BMP", RunLengthBmp(vast, {255, 1, 0, 1})},
         // A logical screen of no height and a first image of no width, which
         // Qt grows into a canvas of the image's height.
         {"GIF of a 0-high screen", GifOnScreen({2401, 0}, 0, {0, 32256}, 643)},
