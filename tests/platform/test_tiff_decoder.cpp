@@ -72,6 +72,7 @@ TEST(TiffDecoder, EveryLayoutMatchesASecondDecoder) {
         {"RGB 16 LZW", false, "-depth 16 -compress LZW", 1},
         {"RGB Deflate with predictor", false, "-depth 8 -compress Zip -define tiff:predictor=2", 1},
         {"RGB PackBits big-endian", false, "-depth 8 -compress RLE -endian MSB", 1},
+        {"RGB 16 big-endian", false, "-depth 16 -endian MSB", 1},
         {"RGB JPEG", false, "-depth 8 -compress JPEG", 3},
         {"RGB strips of 5 rows", false, "-depth 8 -define tiff:rows-per-strip=5", 1},
         {"RGB tiles", false, "-depth 8 -define tiff:tile-geometry=16x16 -compress Zip", 1},
