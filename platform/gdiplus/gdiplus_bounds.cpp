@@ -48,23 +48,31 @@ bool GifFitsItsData(std::span<const uint8_t> bytes) {
     if (!screenWidth || !screenHeight || !frame) return false;
     const uint64_t canvasWidth = std::max<uint64_t>(*screenWidth, uint64_t(frame->left) + uint64_t(frame->width));
     const uint64_t canvasHeight = std::max<uint64_t>(*screenHeight, uint64_t(frame->top) + uint64_t(frame->height));
-    return *screenWidth != 0 && *screenHeight != 0 &&
+    return *screenWidth != 0 && *screenHeight != 0 && // a canvas grown from nothing is no screen
            PictureDataCanFill(canvasWidth, canvasHeight, bytes.size(), kLzwMostPerByte);
 }
 
-// Qt decodes an icon file's first entry: a PNG, or a bitmap of at least one
-// bit a pixel.
-bool IconFitsItsData(QSize statedSize, std::span<const uint8_t> bytes) {
+// The bytes of an icon file's first entry, which Qt decodes: a PNG, or a
+// bitmap of at least one bit a pixel. Empty when the directory points outside.
+std::span<const uint8_t> FirstIconEntry(std::span<const uint8_t> bytes) {
     const auto size = ReadLE32(bytes, 6 + 8);
     const auto offset = ReadLE32(bytes, 6 + 12);
-    if (!size || !offset || *offset > bytes.size()) return false;
-    const std::span<const uint8_t> entry = bytes.subspan(*offset, std::min<size_t>(*size, bytes.size() - *offset));
-    const bool png = StartsWithPngSignature(entry);
-    if (png && !PngChunksBeforeImageDataFit(entry)) return false;
-    const uint64_t mostPerByte = png ? kDeflateMostPerByte * kRawMostPixelsPerByte : kRawMostPixelsPerByte;
-    return DataCanFill(uint64_t(statedSize.width()) * uint64_t(statedSize.height()), entry.size(), mostPerByte);
+    if (!size || !offset || *offset > bytes.size()) return {};
+    return bytes.subspan(*offset, std::min<size_t>(*size, bytes.size() - *offset));
 }
 
+uint64_t IconMostPixelsPerByte(std::span<const uint8_t> entry) {
+    return StartsWithPngSignature(entry) ? kDeflateMostPerByte * kRawMostPixelsPerByte : kRawMostPixelsPerByte;
+}
+
+bool IconFitsItsData(QSize statedSize, std::span<const uint8_t> bytes) {
+    const std::span<const uint8_t> entry = FirstIconEntry(bytes);
+    if (entry.empty() || (StartsWithPngSignature(entry) && !PngChunksBeforeImageDataFit(entry))) return false;
+    return DataCanFill(uint64_t(statedSize.width()) * uint64_t(statedSize.height()), entry.size(),
+                       IconMostPixelsPerByte(entry));
+}
+
+// An info-header BMP of run-length data (RLE8 or RLE4).
 bool IsRunLengthBmp(std::span<const uint8_t> bytes) {
     const auto headerSize = ReadLE32(bytes, 14);
     const auto compression = ReadLE32(bytes, 30);
@@ -77,11 +85,7 @@ uint64_t MostPixelsPerByte(const QByteArray& format, std::span<const uint8_t> by
     if (format == "gif") return kLzwMostPerByte;
     if (format == "jpeg" || format == "jpg") return kJpegMostPixelsPerByte;
     if (format == "bmp" && IsRunLengthBmp(bytes)) return kRunLengthBitmapMostPixelsPerByte;
-    if (format == "ico") {
-        const auto offset = ReadLE32(bytes, 6 + 12);
-        const bool png = offset && *offset <= bytes.size() && StartsWithPngSignature(bytes.subspan(*offset));
-        return png ? kDeflateMostPerByte * kRawMostPixelsPerByte : kRawMostPixelsPerByte;
-    }
+    if (format == "ico") return IconMostPixelsPerByte(FirstIconEntry(bytes));
     return kRawMostPixelsPerByte;
 }
 
