@@ -1,6 +1,7 @@
 // load_bench [--out DIR] FILE...
 // Loads each file through the load dispatch and reports megapixels per second
-// beside libjpeg-turbo decoding the same JPEG bytes in the same run. With
+// beside libjpeg-turbo decoding the same JPEG bytes in the same run, and the
+// most memory each load held resident above what was held before it. With
 // --out, every loaded image is also saved as a 32-bit BMP with straight alpha
 // under the file's own name plus ".bmp", for comparison with outside tools.
 // Metafiles are played through Qt, whose fonts need a GUI application: one
@@ -42,6 +43,19 @@ double TurboDecodeSeconds(const std::vector<uint8_t>& bytes) {
     return seconds;
 }
 
+// A size in kilobytes from this process's status ("VmRSS", "VmHWM"), or 0.
+long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stol(line.substr(field.size() + 1));
+    return 0;
+}
+
+// Sets the resident high-water mark back to what is resident now, so the
+// next reading is one load's own.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 // Straight alpha, as outside tools read 32-bit BMP files.
 void UnPremultiply(cDib32& image) {
     const ByteView view = modParsers::OverlayDIBBits(image);
@@ -67,15 +81,19 @@ int main(int argc, char** argv) {
     if (!outDir.empty()) std::filesystem::create_directories(outDir);
 
     double ownSeconds = 0, ownPixels = 0, jpegOwnSeconds = 0, jpegTurboSeconds = 0;
-    std::printf("%-40s %10s %10s %12s\n", "file", "pixels", "MP/s", "vs turbo");
+    std::printf("%-40s %10s %10s %10s %12s\n", "file", "pixels", "MP/s", "peak MB", "vs turbo");
     for (const std::string& file : files) {
         cDib32 image;
+        ResetPeakResident();
+        const long residentBefore = StatusKilobytes("VmRSS");
         const auto start = Clock::now();
-        if (!image.LoadPicture_File(file, 256, 256, false, 32)) {
-            std::printf("%-40s does not load\n", file.c_str());
+        const bool loaded = image.LoadPicture_File(file, 256, 256, false, 32);
+        const double seconds = Seconds(start);
+        const double peakMegabytes = double(StatusKilobytes("VmHWM") - residentBefore) / 1024;
+        if (!loaded) {
+            std::printf("%-40s does not load (%.3f s, %.1f MB peak)\n", file.c_str(), seconds, peakMegabytes);
             continue;
         }
-        const double seconds = Seconds(start);
         const double pixels = double(image.Width()) * image.Height();
         ownSeconds += seconds;
         ownPixels += pixels;
@@ -90,8 +108,8 @@ int main(int argc, char** argv) {
                 ratio = std::to_string(seconds / turbo).substr(0, 6) + "x";
             }
         }
-        std::printf("%-40s %10.0f %10.1f %12s\n", std::filesystem::path(file).filename().c_str(), pixels,
-                    pixels / 1e6 / seconds, ratio.c_str());
+        std::printf("%-40s %10.0f %10.1f %10.1f %12s\n", std::filesystem::path(file).filename().c_str(), pixels,
+                    pixels / 1e6 / seconds, peakMegabytes, ratio.c_str());
 
         if (!outDir.empty()) {
             UnPremultiply(image);

@@ -54,6 +54,29 @@ size_t ArrayRowStart(int32_t row, int32_t rows, int32_t rowBytes, bool bottomUp)
     return size_t(bottomUp ? rows - 1 - row : row) * size_t(rowBytes);
 }
 
+// Writes the caller's rows into `rect`; false when the array is shorter than
+// the image's full height of rows, which is the measure even for a lower
+// rectangle.
+bool WriteRows(const ByteView& image, std::span<const uint8_t> inStream, const PixelRect& rect, bool isBGRformat,
+               bool is32bpp, bool isWordAligned, bool isBottomUp) {
+    const int32_t pixelBytes = is32bpp ? 4 : 3;
+    const int32_t rowBytes = LayoutRowBytes(rect.width, is32bpp, isWordAligned);
+    if (inStream.size() < size_t(image.rows()) * size_t(rowBytes)) return false;
+    const int blueAt = isBGRformat ? 0 : 2;
+    const int redAt = isBGRformat ? 2 : 0;
+    for (int32_t row = 0; row < rect.height; ++row) {
+        const uint8_t* in = inStream.data() + ArrayRowStart(row, rect.height, rowBytes, isBottomUp);
+        uint8_t* out = PixelAddress(image, rect.x, rect.y + row);
+        for (int32_t x = 0; x < rect.width; ++x, in += pixelBytes, out += 4) {
+            out[0] = in[blueAt];
+            out[1] = in[1];
+            out[2] = in[redAt];
+            if (is32bpp) out[3] = in[3];
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 using platform::HRGN;
@@ -140,24 +163,12 @@ bool cDib32::GetDIBbits(PixelRows& outStream, bool as2dArray, bool asBGRformat, 
 bool cDib32::SetDIBbits(std::span<const uint8_t> inStream, bool isBGRformat, bool is32bpp, bool isWordAligned,
                         bool isBottomUp, int32_t dstx, int32_t dsty, int32_t dstwidth, int32_t dstheight) {
     const std::optional<PixelRect> rect = CutToImage(*this, dstx, dsty, dstwidth, dstheight);
-    if (!rect || inStream.empty()) return false;
-    const int32_t pixelBytes = is32bpp ? 4 : 3;
-    const int32_t rowBytes = LayoutRowBytes(rect->width, is32bpp, isWordAligned);
-    // The image's full height of rows is the measure, even for a lower rectangle.
-    if (inStream.size() < size_t(height_) * size_t(rowBytes)) return false;
-
-    const int blueAt = isBGRformat ? 0 : 2;
-    const int redAt = isBGRformat ? 2 : 0;
-    for (int32_t row = 0; row < rect->height; ++row) {
-        const uint8_t* in = inStream.data() + ArrayRowStart(row, rect->height, rowBytes, isBottomUp);
-        uint8_t* out = PixelAddress(*this, rect->x, rect->y + row);
-        for (int32_t x = 0; x < rect->width; ++x, in += pixelBytes, out += 4) {
-            out[0] = in[blueAt];
-            out[1] = in[1];
-            out[2] = in[redAt];
-            if (is32bpp) out[3] = in[3];
-        }
-    }
+    // A rectangle that starts at or past the right or bottom edge writes
+    // nothing, but the alpha check below still runs and the call succeeds.
+    const bool pastTheEdge =
+        bits_ && dstx >= 0 && dsty >= 0 && dstwidth >= 0 && dstheight >= 0 && (dstx >= width_ || dsty >= height_);
+    if ((!rect && !pastTheEdge) || inStream.empty()) return false;
+    if (rect && !WriteRows(*this, inStream, *rect, isBGRformat, is32bpp, isWordAligned, isBottomUp)) return false;
 
     int32_t alphaKind = AlphaKinds::None;
     int32_t scannedType = 0;

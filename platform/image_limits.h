@@ -27,13 +27,27 @@ constexpr int64_t kLzwMostPerByte = 2731;
 constexpr int64_t kDeflateMostPerByte = 1032;
 // a PackBits run of 128 bytes takes 2 bytes,
 constexpr int64_t kPackBitsMostPerByte = 64;
-// and uncompressed pixels take at least 1 bit each.
+// uncompressed pixels take at least 1 bit each,
 constexpr int64_t kRawMostPixelsPerByte = 8;
+// a JPEG block of 8 x 8 pixels takes at least one bit (its DC code),
+constexpr int64_t kJpegMostPixelsPerByte = 512;
+// and run-length bitmap data may end a row, or the picture, in one two-byte
+// record, so it has no true bound: rows of 32768 pixels ended at once are the
+// most it may stand for, which leaves a file of 1 KB at 16 megapixels.
+constexpr int64_t kRunLengthBitmapMostPixelsPerByte = 16384;
 
 // True when `dataBytes` stored bytes, each yielding at most `mostPerByte`
 // values, could yield `needed` values.
 constexpr bool DataCanFill(uint64_t needed, uint64_t dataBytes, uint64_t mostPerByte) {
     return needed / mostPerByte + (needed % mostPerByte != 0) <= dataBytes;
+}
+
+// True when a picture of `width` x `height` pixels is one that `dataBytes`
+// stored bytes could fill: neither side 0 (a size of 0 is a damaged field,
+// never an empty picture) and DataCanFill for its pixels.
+constexpr bool PictureDataCanFill(uint64_t width, uint64_t height, uint64_t dataBytes, uint64_t mostPerByte) {
+    return width != 0 && height != 0 && width <= UINT32_MAX && height <= UINT32_MAX &&
+           DataCanFill(width * height, dataBytes, mostPerByte);
 }
 
 } // namespace platform

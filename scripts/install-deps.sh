@@ -8,11 +8,11 @@ packages=(
   g++ cmake ninja-build ccache make pkg-config clang libclang-rt-14-dev
   # libraries
   qt6-base-dev qt6-image-formats-plugins libturbojpeg0-dev libjpeg-dev libpng-dev
-  libgif-dev libffi-dev zlib1g-dev
+  libgif-dev libffi-dev zlib1g-dev libtiff-dev
   qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev libwmf-dev libxcb1-dev
   # tests and their oracles
   libgtest-dev libgmock-dev imagemagick libjpeg-turbo-progs icoutils qpdf poppler-utils
-  pngcheck gifsicle emf2svg libwmf-bin librsvg2-bin
+  pngcheck gifsicle emf2svg libwmf-bin librsvg2-bin libtiff-tools
   xvfb xauth x11-utils xdotool
   # font metrics for the PDF writer
   fonts-urw-base35

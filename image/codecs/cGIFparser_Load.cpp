@@ -127,10 +127,11 @@ std::optional<FirstImage> WalkToFirstImage(const CheckedBytes& in) {
         }
     }
     if (found.colourCount == 0) return std::nullopt;
-    // A size its data could never fill is a damaged image, refused before
-    // anything of that size is made.
-    const uint64_t pixels = uint64_t(in.LE16(found.imageStart + 5)) * uint64_t(in.LE16(found.imageStart + 7));
-    if (!DataCanFill(pixels, found.imageEnd - found.imageStart, kLzwMostPerByte)) throw DamagedGif{};
+    // A size its data could never fill, or a side of 0, is a damaged image,
+    // refused before anything of that size is made.
+    if (!PictureDataCanFill(in.LE16(found.imageStart + 5), in.LE16(found.imageStart + 7),
+                            found.imageEnd - found.imageStart, kLzwMostPerByte))
+        throw DamagedGif{};
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/decoders/bmp_decoder.h"
 
+#include "platform/image_limits.h"
 #include "platform/little_endian.h"
 
 #include <algorithm>
@@ -219,6 +220,9 @@ std::optional<DecodedImage> DecodeUncompressed(const StoredDibFormat& format, st
 // Decodes RLE4 or RLE8 data, bottom row first, straight into the image.
 // Pixels the stream skips or never reaches show colour 0.
 std::optional<DecodedImage> DecodeRle(const StoredDibFormat& format, std::span<const uint8_t> data) {
+    if (!PictureDataCanFill(uint64_t(format.width), uint64_t(format.height), data.size(),
+                            kRunLengthBitmapMostPixelsPerByte))
+        return std::nullopt;
     auto image = MakeDecodedImage(format.width, format.height, 32);
     if (!image) return std::nullopt;
     const int64_t width = format.width, height = format.height;

@@ -112,8 +112,8 @@ bool OpenFirstImage(std::span<const uint8_t> bytes, FirstImage& first) {
         if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) return false;
         // An image whose stated size its data cannot reach is refused before
         // its rows are allocated.
-        const uint64_t pixels = uint64_t(gif->Image.Width) * uint64_t(gif->Image.Height);
-        return DataCanFill(pixels, bytes.size() - first.reader.position, kLzwMostPerByte);
+        return PictureDataCanFill(uint64_t(std::max(gif->Image.Width, 0)), uint64_t(std::max(gif->Image.Height, 0)),
+                                  bytes.size() - first.reader.position, kLzwMostPerByte);
     }
 }
 
@@ -131,9 +131,11 @@ std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes) 
     return PackIndexes(indexes, width, height, *table);
 }
 
-bool GifFirstImageFitsItsData(std::span<const uint8_t> bytes) {
+std::optional<GifFrame> GifFirstImageFrame(std::span<const uint8_t> bytes) {
     FirstImage first;
-    return OpenFirstImage(bytes, first);
+    if (!OpenFirstImage(bytes, first)) return std::nullopt;
+    const GifImageDesc& image = first.gif->Image;
+    return GifFrame{image.Left, image.Top, image.Width, image.Height};
 }
 
 } // namespace platform

@@ -15,9 +15,15 @@ namespace platform {
 // not a GIF with at least one whole image and a colour table.
 std::optional<DecodedImage> DecodeGifFirstImage(std::span<const uint8_t> bytes);
 
-// True when the bytes are a GIF whose first image its data could fill: each
-// byte of image data stands for a bounded number of pixels, so a few bytes
-// claiming a vast image are no picture.
-bool GifFirstImageFitsItsData(std::span<const uint8_t> bytes);
+// Where a GIF's first image lies on its logical screen.
+struct GifFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The first image's place when the bytes are a GIF whose first image its data
+// could fill: each byte of image data stands for a bounded number of pixels,
+// so a few bytes claiming a vast image, or an image of no width or height,
+// are no picture.
+std::optional<GifFrame> GifFirstImageFrame(std::span<const uint8_t> bytes);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/big_endian.h"
 #include "platform/gdi/decoded_image.h"
 #include "platform/gdi/gdi.h"
+#include "platform/image_limits.h"
 #include "platform/little_endian.h"
 
 #include <turbojpeg.h>
@@ -22,10 +23,11 @@ struct DecompressorDeleter {
 using Decompressor = std::unique_ptr<void, DecompressorDeleter>;
 
 constexpr uint16_t kOrientationTag = 0x0112;
-constexpr uint16_t kShortType = 3;
+constexpr uint16_t kShortType = 3, kLongType = 4, kSignedLongType = 9;
 
 // The orientation entry of a TIFF structure (the EXIF block after its
-// "Exif\0\0" mark): the first directory's tag 0x0112, one SHORT.
+// "Exif\0\0" mark): the first directory's tag 0x0112, one integer, which
+// writers store as a SHORT, a LONG or a signed LONG.
 int OrientationInTiff(std::span<const uint8_t> tiff) {
     if (tiff.size() < 8) return 1;
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
@@ -45,9 +47,16 @@ int OrientationInTiff(std::span<const uint8_t> tiff) {
         if (!tag) return 1;
         if (*tag != kOrientationTag) continue;
         const auto type = read16(entry + 2);
-        const auto value = read16(entry + 8);
-        if (type != kShortType || !value || *value < 1 || *value > 8) return 1;
-        return *value;
+        const auto values = read32(entry + 4);
+        if (!type || values != 1u) return 1;
+        const auto whole = read32(entry + 8);
+        if (!whole) return 1;
+        int64_t value = 0;
+        if (*type == kShortType) value = read16(entry + 8).value_or(0);
+        if (*type == kLongType) value = *whole;
+        if (*type == kSignedLongType) value = int32_t(*whole);
+        if (value < 1 || value > 8) return 1;
+        return int(value);
     }
     return 1;
 }
@@ -161,6 +170,8 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, const JpegPixelTarget& targe
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(decompressor.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
                             &subsampling, &colourspace) != 0 ||
+        !PictureDataCanFill(uint64_t(std::max(width, 0)), uint64_t(std::max(height, 0)), bytes.size(),
+                            kJpegMostPixelsPerByte) ||
         !DibRowBytes(32, width, height))
         return false;
     const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;

@@ -6,15 +6,19 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <cstdint>
+
 #include <span>
 
 namespace platform {
 
-// False when `bytes`, which Qt reads as `format` ("bmp", "gif", "ico",
-// "tiff", ...) and whose first picture it states as `statedSize`, could not
-// fill that picture. Formats without such a bound (JPEG, run-length BMP,
-// TIFF compressions without a fixed ratio) always pass: the image object's
-// own size limit is theirs.
+// The most pixels one byte of `bytes`, which Qt reads as `format` ("bmp",
+// "gif", "ico", "jpeg"), can stand for: whatever canvas Qt decides on, the
+// file's size times this is the most it may allocate.
+uint64_t MostPixelsPerByte(const QByteArray& format, std::span<const uint8_t> bytes);
+
+// False when `bytes`, read as `format`, whose first picture Qt states as
+// `statedSize`, could not fill that picture, or when a size is 0.
 bool PictureFitsItsData(const QByteArray& format, QSize statedSize, std::span<const uint8_t> bytes);
 
 } // namespace platform

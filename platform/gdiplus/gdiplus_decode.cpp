@@ -2,11 +2,13 @@
 // GDI+ itself reads.
 #include "platform/gdiplus/gdiplus.h"
 
+#include "platform/decoders/tiff_decoder.h"
 #include "platform/gdiplus/gdiplus_bounds.h"
 #include "platform/gdiplus/gdiplus_image.h"
 #include "platform/gdiplus/gdiplus_png_decode.h"
 #include "platform/image_limits.h"
 #include "platform/kernel/kernel.h"
+#include "platform/png_signature.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,14 +16,16 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <mutex>
 #include <span>
 #include <vector>
 
 namespace platform {
 namespace {
 
-bool IsGdiplusFormat(const QByteArray& format) {
-    static const char* const formats[] = {"bmp", "gif", "jpeg", "jpg", "png", "tif", "tiff", "ico"};
+// The formats GDI+ reads that are left to Qt's readers.
+bool IsQtReadFormat(const QByteArray& format) {
+    static const char* const formats[] = {"bmp", "gif", "jpeg", "jpg", "ico"};
     for (const char* known : formats)
         if (format == known) return true;
     return false;
@@ -43,29 +47,49 @@ GpStatus Adopt(QImage picture, GpImage** result) {
     return Ok;
 }
 
-GpStatus Decode(QIODevice& device, GpImage** result) {
-    // Pictures of 100 megapixels and more are ordinary input here; the limit
-    // is the largest picture the image object can hold.
-    QImageReader::setAllocationLimit(int(std::max<int64_t>(MaxImageBytes() >> 20, 1)));
+// Qt's allocation limit is one for the whole process: decodes through Qt take
+// turns, each under the limit its own file sets.
+std::mutex qtReaderTurn;
 
+// The whole megabytes a picture of `pixels` pixels, 4 bytes each, takes,
+// within 1 and the image object's own limit. (A file's bytes times its
+// format's most pixels a byte stays far below 2^62.)
+int AllocationLimitMegabytes(uint64_t pixels) {
+    constexpr uint64_t kMegabyte = 1 << 20;
+    const uint64_t most = uint64_t(std::max<int64_t>(MaxImageBytes() >> 20, 1));
+    return int(std::clamp<uint64_t>((pixels * 4 + kMegabyte - 1) / kMegabyte, 1, most));
+}
+
+GpStatus DecodeWithQt(QIODevice& device, const QByteArray& bytes, GpImage** result) {
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const std::lock_guard turn(qtReaderTurn);
+    // The file's size bounds what Qt may allocate, whatever size it decides
+    // the picture has: more than its bytes could stand for is refused. The
+    // format is not known yet, so the first reader allows the least dense.
+    QImageReader::setAllocationLimit(AllocationLimitMegabytes(uint64_t(data.size()) * kRawMostPixelsPerByte));
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     if (!reader.canRead()) return UnknownImageFormat;
     const QByteArray format = reader.format().toLower();
-    if (!IsGdiplusFormat(format)) return UnknownImageFormat;
-    // PNG is decoded by libpng, which checks its data before it allocates;
-    // Qt's reader is not even asked for the size its header states.
-    const QSize statedSize = format == "png" ? QSize() : reader.size();
-    if (!device.seek(0)) return UnknownImageFormat;
-    const QByteArray bytes = device.readAll();
-    if (format == "png") return Adopt(DecodePng(bytes), result);
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    if (!PictureFitsItsData(format, statedSize, data) || !device.seek(0)) return UnknownImageFormat;
+    if (!IsQtReadFormat(format)) return UnknownImageFormat;
+    if (!PictureFitsItsData(format, reader.size(), data) || !device.seek(0)) return UnknownImageFormat;
+    QImageReader::setAllocationLimit(AllocationLimitMegabytes(uint64_t(data.size()) * MostPixelsPerByte(format, data)));
     // A fresh reader: the first one has read ahead for the size.
     QImageReader decoder(&device, format);
     decoder.setAutoTransform(false);
     return Adopt(decoder.read(), result);
+}
+
+GpStatus Decode(QIODevice& device, GpImage** result) {
+    const QByteArray bytes = device.readAll();
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    // PNG and TIFF are decoded by libpng and libtiff, which are bounded before
+    // they allocate; Qt's readers never see them.
+    if (StartsWithPngSignature(data)) return Adopt(DecodePng(bytes), result);
+    if (LooksLikeTiff(data)) return Adopt(DecodeTiff(data), result);
+    if (!device.seek(0)) return UnknownImageFormat;
+    return DecodeWithQt(device, bytes, result);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "platform/gdiplus/gdiplus.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus_bicubic.h"
 #include "platform/gdiplus/gdiplus_image.h"
+#include "platform/image_limits.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -17,7 +19,7 @@ namespace platform {
 
 struct GpGraphics {
     HDC dc = nullptr;
-    bool smooth = false;
+    int32_t interpolation = InterpolationModeNearestNeighbor;
     QTransform world; // drawing coordinates to device coordinates
 };
 
@@ -73,7 +75,7 @@ GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
     *graphics = nullptr;
     if (!gdiplus_detail::Started()) return GdiplusNotInitialized;
     if (GetObjectType(dc) != OBJ_MEMDC && GetObjectType(dc) != OBJ_DC) return InvalidParameter;
-    *graphics = new GpGraphics{dc, false, QTransform()};
+    *graphics = new GpGraphics{dc, InterpolationModeNearestNeighbor, QTransform()};
     return Ok;
 }
 
@@ -85,7 +87,7 @@ GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
 
 GpStatus GdipSetInterpolationMode(GpGraphics* graphics, int32_t mode) {
     if (!graphics || mode < 0 || mode > InterpolationModeHighQualityBicubic) return InvalidParameter;
-    graphics->smooth = mode != InterpolationModeNearestNeighbor;
+    graphics->interpolation = mode;
     return Ok;
 }
 
@@ -161,9 +163,23 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t ds
         source = ApplyColorMatrix(memory, sourceRect, imageAttributes->matrix);
         drawn = QRect(0, 0, srcwidth, srcheight);
     }
+    // QPainter scales bilinearly; bicubic drawing scales the pixels to the
+    // destination's size first, leaving QPainter only the world transform.
+    QTransform toSource;
+    const QSize destination(std::abs(dstwidth), std::abs(dstheight));
+    if (graphics->interpolation == InterpolationModeHighQualityBicubic &&
+        int64_t(destination.width()) * destination.height() <= MaxImageBytes() / 4) {
+        QImage scaled = ScaleBicubic(source, drawn, destination);
+        if (!scaled.isNull()) {
+            source = std::move(scaled);
+            toSource =
+                QTransform::fromScale(double(srcwidth) / destination.width(), double(srcheight) / destination.height());
+            drawn = QRect(QPoint(0, 0), destination);
+        }
+    }
     // Source pixels -> the caller's view of the rectangle -> the destination
     // rectangle -> the world transform -> the bitmap's memory rows.
-    QTransform map = QTransform::fromTranslate(-drawn.x(), -drawn.y());
+    QTransform map = QTransform::fromTranslate(-drawn.x(), -drawn.y()) * toSource;
     map *= QTransform::fromScale(flipX ? -1 : 1, flipY ? -1 : 1) *
            QTransform::fromTranslate(flipX ? srcwidth : 0, flipY ? srcheight : 0);
     map *= QTransform::fromScale(double(dstwidth) / srcwidth, double(dstheight) / srcheight) *
@@ -172,7 +188,7 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t ds
     if (target.dsBmih.biHeight > 0) map *= QTransform::fromScale(1, -1) * QTransform::fromTranslate(0, targetHeight);
 
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, graphics->smooth);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, graphics->interpolation != InterpolationModeNearestNeighbor);
     painter.setTransform(map);
     painter.setOpacity(opacity);
     painter.drawImage(QRectF(drawn), source, QRectF(drawn));

@@ -148,15 +148,16 @@ TEST(PixelAccess, RectanglesOutsideTheImageAreRefused) {
     const std::vector<uint8_t> source(64, 7);
     struct Case {
         int32_t x, y, width, height;
+        bool setSucceeds; // nothing left after cutting: nothing written, yet no failure
     };
     // Starting left of or above the image, at or beyond its right or bottom
     // edge (nothing left after cutting), or with a negative size.
-    for (const Case& c :
-         {Case{-1, 0, 0, 0}, Case{0, -1, 0, 0}, Case{3, 0, 0, 0}, Case{0, 2, 0, 0}, Case{0, 0, -1, 0}}) {
+    for (const Case& c : {Case{-1, 0, 0, 0, false}, Case{0, -1, 0, 0, false}, Case{3, 0, 0, 0, true},
+                          Case{0, 2, 0, 0, true}, Case{0, 0, -1, 0, false}}) {
         PixelRows rows;
         EXPECT_FALSE(image.GetDIBbits(rows, true, true, true, true, true, c.x, c.y, c.width, c.height));
         EXPECT_FALSE(image.GetAlphaMask(rows, true, true, true, c.x, c.y, c.width, c.height));
-        EXPECT_FALSE(image.SetDIBbits(source, true, true, true, true, c.x, c.y, c.width, c.height));
+        EXPECT_EQ(image.SetDIBbits(source, true, true, true, true, c.x, c.y, c.width, c.height), c.setSucceeds);
     }
     EXPECT_EQ(std::vector<uint8_t>(image.BitsPointer(), image.BitsPointer() + 24), before);
     cDib32 empty;
@@ -196,6 +197,20 @@ TEST(PixelAccess, SetDIBbitsWritesRowsAndRepairsTheAlpha) {
     EXPECT_EQ(rendertest::Get(image, 0, 1), (Bgra{100, 50, 25, 128}));
     EXPECT_EQ(image.Alpha(), AlphaKinds::Partial);
     EXPECT_EQ(image.ImageType(), ImageTypes::Png);
+}
+
+TEST(PixelAccess, SetDIBbitsPastTheEdgeStillRepairsTheAlpha) {
+    // Every alpha 0: the check that follows the writing makes the image
+    // opaque even when the rectangle held nothing to write.
+    cDib32 image;
+    ASSERT_TRUE(image.InitializeDIB(2, 2));
+    rendertest::Set(image, 1, 1, {5, 6, 7, 0});
+    const std::vector<uint8_t> source(16, 9);
+    ASSERT_TRUE(image.SetDIBbits(source, true, true, true, true, 2, 0, 1, 1));
+    EXPECT_EQ(rendertest::Get(image, 1, 1), (Bgra{5, 6, 7, 255}));
+    EXPECT_EQ(rendertest::Get(image, 0, 0), (Bgra{0, 0, 0, 255}));
+    EXPECT_EQ(image.Alpha(), AlphaKinds::None);
+    EXPECT_FALSE(image.SetDIBbits({}, true, true, true, true, 2, 0, 1, 1)) << "an array never sized";
 }
 
 TEST(PixelAccess, SetDIBbitsNeedsBytesForTheWholeImageHeight) {

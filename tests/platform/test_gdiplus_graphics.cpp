@@ -49,6 +49,25 @@ protected:
     GpImage* image_ = nullptr;
 };
 
+TEST_F(GraphicsTest, HighQualityBicubicIsCubicNotLinear) {
+    // Blue to green over 8 pixels: a quarter pixel past the first source
+    // pixel's centre, the cubic kernel (a = -0.5) gives 88 of green where a
+    // straight line gives 96; the ends stay the source colours.
+    for (const bool mirrored : {false, true}) {
+        DibInDC target(MakeInfo(8, 1, 32));
+        ASSERT_EQ(Draw(target, mirrored ? 8 : 0, 0, mirrored ? -8 : 8, 1,
+                       [](GpGraphics* g) { GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic); }),
+                  Ok);
+        const auto green = [&](int x) { return int((target.Pixel32(mirrored ? 7 - x : x, 0) >> 8) & 0xFF); };
+        const auto blue = [&](int x) { return int(target.Pixel32(mirrored ? 7 - x : x, 0) & 0xFF); };
+        EXPECT_EQ(target.Pixel32(mirrored ? 7 : 0, 0), P);
+        EXPECT_EQ(target.Pixel32(mirrored ? 0 : 7, 0), Q);
+        EXPECT_NEAR(green(3), 88, 1) << mirrored;
+        EXPECT_NEAR(blue(3), 167, 1) << mirrored;
+        EXPECT_NEAR(green(4), 167, 1) << mirrored;
+    }
+}
+
 TEST_F(GraphicsTest, ScalesAndMirrorsByNegativeSizes) {
     DibInDC target(MakeInfo(4, 4, 32));
     ASSERT_EQ(Draw(target, 0, 0, 4, 2, [](GpGraphics*) {}), Ok);

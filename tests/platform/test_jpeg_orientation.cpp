@@ -153,7 +153,10 @@ TEST(JpegOrientationTest, DamagedOrOutOfRangeTagsLeaveThePictureAsStored) {
     const std::vector<std::vector<uint8_t>> cases = {fixtures::ExifSegment(0, true),
                                                      fixtures::ExifSegment(9, true),
                                                      fixtures::ExifSegment(0xFFFF, false),
-                                                     fixtures::ExifSegment(6, true, 4),
+                                                     fixtures::ExifSegment(6, true, 5),          // a fraction
+                                                     fixtures::ExifSegment(6, false, 4, 2),      // two values
+                                                     fixtures::ExifSegment(0xFFFFFFFA, true, 9), // -6
+                                                     fixtures::ExifSegment(0x10006, false, 4),
                                                      truncated,
                                                      farDirectory,
                                                      {}};
@@ -168,4 +171,20 @@ TEST(JpegOrientationTest, DamagedOrOutOfRangeTagsLeaveThePictureAsStored) {
     std::vector<uint8_t> cut = fixtures::WithSegment(plain, fixtures::ExifSegment(6, true));
     cut.resize(12);
     EXPECT_EQ(JpegOrientation(cut), 1);
+}
+
+TEST(JpegOrientationTest, TagIsReadFromEveryIntegerTypeInEitherByteOrder) {
+    fixtures::TempDir dir;
+    const std::vector<uint8_t> plain = QuadrantJpeg(dir);
+    for (const uint16_t type : {3, 4, 9}) // SHORT, LONG, SLONG
+        for (const bool little : {true, false})
+            for (const uint32_t orientation : {2u, 6u, 8u}) {
+                const auto bytes = fixtures::WithSegment(plain, fixtures::ExifSegment(orientation, little, type));
+                EXPECT_EQ(JpegOrientation(bytes), int(orientation))
+                    << type << (little ? " II " : " MM ") << orientation;
+            }
+    // Turned, not only read: a sideways photo stands upright.
+    const Decoded upright = Decode(fixtures::WithSegment(plain, fixtures::ExifSegment(6, false, 9)));
+    EXPECT_EQ(upright.width, 32);
+    EXPECT_EQ(upright.height, 64);
 }

@@ -7,8 +7,9 @@
 
 namespace fixtures {
 
-// An EXIF block holding one orientation entry, in either byte order.
-inline std::vector<uint8_t> ExifSegment(uint16_t orientation, bool little, uint16_t type = 3) {
+// An EXIF block holding one orientation entry, in either byte order, of
+// `type` (3 SHORT; 4 LONG and 9 SLONG fill the whole value field) and `count`.
+inline std::vector<uint8_t> ExifSegment(uint32_t orientation, bool little, uint16_t type = 3, uint32_t count = 1) {
     auto put16 = [&](std::vector<uint8_t>& out, uint16_t v) {
         if (little) out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
         else out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
@@ -23,9 +24,13 @@ inline std::vector<uint8_t> ExifSegment(uint16_t orientation, bool little, uint1
     put16(tiff, 1);
     put16(tiff, 0x0112);
     put16(tiff, type);
-    put32(tiff, 1);
-    put16(tiff, orientation);
-    put16(tiff, 0);
+    put32(tiff, count);
+    if (type == 4 || type == 9) {
+        put32(tiff, orientation);
+    } else {
+        put16(tiff, uint16_t(orientation));
+        put16(tiff, 0);
+    }
     put32(tiff, 0);
     std::vector<uint8_t> segment = {0xFF, 0xE1};
     const size_t length = 2 + 6 + tiff.size();

@@ -5,9 +5,18 @@
 #include "image/cDib32.h"
 #include "image/codecs/RegisterCodecs.h"
 
+#include "tests/support/AllocationWatch.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/GifBuilder.h"
 #include "tests/support/PngTestSupport.h"
 
+#include "platform/decoders/bmp_decoder.h"
+#include "platform/decoders/gif_decoder.h"
+#include "platform/decoders/jpeg_decoder.h"
+#include "platform/decoders/tiff_decoder.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_ole.h"
 #include "platform/image_limits.h"
 #include "platform/kernel/dynlib.h"
 #include "platform/little_endian.h"
@@ -150,6 +159,92 @@ uint32_t HeightPastTheBound(uint32_t width, size_t fileBytes, uint64_t mostPerBy
 }
 
 bool Loads(const std::vector<uint8_t>& bytes, cDib32& image) { return image.LoadPicture_Stream(ByteArray(bytes)); }
+
+// An 8 x 8 JPEG whose frame header then claims `claim`: its one block of data
+// stands for 64 pixels, and the decoder would make the rest up.
+std::vector<uint8_t> JpegClaiming(Claim claim) {
+    cDib32 source;
+    EXPECT_TRUE(source.InitializeDIB(8, 8));
+    ByteArray saved;
+    EXPECT_TRUE(source.SaveToStream_JPG(saved, 50));
+    std::vector<uint8_t> jpeg = saved.bytes;
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(claim.height >> 8);
+            jpeg[i + 6] = uint8_t(claim.height);
+            jpeg[i + 7] = uint8_t(claim.width >> 8);
+            jpeg[i + 8] = uint8_t(claim.width);
+            break;
+        }
+    return jpeg;
+}
+
+// An 8-bit run-length BMP of two colours (black, white) holding `runs`.
+std::vector<uint8_t> RunLengthBmp(Claim claim, const std::vector<uint8_t>& runs) {
+    constexpr uint32_t kPixelsAt = 14 + 40 + 8;
+    std::vector<uint8_t> out{'B', 'M'};
+    platform::AppendLE32(out, uint32_t(kPixelsAt + runs.size()));
+    platform::AppendLE32(out, 0);
+    platform::AppendLE32(out, kPixelsAt);
+    platform::AppendLE32(out, 40);
+    platform::AppendLE32(out, claim.width);
+    platform::AppendLE32(out, claim.height);
+    platform::AppendLE16(out, 1);
+    platform::AppendLE16(out, 8);
+    platform::AppendLE32(out, 1); // RLE8
+    out.resize(14 + 32, 0);
+    platform::AppendLE32(out, 2); // colours used
+    platform::AppendLE32(out, 0);
+    out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    out.insert(out.end(), runs.begin(), runs.end());
+    return out;
+}
+
+// White rows as a writer stores them: runs of 255 pixels, each row ended.
+std::vector<uint8_t> WhiteRuns(Claim claim) {
+    std::vector<uint8_t> runs;
+    for (uint32_t y = 0; y < claim.height; ++y) {
+        for (uint32_t x = 0; x < claim.width; x += 255)
+            runs.insert(runs.end(), {uint8_t(std::min(claim.width - x, 255u)), 1});
+        runs.insert(runs.end(), {0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
+    return runs;
+}
+
+// Whether the GDI+ stand-in decodes the bytes from a memory stream.
+bool GdiplusDecodes(const std::vector<uint8_t>& bytes) {
+    platform::GdiplusToken token = 0;
+    const platform::GdiplusStartupInput input;
+    EXPECT_EQ(platform::GdiplusStartup(&token, &input, nullptr), platform::Ok);
+    platform::IStream* stream = nullptr;
+    EXPECT_EQ(platform::CreateStreamOnHGlobal(nullptr, true, &stream), platform::S_OK);
+    uint32_t written = 0;
+    stream->Write(bytes.data(), uint32_t(bytes.size()), &written);
+    platform::GpImage* image = nullptr;
+    const bool decoded = platform::GdipLoadImageFromStream(stream, &image) == platform::Ok;
+    if (image) platform::GdipDisposeImage(image);
+    stream->Release();
+    platform::GdiplusShutdown(token);
+    return decoded;
+}
+
+// A GIF of `size` bytes with the given logical screen and a first image at
+// (0, `top`) of `image` pixels, whose LZW data is cut short.
+std::vector<uint8_t> GifOnScreen(Claim screen, uint16_t top, Claim image, size_t size) {
+    std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
+    platform::AppendLE16(out, uint16_t(screen.width));
+    platform::AppendLE16(out, uint16_t(screen.height));
+    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0});
+    platform::AppendLE16(out, top);
+    platform::AppendLE16(out, uint16_t(image.width));
+    platform::AppendLE16(out, uint16_t(image.height));
+    out.push_back(0);
+    const auto lzw = giftest::ClearCodeLzw(std::vector<uint8_t>(4000, 1), 2);
+    out.insert(out.end(), lzw.begin(), lzw.end());
+    out.resize(size, 0);
+    return out;
+}
 
 class SizeBounds : public ::testing::Test {
 protected:
@@ -343,6 +438,106 @@ TEST_F(SizeBounds, HundredMegapixelPictureStillLoads) {
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{12499, 0}, std::pair{777, 7999}}) {
         const uint8_t* pixel = image.BitsPointer() + size_t(7999 - y) * image.scanWidth() + size_t(x) * 4;
         EXPECT_EQ(pixel[0], uint8_t(x + y)) << x << "," << y;
+    }
+}
+
+TEST_F(SizeBounds, BlankPagesAtTheStrongestCompressionStillLoad) {
+    // The bounds leave room for the densest files other programs write:
+    // white pages of 12 megapixels.
+    const Claim page{4000, 3000};
+    fixtures::TempDir dir;
+    fixtures::WriteFile(dir / "black.pbm", [&] {
+        const std::string header = "P4\n4000 3000\n";
+        std::vector<uint8_t> bytes(header.begin(), header.end());
+        bytes.resize(bytes.size() + size_t(page.width / 8) * page.height, 0);
+        return bytes;
+    }());
+    fixtures::WriteFile(dir / "white.pgm", [&] {
+        const std::string header = "P5\n4000 3000\n255\n";
+        std::vector<uint8_t> bytes(header.begin(), header.end());
+        bytes.resize(bytes.size() + size_t(page.width) * page.height, 255);
+        return bytes;
+    }());
+    const std::string pbm = dir.file("black.pbm"), pgm = dir.file("white.pgm");
+    ASSERT_TRUE(
+        fixtures::RunCommand("cjpeg -grayscale -progressive -quality 10 -outfile " + dir.file("p.jpg") + " " + pgm));
+    ASSERT_TRUE(
+        fixtures::RunCommand("cjpeg -grayscale -optimize -quality 10 -outfile " + dir.file("o.jpg") + " " + pgm));
+    ASSERT_TRUE(fixtures::RunCommand("convert " + pbm + " -compress Group4 " + dir.file("fax.tif"))); // a bit a row
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool gdiplusOnly;
+    };
+    const Case cases[] = {
+        {"progressive grey JPEG", fixtures::ReadFile(dir / "p.jpg"), false},
+        {"optimized grey JPEG", fixtures::ReadFile(dir / "o.jpg"), false}, // 2 bits a block
+        {"run-length BMP", RunLengthBmp(page, WhiteRuns(page)), false},
+        {"fax TIFF", fixtures::ReadFile(dir / "fax.tif"), true},
+    };
+    for (const bool withGdiplus : {true, false}) {
+        platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
+        for (const Case& c : cases) {
+            cDib32 image;
+            const bool readable = withGdiplus || !c.gdiplusOnly;
+            ASSERT_EQ(Loads(c.file, image), readable) << c.name << (withGdiplus ? " with GDI+" : "");
+            if (!readable) continue;
+            EXPECT_EQ(image.Width(), int32_t(page.width)) << c.name;
+            EXPECT_EQ(image.Height(), int32_t(page.height)) << c.name;
+            EXPECT_EQ(image.BitsPointer()[0], 255) << c.name << ": white";
+        }
+    }
+}
+
+TEST_F(SizeBounds, EveryRoadRefusesSmallFilesClaimingVastPicturesBeforeAllocating) {
+    if (!alloctest::CanWatchHeap()) GTEST_SKIP() << "the sanitizer owns the heap";
+    const Claim vast{20000, 20000}; // 400 megapixels, 1.6 GB as 32-bit pixels
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG", JpegClaiming(vast)},
+        {"run-length BMP", RunLengthBmp(vast, {255, 1, 0, 1})},
+        // A logical screen of no height and a first image of no width, which
+        // Qt grows into a canvas of the image's height.
+        {"GIF of a 0-high screen", GifOnScreen({2401, 0}, 0, {0, 32256}, 643)},
+        {"LZW TIFF", Tiff(vast, 8, 5, std::vector<uint8_t>(300, 0))},
+        {"fax TIFF", Tiff({60000, 60000}, 1, 4, std::vector<uint8_t>(300, 0))},
+        {"JPEG TIFF", Tiff(vast, 8, 7, JpegClaiming({8, 8}))},
+        {"TIFF of an unknown compression", Tiff(vast, 8, 34925, std::vector<uint8_t>(300, 0))},
+        {"TIFF of no width", Tiff({0, 20000}, 8, 1, std::vector<uint8_t>(300, 0))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LT(c.file.size(), 1024u) << c.name;
+        const std::span<const uint8_t> bytes(c.file);
+        for (const bool withGdiplus : {true, false}) {
+            platform::SetLibraryAbsentForTesting("gdiplus.dll", !withGdiplus);
+            cDib32 image;
+            bool loaded = true;
+            const int64_t peak = alloctest::PeakHeapBytesDuring([&] { loaded = Loads(c.file, image); });
+            EXPECT_FALSE(loaded) << c.name << (withGdiplus ? " with GDI+" : " without GDI+");
+            EXPECT_LT(peak, 8 << 20) << c.name << (withGdiplus ? " with GDI+" : " without GDI+");
+        }
+        // The picture loader's own decoders, as pictures embedded in other
+        // files reach them.
+        const int64_t peak = alloctest::PeakHeapBytesDuring([&] {
+            EXPECT_EQ(platform::DecodeJpeg(bytes), nullptr) << c.name;
+            EXPECT_FALSE(platform::DecodeBmpFile(bytes)) << c.name;
+            EXPECT_FALSE(platform::DecodeGifFirstImage(bytes)) << c.name;
+            EXPECT_TRUE(platform::DecodeTiff(bytes).isNull()) << c.name;
+        });
+        EXPECT_LT(peak, 8 << 20) << c.name << " through the picture loader's decoders";
+    }
+    platform::SetLibraryAbsentForTesting("gdiplus.dll", false);
+    // Whatever canvas Qt's reader makes of a GIF, it is one the file could
+    // fill; the load dispatch reads these itself, as the one small image.
+    for (const auto& gif : {GifOnScreen({30000, 1}, 29999, {30000, 1}, 643), // an image far below its screen
+                            GifOnScreen({30000, 1}, 0, {1, 30000}, 643)}) {  // a screen one image high
+        bool decoded = true;
+        const int64_t peak = alloctest::PeakHeapBytesDuring([&] { decoded = GdiplusDecodes(gif); });
+        EXPECT_FALSE(decoded);
+        EXPECT_LT(peak, 8 << 20);
     }
 }
 
