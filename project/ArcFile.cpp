@@ -2,6 +2,7 @@
 
 #include "project/ArcError.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw ArcError("cannot open " + path + ": " + std::strerror(errno));
     std::vector<uint8_t> bytes;
+    // Room for the whole file at once: a photo is held once, not grown into twice its size.
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0 && info.st_size <= std::numeric_limits<int32_t>::max())
+        bytes.reserve(size_t(info.st_size));
     uint8_t chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {

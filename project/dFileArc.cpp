@@ -85,6 +85,7 @@ void dFileArc::CreateAchive() {
     fileCount_ = 0;
     firstEntryPosition_ = kFirstEntryPosition;
     fileLength_ = 0;
+    listed_.clear();
     file_ = std::make_unique<ArcFile>(filename_, ArcFile::Mode::CreateAnew);
     const std::vector<uint8_t> header = HeaderBytes();
     file_->Write(header);
@@ -93,6 +94,7 @@ void dFileArc::CreateAchive() {
 }
 
 void dFileArc::OpenAchive() {
+    listed_.clear();
     auto file = std::make_unique<ArcFile>(filename_, ArcFile::Mode::OpenExisting);
     if (file->Size() < kHeaderSize) throw ArcError(filename_ + " is not a project file: it is shorter than its header");
     uint8_t header[kHeaderSize];
@@ -110,6 +112,7 @@ void dFileArc::OpenAchive() {
 void dFileArc::CloseAchive() {
     if (!isOpen_) return;
     file_.reset();
+    listed_.clear();
     ClearHeader();
     isOpen_ = false;
 }
@@ -146,6 +149,7 @@ void dFileArc::AddFile(const std::string& srcFile) {
     }
     ++fileCount_;
     fileLength_ += int32_t(length);
+    listed_.clear();
 }
 
 void dFileArc::SeekFirstEntry() {
@@ -179,6 +183,7 @@ dFileArc::EntryFields dFileArc::ReadEntryFields() {
 
 dFileArc::EntryFields dFileArc::WalkTo(int32_t index) {
     if (index < 0 || index >= fileCount_) throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    if (size_t(index) < listed_.size()) return listed_[size_t(index)];
     SeekFirstEntry();
     EntryFields entry;
     for (int32_t i = 0; i <= index; ++i) entry = ReadEntryFields();
@@ -194,11 +199,29 @@ std::vector<uint8_t> dFileArc::ReadData(const EntryFields& entry) {
 
 std::optional<cFileInfo> dFileArc::GetFileInfo(int32_t index) {
     if (!isOpen_ || !file_) return std::nullopt;
-    const EntryFields entry = WalkTo(index);
+    return InfoOf(WalkTo(index));
+}
+
+cFileInfo dFileArc::InfoOf(const EntryFields& entry) {
     cFileInfo info;
     info.Length(entry.length);
     info.Filename(entry.name);
     return info;
+}
+
+std::vector<cFileInfo> dFileArc::ListEntries() {
+    std::vector<cFileInfo> infos;
+    if (!isOpen_ || !file_) return infos;
+    listed_.clear();
+    if (fileCount_ < 0) throw ArcError(filename_ + " is damaged: it counts fewer than no entries");
+    std::vector<EntryFields> entries;
+    SeekFirstEntry();
+    // Each entry takes at least its six bytes of fields, so a count the file
+    // cannot hold fails at its end instead of reserving room for it.
+    for (int32_t i = 0; i < fileCount_; ++i) entries.push_back(ReadEntryFields());
+    for (const EntryFields& entry : entries) infos.push_back(InfoOf(entry));
+    listed_ = std::move(entries);
+    return infos;
 }
 
 void dFileArc::ExtractFile(int32_t index, const std::string& destination) {

@@ -88,14 +88,15 @@ TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
 
 TEST_F(Effects, CommandsOfLaterWorkSayTheyAreNotAvailableYet) {
     load();
-    // Capture and the project window; crop and colour effects need a selected copy first.
+    // Capture; crop and colour effects need a selected copy first; opening
+    // an image list asks for the project file, and the dialog is cancelled.
     for (int index : {20, 21, 22, 37}) window->a_Click(index);
     auto& shown = env.services.messageBoxes.shown;
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].prompt, "This command is not available yet.");
-    EXPECT_EQ(shown[1].prompt, "This command is not available yet.");
+    EXPECT_EQ(env.services.fileDialogs.requests.size(), 1u);
     window->a_Click(33); // no command
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(Effects, MenusRunTheCommandOfTheirIndexOrTheirOwn) {

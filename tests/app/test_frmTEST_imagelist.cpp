@@ -190,10 +190,8 @@ TEST_F(ImageListWindow, CommandsOfWindowsNotBuiltYetSaySo) {
     const size_t before = env.services.messageBoxes.shown.size();
     window->a_Click(21); // crop without a selection: nothing
     EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
-    for (int index : {20, 37}) {
-        window->a_Click(index);
-        EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "This command is not available yet.") << index;
-    }
+    window->a_Click(20);
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "This command is not available yet.");
 }
 
 TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
