@@ -14,6 +14,11 @@
 // W and H in inches, as the page's boxes show them. --groups runs the
 // page-group build and keeps its folder; else the document goes to OUT.pdf
 // (a temporary file when -o is not given).
+//
+// --save-list FILE saves the list as a project file after the files are added
+// and before the build; --open-list FILE opens one instead of adding files.
+// Both go through the main window's own commands and the project window, and
+// are timed beside tar packing and unpacking the same work folder.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
 #include "bench/BenchSupport.h"
@@ -49,7 +54,8 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [-o OUT.pdf] FILE...\n";
+    "  [--save-list FILE.QLXP] [-o OUT.pdf] FILE...\n"
+    "  or with --open-list FILE.QLXP in place of the files\n";
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
@@ -97,6 +103,7 @@ struct Flags {
     std::optional<int> layout, zoom;
     std::string out;
     std::vector<std::string> files;
+    std::string saveList, openList; // project files
 };
 
 bool ParseIndex(const char* text, int count, int& index) {
@@ -155,6 +162,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             int index = 0;
             if (!ParseIndex(argv[++i], 100, index)) return fail(arg + " takes a list index");
             (arg == "--layout" ? flags.layout : flags.zoom) = index;
+        } else if (arg == "--save-list" || arg == "--open-list") {
+            (arg == "--save-list" ? flags.saveList : flags.openList) = fs::absolute(argv[++i]).string();
         } else if (arg == "-o") {
             flags.out = fs::absolute(argv[++i]).string();
         } else if (arg.rfind("-", 0) == 0) {
@@ -163,7 +172,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             flags.files.push_back(fs::absolute(arg).string());
         }
     }
-    if (flags.files.empty()) return fail("no picture files");
+    if (flags.files.empty() == flags.openList.empty()) return fail("picture files, or --open-list and no files");
     return flags;
 }
 
@@ -220,6 +229,11 @@ public:
             window_.a_Click(0);
             first = next;
         }
+    }
+    // "Save image list" or "Open image list" with the dialog answered.
+    void projectCommand(int command, const std::string& path) {
+        dialogs_.choices.push_back({path});
+        window_.a_Click(command);
     }
     void startBuild(const std::string& savedAs) {
         dialogs_.choices.push_back({savedAs});
@@ -330,9 +344,31 @@ std::string GroupFolder(const fs::path& documents) {
 
 struct WindowRun {
     double addSeconds = 0;
+    double listSeconds = 0; // saving or opening the project file
+    std::optional<double> tarSeconds;
+    std::uintmax_t largestCopy = 0;
     double buildSeconds = 0;
     long peakMegabytes = 0;
 };
+
+// tar doing what the project command did to the work folder: packing it, or
+// unpacking its packed copy into a fresh folder.
+std::optional<double> TimeTar(const fs::path& work, bool pack, const fs::path& scratch) {
+    const std::string archive = fixtures::Quote((scratch / "work.tar").string());
+    if (pack) return TimeTool("tar", "tar -cf " + archive + " -C " + fixtures::Quote(work.string()) + " .");
+    const fs::path into = scratch / "untarred";
+    fs::create_directories(into);
+    if (!fixtures::RunCommand("tar -cf " + archive + " -C " + fixtures::Quote(work.string()) + " .")) return {};
+    return TimeTool("tar", "tar -xf " + archive + " -C " + fixtures::Quote(into.string()));
+}
+
+std::uintmax_t LargestFile(const fs::path& folder) {
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file(error)) largest = std::max(largest, entry.file_size(error));
+    return largest;
+}
 
 // The user's session in the main window, or nothing when it could not start.
 std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& services, const fs::path& home,
@@ -351,11 +387,22 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     auto start = Clock::now();
     user.addFiles(flags.files);
     run.addSeconds = Seconds(start);
+    if (!flags.saveList.empty() || !flags.openList.empty()) {
+        const bool save = !flags.saveList.empty();
+        start = Clock::now();
+        user.projectCommand(save ? 36 : 37, save ? flags.saveList : flags.openList);
+        run.listSeconds = Seconds(start);
+        const fs::path work = window.List1().workFolder();
+        run.largestCopy = LargestFile(work);
+        fs::create_directories(home / "tar");
+        run.tarSeconds = TimeTar(work, save, home / "tar");
+        fs::remove_all(home / "tar");
+    }
     start = Clock::now();
     user.startBuild(out);
     run.buildSeconds = Seconds(start);
     run.peakMegabytes = PeakMemoryMegabytes();
-    if (window.List1().entries().size() != flags.files.size())
+    if (flags.openList.empty() && window.List1().entries().size() != flags.files.size())
         std::fprintf(stderr, "build_bench: %zu of %zu files were added\n", window.List1().entries().size(),
                      flags.files.size());
     for (const fixtures::ShownMessage& shown : services.messageBoxes.shown)
@@ -391,16 +438,31 @@ int main(int argc, char** argv) {
     const std::string groupFolder = flags.groups ? GroupFolder(documents) : std::string();
     const bool written = flags.groups ? !groupFolder.empty() : fs::exists(out);
 
-    const std::optional<double> floor = FloorSeconds(flags.files, flags.quality);
+    // An opened list has no picture files to give the references.
+    const bool pictures = !flags.files.empty();
+    const std::optional<double> floor = pictures ? FloorSeconds(flags.files, flags.quality) : std::nullopt;
     const fs::path references = home / "references";
     fs::create_directories(references);
-    const std::optional<double> img2pdf = TimeTool(
-        "img2pdf", "img2pdf" + Files(flags.files) + " -o " + fixtures::Quote((references / "img2pdf.pdf").string()));
-    const std::optional<double> imageMagick = TimeImageMagick(Files(flags.files), flags.quality, references);
+    const std::optional<double> img2pdf =
+        pictures ? TimeTool("img2pdf", "img2pdf" + Files(flags.files) + " -o " +
+                                           fixtures::Quote((references / "img2pdf.pdf").string()))
+                 : std::nullopt;
+    const std::optional<double> imageMagick =
+        pictures ? TimeImageMagick(Files(flags.files), flags.quality, references) : std::nullopt;
 
     const double own = run->addSeconds + run->buildSeconds;
     std::printf("%zu files at quality %d, all timed in this run\n", flags.files.size(), flags.quality);
     std::printf("  adding (converter)       %8.2f s\n", run->addSeconds);
+    if (!flags.saveList.empty() || !flags.openList.empty()) {
+        const bool save = !flags.saveList.empty();
+        // The project window starts its job from a 200 ms timer; the job is what compares with tar.
+        const double job = std::max(run->listSeconds - 0.2, 0.0);
+        std::printf("  %s the list         %8.2f s, %.3f s of it the job after the window's 200 ms start\n",
+                    save ? "saving " : "opening", run->listSeconds, job);
+        std::printf("  tar %-9s            %10s, job vs tar %s (goal 1.5x)\n", save ? "packing" : "unpacking",
+                    SecondsText(run->tarSeconds).c_str(), Ratio(job, run->tarSeconds).c_str());
+        std::printf("  largest work copy        %8.2f MB\n", double(run->largestCopy) / (1024.0 * 1024.0));
+    }
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);
     std::printf("  floor (libjpeg-turbo)    %10s\n", SecondsText(floor).c_str());

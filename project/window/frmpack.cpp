@@ -101,7 +101,11 @@ frmpack::frmpack(MainWindowServices& main, QWidget* parent)
     text1_->setObjectName("Text1");
     text1_->hide();
 
-    for (QTimer* timer : {&timer2_, &timer3_}) timer->setInterval(kTimerMilliseconds);
+    // Precise, so a job starts 200 ms after the window shows and not up to 5 % sooner.
+    for (QTimer* timer : {&timer2_, &timer3_}) {
+        timer->setInterval(kTimerMilliseconds);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&timer2_, &QTimer::timeout, this, [this] { runOnce(timer2_, &frmpack::savepdf); });
     connect(&timer3_, &QTimer::timeout, this, [this] { runOnce(timer3_, &frmpack::lodpdf); });
 
