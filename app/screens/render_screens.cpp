@@ -1,8 +1,9 @@
 // Renders every screen and option page of the main window (and the list with a
-// few pictures added from a folder), the about box and the folder dialog into
-// PNG files, offscreen and with one fixed font, so the windows can be looked
-// at without starting the program. The windows work on
-// a settings file and a documents folder of their own, in a temporary folder.
+// few pictures added from a folder), the about box, the folder dialog and the
+// project window saving that list into PNG files, offscreen and with one fixed
+// font, so the windows can be looked at without starting the program. The
+// windows work on a settings file and a documents folder of their own, in a
+// temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -21,6 +23,7 @@
 #include "app/frmabout.h"
 #include "app/multilang.h"
 #include "platform/services/services.h"
+#include "project/window/frmpack.h"
 
 namespace fs = std::filesystem;
 using namespace quillex;
@@ -151,5 +154,18 @@ int main(int argc, char** argv) {
     ok &= save(about, output, "11-about-box");
     Form15 folders(programFolder, [](const QString&) {});
     ok &= save(folders, output, "12-folder-dialog");
+
+    // The project window halfway through saving the listed pictures.
+    frmpack saving(window);
+    saving.setLod(scratch.filePath("pictures.QLXP"));
+    bool grabbed = false;
+    QObject::connect(&saving.ProgressBar1(), &QProgressBar::valueChanged, [&](int value) {
+        if (grabbed || value * 2 < saving.ProgressBar1().maximum()) return;
+        grabbed = true;
+        ok &= save(saving, output, "14-project-window-saving");
+    });
+    saving.Timer2().start();
+    saving.exec();
+    ok &= grabbed && saving.outcome().done;
     return ok ? 0 : 1;
 }

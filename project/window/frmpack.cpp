@@ -88,6 +88,7 @@ frmpack::frmpack(MainWindowServices& main, QWidget* parent)
     progressBar1_->setObjectName("ProgressBar1");
     progressBar1_->setGeometry(Twips(240, 600, 7575, 375));
     progressBar1_->setFont(QFont("Arial", 8));
+    progressBar1_->setTextVisible(false);
     progressBar1_->setValue(0);
 
     lod_ = new QLabel(this);
