@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -347,6 +348,7 @@ struct WindowRun {
     double listSeconds = 0; // saving or opening the project file
     std::optional<double> tarSeconds;
     std::uintmax_t largestCopy = 0;
+    long listGrowthKilobytes = 0; // the most the project command held above what was held before it
     double buildSeconds = 0;
     long peakMegabytes = 0;
 };
@@ -361,6 +363,18 @@ std::optional<double> TimeTar(const fs::path& work, bool pack, const fs::path& s
     if (!fixtures::RunCommand("tar -cf " + archive + " -C " + fixtures::Quote(work.string()) + " .")) return {};
     return TimeTool("tar", "tar -xf " + archive + " -C " + fixtures::Quote(into.string()));
 }
+
+// A "VmRSS" or "VmHWM" line of /proc/self/status, in kilobytes; 0 when missing.
+long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Starts the high-water mark of the resident memory again from what is held now.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::uintmax_t LargestFile(const fs::path& folder) {
     std::uintmax_t largest = 0;
@@ -389,9 +403,12 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     run.addSeconds = Seconds(start);
     if (!flags.saveList.empty() || !flags.openList.empty()) {
         const bool save = !flags.saveList.empty();
+        ResetPeakMemory();
+        const long before = StatusKilobytes("VmRSS");
         start = Clock::now();
         user.projectCommand(save ? 36 : 37, save ? flags.saveList : flags.openList);
         run.listSeconds = Seconds(start);
+        run.listGrowthKilobytes = StatusKilobytes("VmHWM") - before;
         const fs::path work = window.List1().workFolder();
         run.largestCopy = LargestFile(work);
         fs::create_directories(home / "tar");
@@ -461,7 +478,8 @@ int main(int argc, char** argv) {
                     save ? "saving " : "opening", run->listSeconds, job);
         std::printf("  tar %-9s            %10s, job vs tar %s (goal 1.5x)\n", save ? "packing" : "unpacking",
                     SecondsText(run->tarSeconds).c_str(), Ratio(job, run->tarSeconds).c_str());
-        std::printf("  largest work copy        %8.2f MB\n", double(run->largestCopy) / (1024.0 * 1024.0));
+        std::printf("  memory the command added %8.2f MB, largest work copy %.2f MB (goal under 2x)\n",
+                    double(run->listGrowthKilobytes) / 1024.0, double(run->largestCopy) / (1024.0 * 1024.0));
     }
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);

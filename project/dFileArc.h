@@ -86,7 +86,8 @@ private:
     EntryFields ReadEntryFields();
     EntryFields WalkTo(int32_t index);
     static cFileInfo InfoOf(const EntryFields& entry);
-    std::vector<uint8_t> ReadData(const EntryFields& entry);
+    // Writes the entry's data as the whole of `destination`, beside it and renamed over it.
+    void WriteData(const EntryFields& entry, const std::string& destination);
     void RebuildWithout(int32_t index);
 
     std::string filename_;

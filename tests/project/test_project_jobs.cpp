@@ -86,7 +86,9 @@ protected:
 TEST_F(ProjectJobsTest, SaveThenLoadInAFreshStartGivesTheSameListAndWorkCopies) {
     list("c.jpg", "third picture");
     list("a.jpg", "first");
-    list("b.jpg", std::string(70000, 'b'));
+    std::string large(2500000, '\0'); // more than one piece of a copy, and not a whole number of them
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 % 251);
+    list("b.jpg", large);
     WriteText(work() / "notes.txt", "not listed, packed all the same");
     WriteText(work() / ".hidden", "left out");
     const std::string project = (root / "holiday.QLXP").string();
@@ -97,7 +99,7 @@ TEST_F(ProjectJobsTest, SaveThenLoadInAFreshStartGivesTheSameListAndWorkCopies) 
     EXPECT_EQ(ReadText(work() / "List.lst"), "c.jpg\r\na.jpg\r\nb.jpg\r\n");
     EXPECT_EQ(progress.maximum, 5);
     EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(progress.rows[1], "b.jpg 70000");
+    EXPECT_EQ(progress.rows[1], "b.jpg 2500000");
     EXPECT_EQ(main->List1().entries().size(), 3u); // the list itself is not changed
 
     TempDir freshRoot;
