@@ -1,6 +1,7 @@
 // The main window's "Save image list" and "Open image list" commands with the
 // project window running its job: the dialogs they show, the list saved and
 // given back, and what the user is told when a job fails.
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -71,6 +72,23 @@ TEST_F(ProjectCommands, ASavedListOpensAgainAfterTheListWasCleared) {
     EXPECT_EQ(view->topLevelItem(2)->text(0), "3");
     EXPECT_EQ(view->topLevelItem(2)->text(1), "blue.png");
     EXPECT_EQ(lastMessage(), nullptr);
+}
+
+TEST_F(ProjectCommands, WhileTheProjectWindowIsUpNoOtherCommandRunsAndTheWindowStaysOpen) {
+    addPictures({"red", "green"});
+    bool closed = true;
+    // Before the job's timer fires, a user reaches for "clear" and closes the main window.
+    QTimer::singleShot(50, [&] {
+        EXPECT_TRUE(window->busy());
+        window->a_Click(38);
+        closed = window->close();
+    });
+    env.services.fileDialogs.choices.push_back({sources.file("p.QLXP")});
+    window->a_Click(36);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(window->List1().entries().size(), 2u);
+    EXPECT_TRUE(fs::exists(sources.file("p.QLXP")));
+    EXPECT_FALSE(window->busy());
 }
 
 TEST_F(ProjectCommands, CancelledDialogsAndAnEmptyListDoNothing) {
