@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kEmptyListText = 114;
 constexpr int kEmptyListTitle = 115;
+// A damaged project can hold any number of entries; the message names the first few.
+constexpr size_t kEntriesNamed = 10;
 
 // The chosen project file, or "" when the dialog was cancelled.
 std::string ChooseProjectFile(platform::CommonDialog& com, bool save) {
@@ -35,7 +37,9 @@ void Report(const ProjectJobOutcome& outcome, const std::string& path, bool save
     if (!outcome.skippedEntries.empty()) {
         if (!text.empty()) text += "\n\n";
         text += "These files of the project were not unpacked:";
-        for (const std::string& entry : outcome.skippedEntries) text += "\n" + entry;
+        const auto& skipped = outcome.skippedEntries;
+        for (size_t i = 0; i < skipped.size() && i < kEntriesNamed; ++i) text += "\n" + skipped[i];
+        if (skipped.size() > kEntriesNamed) text += "\nand " + std::to_string(skipped.size() - kEntriesNamed) + " more";
     }
     if (!text.empty()) Tell(text, outcome.done ? platform::MB_ICONEXCLAMATION : platform::MB_ICONSTOP);
 }

@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "platform/services/services.h"
+#include "tests/support/ArcTestSupport.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -117,13 +118,31 @@ TEST_F(ProjectCommands, AFailedJobIsReportedAndLeavesTheListAlone) {
     ASSERT_NE(lastMessage(), nullptr);
     EXPECT_EQ(lastMessage()->prompt.rfind("The project file could not be opened.", 0), 0u) << lastMessage()->prompt;
     EXPECT_NE(lastMessage()->prompt.find(damaged), std::string::npos);
-    EXPECT_TRUE(lastMessage()->style & platform::MB_ICONSTOP);
+    EXPECT_EQ(lastMessage()->style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"red.png"});
 
     env.services.fileDialogs.choices.push_back({sources.file("no folder/x.QLXP")});
     window->a_Click(36);
     EXPECT_EQ(lastMessage()->prompt.rfind("The image list could not be saved.", 0), 0u) << lastMessage()->prompt;
     EXPECT_FALSE(window->busy());
+}
+
+TEST_F(ProjectCommands, EntriesLeftOutAreToldInOneMessage) {
+    std::vector<uint8_t> bytes = arctest::Header(13, 0);
+    for (int i = 0; i < 12; ++i) arctest::AppendEntry(bytes, "../up" + std::to_string(i) + ".jpg", {1});
+    arctest::AppendEntry(bytes, "List.lst", {});
+    const std::string project = sources.file("odd.QLXP");
+    fixtures::WriteFile(project, bytes);
+    env.services.fileDialogs.choices.push_back({project});
+    window->a_Click(37);
+    ASSERT_EQ(env.services.messageBoxes.shown.size(), 1u);
+    const std::string& told = lastMessage()->prompt;
+    EXPECT_EQ(told.rfind("These files of the project were not unpacked:\n../up0.jpg", 0), 0u) << told;
+    EXPECT_NE(told.find("../up9.jpg"), std::string::npos);
+    EXPECT_EQ(told.find("../up10.jpg"), std::string::npos);
+    EXPECT_NE(told.find("\nand 2 more"), std::string::npos);
+    EXPECT_EQ(lastMessage()->style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_FALSE(fs::exists(fs::path(work()).parent_path() / "up0.jpg"));
 }
 
 } // namespace
