@@ -1,6 +1,6 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (colour effects and the project window) say so.
-// While an adder runs, no command starts.
+// windows not built yet (colour effects) say so. While an adder or a
+// project job runs, no command starts.
 #include "app/frmTEST.h"
 
 #include <QAbstractButton>
@@ -15,6 +15,7 @@
 #include "app/frmabout.h"
 #include "capture/FormCaptura.h"
 #include "editing/frmCropImage.h"
+#include "project/window/ProjectCommands.h"
 
 namespace quillex {
 
@@ -47,7 +48,11 @@ void frmTEST::notAvailableYet() {
     message("This command is not available yet.", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void frmTEST::OpenImageList() { notAvailableYet(); }
+void frmTEST::OpenImageList() {
+    if (!beginBusy()) return;
+    project::OpenImageList(*this, com_, this);
+    endBusy();
+}
 
 // The crop and colour-effects windows write their result into the selected
 // work copy; once they return, the preview and the held picture are read
@@ -66,12 +71,9 @@ void frmTEST::cropSelectedCopy() {
 }
 
 void frmTEST::SaveImageList() {
-    if (list_->entries().empty()) {
-        platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
-                                                uiText(115).toStdString());
-        return;
-    }
-    notAvailableYet();
+    if (!beginBusy()) return;
+    project::SaveImageList(*this, com_, this);
+    endBusy();
 }
 
 void frmTEST::a_Click(int index) {

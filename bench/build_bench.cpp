@@ -18,6 +18,11 @@
 // the build, the screen's rectangle through the capture panel and overlay
 // with real mouse events. --crop X Y W H first crops the first listed
 // picture in the crop window (see CropFirstPicture).
+//
+// --save-list FILE saves the list as a project file after the files are added
+// and before the build; --open-list FILE opens one instead of adding files.
+// Both go through the main window's own commands and the project window, and
+// are timed beside tar packing and unpacking the same work folder.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
 #include "bench/BenchSupport.h"
@@ -44,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,8 +67,9 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [--capture X Y W H] [--crop X Y W H]\n"
-    "  [-o OUT.pdf] FILE...\n";
+    "  [--capture X Y W H] [--crop X Y W H] [--save-list FILE.QLXP]\n"
+    "  [-o OUT.pdf] FILE...\n"
+    "  or with --open-list FILE.QLXP in place of the files\n";
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
@@ -112,6 +119,7 @@ struct Flags {
     std::string out;
     std::vector<std::string> files;
     std::optional<QRect> capture;
+    std::string saveList, openList; // project files
 };
 
 bool ParseIndex(const char* text, int count, int& index) {
@@ -180,6 +188,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             if (i + 4 >= argc || !(flags.capture = bench::ParseCaptureArea(argv + i + 1)))
                 return fail("--capture takes X Y W H in screen pixels");
             i += 4;
+        } else if (arg == "--save-list" || arg == "--open-list") {
+            (arg == "--save-list" ? flags.saveList : flags.openList) = fs::absolute(argv[++i]).string();
         } else if (arg == "-o") {
             flags.out = fs::absolute(argv[++i]).string();
         } else if (arg.rfind("-", 0) == 0) {
@@ -188,7 +198,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             flags.files.push_back(fs::absolute(arg).string());
         }
     }
-    if (flags.files.empty() && !flags.capture) return fail("no picture files");
+    if (flags.files.empty() && !flags.capture && flags.openList.empty()) return fail("no picture files");
+    if (!flags.files.empty() && !flags.openList.empty()) return fail("picture files, or --open-list and no files");
     return flags;
 }
 
@@ -245,6 +256,11 @@ public:
             window_.a_Click(0);
             first = next;
         }
+    }
+    // "Save image list" or "Open image list" with the dialog answered.
+    void projectCommand(int command, const std::string& path) {
+        dialogs_.choices.push_back({path});
+        window_.a_Click(command);
     }
     void startBuild(const std::string& savedAs) {
         dialogs_.choices.push_back({savedAs});
@@ -401,9 +417,44 @@ std::string GroupFolder(const fs::path& documents) {
 
 struct WindowRun {
     double addSeconds = 0;
+    double listSeconds = 0; // saving or opening the project file
+    std::optional<double> tarSeconds;
+    std::uintmax_t largestCopy = 0;
+    long listGrowthKilobytes = 0; // the most the project command held above what was held before it
     double buildSeconds = 0;
     long peakMegabytes = 0;
 };
+
+// tar doing what the project command did to the work folder: packing it, or
+// unpacking its packed copy into a fresh folder.
+std::optional<double> TimeTar(const fs::path& work, bool pack, const fs::path& scratch) {
+    const std::string archive = fixtures::Quote((scratch / "work.tar").string());
+    if (pack) return TimeTool("tar", "tar -cf " + archive + " -C " + fixtures::Quote(work.string()) + " .");
+    const fs::path into = scratch / "untarred";
+    fs::create_directories(into);
+    if (!fixtures::RunCommand("tar -cf " + archive + " -C " + fixtures::Quote(work.string()) + " .")) return {};
+    return TimeTool("tar", "tar -xf " + archive + " -C " + fixtures::Quote(into.string()));
+}
+
+// A "VmRSS" or "VmHWM" line of /proc/self/status, in kilobytes; 0 when missing.
+long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Starts the high-water mark of the resident memory again from what is held now.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::uintmax_t LargestFile(const fs::path& folder) {
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file(error)) largest = std::max(largest, entry.file_size(error));
+    return largest;
+}
 
 // The user's session in the main window, or nothing when it could not start.
 std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& services, const fs::path& home,
@@ -430,12 +481,26 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     }
     const std::string backdrop = flags.files.empty() ? std::string() : flags.files.front();
     if (flags.capture && !bench::CaptureOnScreen(window, *flags.capture, backdrop)) return std::nullopt;
+    if (!flags.saveList.empty() || !flags.openList.empty()) {
+        const bool save = !flags.saveList.empty();
+        ResetPeakMemory();
+        const long before = StatusKilobytes("VmRSS");
+        start = Clock::now();
+        user.projectCommand(save ? 36 : 37, save ? flags.saveList : flags.openList);
+        run.listSeconds = Seconds(start);
+        run.listGrowthKilobytes = StatusKilobytes("VmHWM") - before;
+        const fs::path work = window.List1().workFolder();
+        run.largestCopy = LargestFile(work);
+        fs::create_directories(home / "tar");
+        run.tarSeconds = TimeTar(work, save, home / "tar");
+        fs::remove_all(home / "tar");
+    }
     start = Clock::now();
     user.startBuild(out);
     run.buildSeconds = Seconds(start);
     run.peakMegabytes = PeakMemoryMegabytes();
     const size_t wanted = flags.files.size() + (flags.capture ? 1 : 0);
-    if (window.List1().entries().size() != wanted)
+    if (flags.openList.empty() && window.List1().entries().size() != wanted)
         std::fprintf(stderr, "build_bench: %zu of %zu files were added\n", window.List1().entries().size(), wanted);
     for (const fixtures::ShownMessage& shown : services.messageBoxes.shown)
         if (shown.style & platform::MB_ICONSTOP) std::fprintf(stderr, "message: %s\n", shown.prompt.c_str());
@@ -470,16 +535,32 @@ int main(int argc, char** argv) {
     const std::string groupFolder = flags.groups ? GroupFolder(documents) : std::string();
     const bool written = flags.groups ? !groupFolder.empty() : fs::exists(out);
 
-    const std::optional<double> floor = FloorSeconds(flags.files, flags.quality);
+    // An opened list has no picture files to give the references.
+    const bool pictures = !flags.files.empty();
+    const std::optional<double> floor = pictures ? FloorSeconds(flags.files, flags.quality) : std::nullopt;
     const fs::path references = home / "references";
     fs::create_directories(references);
-    const std::optional<double> img2pdf = TimeTool(
-        "img2pdf", "img2pdf" + Files(flags.files) + " -o " + fixtures::Quote((references / "img2pdf.pdf").string()));
-    const std::optional<double> imageMagick = TimeImageMagick(Files(flags.files), flags.quality, references);
+    const std::optional<double> img2pdf =
+        pictures ? TimeTool("img2pdf", "img2pdf" + Files(flags.files) + " -o " +
+                                           fixtures::Quote((references / "img2pdf.pdf").string()))
+                 : std::nullopt;
+    const std::optional<double> imageMagick =
+        pictures ? TimeImageMagick(Files(flags.files), flags.quality, references) : std::nullopt;
 
     const double own = run->addSeconds + run->buildSeconds;
     std::printf("%zu files at quality %d, all timed in this run\n", flags.files.size(), flags.quality);
     std::printf("  adding (converter)       %8.2f s\n", run->addSeconds);
+    if (!flags.saveList.empty() || !flags.openList.empty()) {
+        const bool save = !flags.saveList.empty();
+        // The project window starts its job from a 200 ms timer; the job is what compares with tar.
+        const double job = std::max(run->listSeconds - 0.2, 0.0);
+        std::printf("  %s the list         %8.2f s, %.3f s of it the job after the window's 200 ms start\n",
+                    save ? "saving " : "opening", run->listSeconds, job);
+        std::printf("  tar %-9s            %10s, job vs tar %s (goal 1.5x)\n", save ? "packing" : "unpacking",
+                    SecondsText(run->tarSeconds).c_str(), Ratio(job, run->tarSeconds).c_str());
+        std::printf("  memory the command added %8.2f MB, largest work copy %.2f MB (goal under 2x)\n",
+                    double(run->listGrowthKilobytes) / 1024.0, double(run->largestCopy) / (1024.0 * 1024.0));
+    }
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);
     std::printf("  floor (libjpeg-turbo)    %10s\n", SecondsText(floor).c_str());

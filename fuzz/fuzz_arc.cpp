@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the project-file reader: opens them as an archive,
-// lists every entry and unpacks them into a scratch folder. The corpus is
-// archives the writer made and damaged variants of them.
+// lists every entry and unpacks them into a scratch folder, all at once and
+// one by one through the listing. The corpus is archives the writer made and
+// damaged variants of them.
 #include "fuzz/scratch_folder.h"
 #include "project/ArcError.h"
+#include "project/EntryName.h"
 #include "project/dFileArc.h"
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& folder = FuzzScratchFolder();
@@ -29,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t count = arc.FileCount() < 8 ? arc.FileCount() : 8;
         for (int32_t i = 0; i < count; ++i) arc.GetFileInfo(i);
         arc.ExtractAll(out.string() + "/");
+        // The listing in one walk, and entries found through it, as a load does.
+        const std::vector<cFileInfo> entries = arc.ListEntries();
+        for (size_t i = 0; i < entries.size() && i < 8; ++i)
+            if (IsPlainEntryName(entries[i].Filename()))
+                arc.ExtractFile(int32_t(i), out.string() + "/" + entries[i].Filename());
     } catch (const ArcError&) {}
     arc.CloseAchive();
     // Nothing may land beside the scratch folder's own two entries.

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
+#include <vector>
 
 ArcFile::ArcFile(const std::string& path, Mode mode) : path_(path) {
-    file_ = std::fopen(path.c_str(), mode == Mode::CreateAnew ? "w+b" : "r+b");
+    const char* access = mode == Mode::CreateAnew ? "w+b" : mode == Mode::ReadOnly ? "rb" : "r+b";
+    file_ = std::fopen(path.c_str(), access);
     if (!file_) Fail("cannot open");
 }
 
@@ -78,21 +80,13 @@ void ArcFile::Truncate(int64_t size) {
     Seek(size);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw ArcError("cannot open " + path + ": " + std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > size_t(std::numeric_limits<int32_t>::max())) {
-            std::fclose(file);
-            throw ArcError(path + " is too large for a project file");
-        }
+void CopyBytes(ArcFile& from, ArcFile& to, int64_t length) {
+    constexpr int64_t kPiece = 1 << 20;
+    std::vector<uint8_t> piece(size_t(std::min(length, kPiece)));
+    while (length > 0) {
+        const auto size = size_t(std::min(length, kPiece));
+        from.Read(std::span(piece.data(), size));
+        to.Write(std::span<const uint8_t>(piece.data(), size));
+        length -= int64_t(size);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw ArcError("cannot read " + path);
-    return bytes;
 }

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <span>
 #include <string>
-#include <vector>
 
 class ArcFile {
 public:
-    enum class Mode { OpenExisting, CreateAnew };
+    enum class Mode { OpenExisting, CreateAnew, ReadOnly };
 
     ArcFile(const std::string& path, Mode mode);
     ~ArcFile();
@@ -35,5 +34,7 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// The whole contents of a file, or ArcError.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// Copies `length` bytes from the position of `from` to the position of `to`,
+// a piece at a time, so a large file is never held whole; ArcError when
+// `from` ends sooner or a write fails.
+void CopyBytes(ArcFile& from, ArcFile& to, int64_t length);

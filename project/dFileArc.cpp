@@ -85,6 +85,7 @@ void dFileArc::CreateAchive() {
     fileCount_ = 0;
     firstEntryPosition_ = kFirstEntryPosition;
     fileLength_ = 0;
+    listed_.clear();
     file_ = std::make_unique<ArcFile>(filename_, ArcFile::Mode::CreateAnew);
     const std::vector<uint8_t> header = HeaderBytes();
     file_->Write(header);
@@ -93,6 +94,7 @@ void dFileArc::CreateAchive() {
 }
 
 void dFileArc::OpenAchive() {
+    listed_.clear();
     auto file = std::make_unique<ArcFile>(filename_, ArcFile::Mode::OpenExisting);
     if (file->Size() < kHeaderSize) throw ArcError(filename_ + " is not a project file: it is shorter than its header");
     uint8_t header[kHeaderSize];
@@ -110,6 +112,7 @@ void dFileArc::OpenAchive() {
 void dFileArc::CloseAchive() {
     if (!isOpen_) return;
     file_.reset();
+    listed_.clear();
     ClearHeader();
     isOpen_ = false;
 }
@@ -123,10 +126,9 @@ void dFileArc::AddFile(const std::string& srcFile) {
     if (!isOpen_ || !file_) return;
     const std::string name = FileNameOf(srcFile);
     const std::string ansiName = StoredName(name);
-    // The source is read whole before anything is written, so a file that
-    // cannot be read leaves no trace in the archive.
-    const std::vector<uint8_t> data = ReadFileBytes(srcFile);
-    const auto length = int64_t(data.size());
+    ArcFile source(srcFile, ArcFile::Mode::ReadOnly);
+    const int64_t length = source.Size();
+    if (length > kLimit) throw ArcError(srcFile + " is too large for a project file");
     if (fileCount_ == std::numeric_limits<int32_t>::max() || fileLength_ + length > kLimit)
         throw ArcError("a project file cannot hold more than 2 GB of pictures");
 
@@ -134,9 +136,11 @@ void dFileArc::AddFile(const std::string& srcFile) {
     const int64_t start = file_->Position();
     const std::vector<uint8_t> fields = EntryFieldBytes(ansiName, int32_t(length));
     if (start + int64_t(fields.size()) + length > kLimit) throw ArcError("a project file cannot grow beyond 2 GB");
+    // The data streams in pieces; a source that cannot be read to its end,
+    // like a write that fails, is cut off again with its fields.
     try {
         file_->Write(fields);
-        file_->Write(data);
+        CopyBytes(source, *file_, length);
         file_->Flush();
     } catch (const ArcError&) {
         try {
@@ -146,6 +150,7 @@ void dFileArc::AddFile(const std::string& srcFile) {
     }
     ++fileCount_;
     fileLength_ += int32_t(length);
+    listed_.clear();
 }
 
 void dFileArc::SeekFirstEntry() {
@@ -179,33 +184,57 @@ dFileArc::EntryFields dFileArc::ReadEntryFields() {
 
 dFileArc::EntryFields dFileArc::WalkTo(int32_t index) {
     if (index < 0 || index >= fileCount_) throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
+    if (size_t(index) < listed_.size()) return listed_[size_t(index)];
     SeekFirstEntry();
     EntryFields entry;
     for (int32_t i = 0; i <= index; ++i) entry = ReadEntryFields();
     return entry;
 }
 
-std::vector<uint8_t> dFileArc::ReadData(const EntryFields& entry) {
-    std::vector<uint8_t> data(size_t(entry.length));
-    file_->Seek(entry.dataOffset);
-    file_->Read(data);
-    return data;
+void dFileArc::WriteData(const EntryFields& entry, const std::string& destination) {
+    ReplacementFile replacement(destination);
+    if (!replacement.ok()) throw ArcError("cannot write " + destination);
+    {
+        ArcFile out(replacement.temporaryPath(), ArcFile::Mode::CreateAnew);
+        file_->Seek(entry.dataOffset);
+        CopyBytes(*file_, out, entry.length);
+        out.Flush();
+    }
+    if (!replacement.Commit()) throw ArcError("cannot write " + destination);
 }
 
 std::optional<cFileInfo> dFileArc::GetFileInfo(int32_t index) {
     if (!isOpen_ || !file_) return std::nullopt;
-    const EntryFields entry = WalkTo(index);
+    return InfoOf(WalkTo(index));
+}
+
+cFileInfo dFileArc::InfoOf(const EntryFields& entry) {
     cFileInfo info;
     info.Length(entry.length);
     info.Filename(entry.name);
     return info;
 }
 
+std::vector<cFileInfo> dFileArc::ListEntries() {
+    std::vector<cFileInfo> infos;
+    if (!isOpen_ || !file_) return infos;
+    listed_.clear();
+    if (fileCount_ < 0) throw ArcError(filename_ + " is damaged: it counts fewer than no entries");
+    std::vector<EntryFields> entries;
+    SeekFirstEntry();
+    // Each entry takes at least its six bytes of fields, so a count the file
+    // cannot hold fails at its end instead of reserving room for it.
+    for (int32_t i = 0; i < fileCount_; ++i) entries.push_back(ReadEntryFields());
+    for (const EntryFields& entry : entries) infos.push_back(InfoOf(entry));
+    listed_ = std::move(entries);
+    return infos;
+}
+
 void dFileArc::ExtractFile(int32_t index, const std::string& destination) {
     if (!isOpen_ || !file_) return;
     const EntryFields entry = WalkTo(index);
     if (entry.length == 0) return;
-    if (!ReplaceFileContents(destination, ReadData(entry))) throw ArcError("cannot write " + destination);
+    WriteData(entry, destination);
 }
 
 std::vector<dFileArc::SkippedEntry> dFileArc::ExtractAll(const std::string& destination) {
@@ -221,7 +250,11 @@ std::vector<dFileArc::SkippedEntry> dFileArc::ExtractAll(const std::string& dest
         if (entry.length == 0) continue;
         const int64_t next = file_->Position();
         const std::string path = destination + entry.name;
-        if (!ReplaceFileContents(path, ReadData(entry))) skipped.push_back({i, entry.name, "cannot write " + path});
+        try {
+            WriteData(entry, path);
+        } catch (const ArcError& failure) {
+            skipped.push_back({i, entry.name, failure.what()});
+        }
         file_->Seek(next);
     }
     return skipped;
@@ -252,7 +285,8 @@ void dFileArc::RebuildWithout(int32_t index) {
             }
             const int64_t next = file_->Position();
             copy.Write(EntryFieldBytes(platform::Utf8ToAnsi(entry.name), entry.length));
-            copy.Write(ReadData(entry));
+            file_->Seek(entry.dataOffset);
+            CopyBytes(*file_, copy, entry.length);
             file_->Seek(next);
         }
         WriteHeaderCounts(copy, fileCount_ - 1, fileLength_ - removedLength);

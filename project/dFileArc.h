@@ -60,6 +60,11 @@ public:
     // skipped and returned.
     std::vector<SkippedEntry> ExtractAll(const std::string& destination);
     std::optional<cFileInfo> GetFileInfo(int32_t index);
+    // The name and data length of every entry, read in one walk, or ArcError
+    // when the file does not hold the entries its header counts. Until the
+    // archive is closed or changed, GetFileInfo and ExtractFile then find an
+    // entry without walking to it again.
+    std::vector<cFileInfo> ListEntries();
     void CloseAchive();
     void UpDateHeader();
 
@@ -80,7 +85,9 @@ private:
     // position behind its data.
     EntryFields ReadEntryFields();
     EntryFields WalkTo(int32_t index);
-    std::vector<uint8_t> ReadData(const EntryFields& entry);
+    static cFileInfo InfoOf(const EntryFields& entry);
+    // Writes the entry's data as the whole of `destination`, beside it and renamed over it.
+    void WriteData(const EntryFields& entry, const std::string& destination);
     void RebuildWithout(int32_t index);
 
     std::string filename_;
@@ -92,5 +99,6 @@ private:
     bool isOpen_ = false;
     std::unique_ptr<ArcFile> file_;
     int64_t fileSize_ = 0;
+    std::vector<EntryFields> listed_; // every entry, after ListEntries
     FailureNotice failureNotice_;
 };

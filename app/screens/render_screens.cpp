@@ -1,9 +1,10 @@
 // Renders every screen and option page of the main window (and the list with a
 // few pictures added from a folder), the about box, the folder dialog, the
-// capture panel and the capture overlay with a rectangle being drawn into
-// PNG files, offscreen and with one fixed font, so the windows can be looked
-// at without starting the program. The windows work on
-// a settings file and a documents folder of their own, in a temporary folder.
+// capture panel and the capture overlay with a rectangle being drawn, the
+// crop window and the project window saving that list into PNG files,
+// offscreen and with one fixed font, so the windows can be looked at without
+// starting the program. The windows work on a settings file and a documents
+// folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -28,6 +30,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/global_hotkeys.h"
 #include "platform/ui/screen_grab.h"
+#include "project/window/frmpack.h"
 
 namespace fs = std::filesystem;
 using namespace quillex;
@@ -213,5 +216,18 @@ int main(int argc, char** argv) {
     ok &= save(about, output, "11-about-box");
     Form15 folders(programFolder, [](const QString&) {});
     ok &= save(folders, output, "12-folder-dialog");
+
+    // The project window halfway through saving the listed pictures.
+    frmpack saving(window);
+    saving.setLod(scratch.filePath("pictures.QLXP"));
+    bool grabbed = false;
+    QObject::connect(&saving.ProgressBar1(), &QProgressBar::valueChanged, [&](int value) {
+        if (grabbed || value * 2 < saving.ProgressBar1().maximum()) return;
+        grabbed = true;
+        ok &= save(saving, output, "14-project-window-saving");
+    });
+    saving.Timer2().start();
+    saving.exec();
+    ok &= grabbed && saving.outcome().done;
     return ok ? 0 : 1;
 }

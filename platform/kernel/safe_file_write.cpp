@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <vector>
 
 namespace {
 
@@ -23,27 +22,42 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes) {
+ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
     namespace fs = std::filesystem;
-    if (path.empty()) return false;
+    if (path.empty()) return;
     const fs::path target(path);
-    if (target.filename().empty()) return false;
+    if (target.filename().empty()) return;
     std::error_code error;
-    if (fs::is_directory(target, error)) return false;
+    if (fs::is_directory(target, error)) return;
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return;
     // A replaced file keeps its permissions; a new one gets the usual ones.
     struct stat existing {};
     const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
+    const bool made = ::fchmod(fd, mode) == 0;
+    if (::close(fd) == 0 && made) temporary_ = pattern;
+    else ::unlink(pattern.c_str());
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+bool ReplacementFile::Commit() {
+    if (temporary_.empty() || ::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
+    temporary_.clear();
+    return true;
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes) {
+    ReplacementFile replacement(path);
+    if (!replacement.ok()) return false;
+    const int fd = ::open(replacement.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.data());
-    return ok;
+    return ok && replacement.Commit();
 }

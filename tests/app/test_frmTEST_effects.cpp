@@ -87,15 +87,15 @@ TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
     EXPECT_TRUE(widget("Picture1")->isHidden());
 }
 
-TEST_F(Effects, CommandsOfLaterWorkSayTheyAreNotAvailableYet) {
+TEST_F(Effects, EditingCommandsWaitForASelectionAndOpeningAListAsksForTheFile) {
     load();
-    // The project window; crop and colour effects need a selected copy first.
+    // Crop and colour effects need a selected copy first; opening an image
+    // list asks for the project file, and the dialog is cancelled.
     for (int index : {21, 22, 37}) window->a_Click(index);
-    auto& shown = env.services.messageBoxes.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].prompt, "This command is not available yet.");
+    EXPECT_TRUE(env.services.messageBoxes.shown.empty());
+    EXPECT_EQ(env.services.fileDialogs.requests.size(), 1u);
     window->a_Click(33); // no command
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(env.services.messageBoxes.shown.empty());
 }
 
 TEST_F(Effects, TheCaptureButtonAndMenuHideTheWindowBehindOneCapturePanel) {

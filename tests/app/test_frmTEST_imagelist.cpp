@@ -183,7 +183,7 @@ TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
     EXPECT_FALSE(window->busy());
 }
 
-TEST_F(ImageListWindow, CommandsOfWindowsNotBuiltYetSaySo) {
+TEST_F(ImageListWindow, CommandsWithoutAListOrASelectionSaySoOrDoNothing) {
     window->a_Click(3); // build with an empty list
     EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[110]");
     EXPECT_EQ(env.services.messageBoxes.shown.back().title, "[111]");
@@ -192,8 +192,8 @@ TEST_F(ImageListWindow, CommandsOfWindowsNotBuiltYetSaySo) {
     const size_t before = env.services.messageBoxes.shown.size();
     window->a_Click(21); // crop without a selection: nothing
     EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
-    window->a_Click(37);
-    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "This command is not available yet.");
+    window->a_Click(22); // colour effects without a selection: nothing
+    EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
 }
 
 TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {

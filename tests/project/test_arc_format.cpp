@@ -164,6 +164,31 @@ TEST(ArcFormat, ReadsBackNamesLengthsAndData) {
     arc.CloseAchive();
 }
 
+TEST(ArcFormat, ListingInOneWalkAgreesWithEveryLookupAndEndsWithAChange) {
+    TempDir dir;
+    const std::string archive = dir.file("p.QLXP");
+    Pack(dir, archive, {{"a.jpg", {1, 2, 3}}, {"empty.jpg", {}}, {"b.jpg", {4, 5}}});
+    dFileArc arc;
+    arc.Filename(archive);
+    arc.OpenAchive();
+    const std::vector<cFileInfo> listed = arc.ListEntries();
+    ASSERT_EQ(listed.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(listed[size_t(i)].Filename(), arc.GetFileInfo(i)->Filename());
+        EXPECT_EQ(listed[size_t(i)].Length(), arc.GetFileInfo(i)->Length());
+    }
+    arc.ExtractFile(2, dir.file("b.out"));
+    EXPECT_EQ(ReadFile(dir.file("b.out")), (Bytes{4, 5}));
+    // An entry added after the listing is found as well.
+    WriteFile(dir.file("c.jpg"), {6});
+    arc.AddFile(dir.file("c.jpg"));
+    EXPECT_EQ(arc.GetFileInfo(3)->Filename(), "c.jpg");
+    arc.ExtractFile(3, dir.file("c.out"));
+    EXPECT_EQ(ReadFile(dir.file("c.out")), (Bytes{6}));
+    arc.CloseAchive();
+    EXPECT_TRUE(arc.ListEntries().empty()) << "closed";
+}
+
 TEST(ArcFormat, AppendsToAnOpenedArchive) {
     TempDir dir;
     const std::string archive = dir.file("p.QLXP");

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 
 using arctest::AppendEntry;
 using arctest::Header;
@@ -91,6 +92,19 @@ TEST(ArcHostile, LengthsThatDoNotFitTheFileStopWithAnError) {
         std::filesystem::create_directories(dir.path() / "all");
         EXPECT_THROW(arc.ExtractAll((dir.path() / "all").string() + "/"), ArcError) << c.label;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out"))) << c.label;
+        arc.CloseAchive();
+    }
+}
+
+TEST(ArcHostile, ListingACountTheFileCannotHoldFails) {
+    TempDir dir;
+    const std::string archive = dir.file("p.QLXP");
+    for (int32_t count : {2, 1000000, std::numeric_limits<int32_t>::max(), -1}) {
+        WriteFile(archive, OneGoodEntry(count));
+        dFileArc arc;
+        arc.Filename(archive);
+        arc.OpenAchive();
+        EXPECT_THROW(arc.ListEntries(), ArcError) << count;
         arc.CloseAchive();
     }
 }

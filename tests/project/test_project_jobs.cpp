@@ -1,0 +1,241 @@
+// The project window's save and load jobs over a temporary work folder and
+// the main window's fake: what a save packs, that a load gives back the same
+// list and work copies, and that failed saves and hostile archives change
+// nothing the user keeps.
+#include "project/dFileArc.h"
+#include "project/window/ProjectJobs.h"
+#include "tests/support/ArcTestSupport.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+using namespace quillex;
+using arctest::AppendEntry;
+using arctest::Header;
+using fixtures::ReadText;
+using fixtures::TempDir;
+using fixtures::WriteText;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class RecordedProgress : public ProjectProgress {
+public:
+    void begin(int max) override { maximum = max; }
+    void packed(const std::string& name, int32_t size, int value) override {
+        rows.push_back(name + " " + std::to_string(size));
+        values.push_back(value);
+    }
+    void yield() override { ++yields; }
+    int maximum = -1;
+    std::vector<std::string> rows;
+    std::vector<int> values;
+    int yields = 0;
+};
+
+// Every file under a folder with its contents, by path below it.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadText(entry.path()) : "/";
+    return files;
+}
+
+std::vector<std::string> EntryNames(const std::string& archive) {
+    dFileArc arc;
+    arc.Filename(archive);
+    arc.OpenAchive();
+    std::vector<std::string> names;
+    for (const cFileInfo& info : arc.ListEntries()) names.push_back(info.Filename());
+    return names;
+}
+
+// A work folder inside a scratch folder, so a test sees whatever lands beside it.
+class ProjectJobsTest : public ::testing::Test {
+protected:
+    fs::path work() const { return root / "Temp"; }
+    void SetUp() override {
+        fs::create_directories(work());
+        main = std::make_unique<fixtures::FakeMainWindow>(work().string());
+    }
+    // A picture file put into the work folder and listed, as a capture is.
+    void list(const std::string& name, const std::string& contents) {
+        WriteText(work() / name, contents);
+        main->List1().capt((work() / name).string(), name);
+    }
+    ProjectJobOutcome save(const std::string& target) {
+        ProjectJobs jobs(*main);
+        return jobs.savepdf(target, progress);
+    }
+    ProjectJobOutcome load(fixtures::FakeMainWindow& into, const std::string& source) {
+        ProjectJobs jobs(into);
+        return jobs.lodpdf(source, progress);
+    }
+
+    TempDir root;
+    std::unique_ptr<fixtures::FakeMainWindow> main;
+    RecordedProgress progress;
+};
+
+TEST_F(ProjectJobsTest, SaveThenLoadInAFreshStartGivesTheSameListAndWorkCopies) {
+    list("c.jpg", "third picture");
+    list("a.jpg", "first");
+    std::string large(2500000, '\0'); // more than one piece of a copy, and not a whole number of them
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 % 251);
+    list("b.jpg", large);
+    WriteText(work() / "notes.txt", "not listed, packed all the same");
+    WriteText(work() / ".hidden", "left out");
+    const std::string project = (root / "holiday.QLXP").string();
+
+    const ProjectJobOutcome saved = save(project);
+    ASSERT_TRUE(saved.done) << saved.failure;
+    EXPECT_EQ(EntryNames(project), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "List.lst", "notes.txt"}));
+    EXPECT_EQ(ReadText(work() / "List.lst"), "c.jpg\r\na.jpg\r\nb.jpg\r\n");
+    EXPECT_EQ(progress.maximum, 5);
+    EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(progress.rows[1], "b.jpg 2500000");
+    EXPECT_EQ(main->List1().entries().size(), 3u); // the list itself is not changed
+
+    TempDir freshRoot;
+    fs::create_directories(freshRoot / "Temp");
+    fixtures::FakeMainWindow fresh((freshRoot / "Temp").string());
+    const ProjectJobOutcome loaded = load(fresh, project);
+    ASSERT_TRUE(loaded.done) << loaded.failure;
+    EXPECT_TRUE(loaded.skippedEntries.empty());
+    EXPECT_EQ(fresh.List1().entries(), main->List1().entries());
+    ASSERT_EQ(fresh.List1().rows().size(), 3u);
+    EXPECT_EQ(fresh.List1().rows()[0].number, "1");
+    EXPECT_EQ(fresh.List1().rows()[2].name, "b.jpg");
+    auto original = Snapshot(work());
+    original.erase(".hidden");
+    EXPECT_EQ(Snapshot(freshRoot / "Temp"), original);
+}
+
+TEST_F(ProjectJobsTest, LoadingOverAnotherListReplacesTheListAndKeepsTheOldCopies) {
+    list("b.jpg", "bee");
+    list("a.jpg", "ay");
+    const std::string project = (root / "p.QLXP").string();
+    ASSERT_TRUE(save(project).done);
+
+    TempDir otherRoot;
+    fs::create_directories(otherRoot / "Temp");
+    fixtures::FakeMainWindow other((otherRoot / "Temp").string());
+    WriteText(otherRoot / "Temp" / "x.jpg", "old picture");
+    WriteText(otherRoot / "Temp" / "a.jpg", "older a");
+    other.List1().capt((otherRoot / "Temp" / "x.jpg").string(), "x.jpg");
+    ASSERT_TRUE(load(other, project).done);
+    EXPECT_EQ(other.List1().entries(), (std::vector<std::string>{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(ReadText(otherRoot / "Temp" / "x.jpg"), "old picture");
+    EXPECT_EQ(ReadText(otherRoot / "Temp" / "a.jpg"), "ay");
+}
+
+TEST_F(ProjectJobsTest, AFailedSaveKeepsTheOldProjectFileAndSaysWhy) {
+    list("a.jpg", "ay");
+    WriteText(work() / "\xE7\x85\xA7\xE7\x89\x87.jpg", "a name no project file can store");
+    const fs::path project = root / "kept.QLXP";
+    WriteText(project, "the project saved yesterday");
+
+    const ProjectJobOutcome outcome = save(project.string());
+    EXPECT_FALSE(outcome.done);
+    EXPECT_NE(outcome.failure.find("cannot store"), std::string::npos) << outcome.failure;
+    EXPECT_EQ(ReadText(project), "the project saved yesterday");
+    const auto beside = Snapshot(root.path());
+    EXPECT_EQ(std::count_if(beside.begin(), beside.end(), [](const auto& file) { return file.first[0] == '.'; }), 0);
+
+    const ProjectJobOutcome nowhere = save((root / "no such folder" / "p.QLXP").string());
+    EXPECT_FALSE(nowhere.done);
+    EXPECT_FALSE(nowhere.failure.empty());
+}
+
+TEST_F(ProjectJobsTest, AProjectSavedIntoTheWorkFolderIsNotPackedIntoItself) {
+    list("a.jpg", "ay");
+    const std::string project = (work() / "inside.QLXP").string();
+    ASSERT_TRUE(save(project).done);
+    ASSERT_TRUE(save(project).done); // the first save now lies in the folder being packed
+    EXPECT_EQ(EntryNames(project), (std::vector<std::string>{"a.jpg", "List.lst"}));
+}
+
+// Archives this program did not write. Each leaves the list, the work folder
+// and everything beside it as they were, and says why.
+TEST_F(ProjectJobsTest, HostileArchivesChangeNothing) {
+    const auto withList = [](Bytes bytes) {
+        AppendEntry(bytes, "List.lst", {'a', '.', 'j', 'p', 'g', '\r', '\n'});
+        return bytes;
+    };
+    Bytes pastTheEnd = withList(Header(2, 0));
+    AppendEntry(pastTheEnd, "a.jpg", {1, 2, 3});
+    pastTheEnd.resize(pastTheEnd.size() - 1);
+    Bytes gigabytes = withList(Header(2, 0));
+    arctest::Put16(gigabytes, 5);
+    for (char ch : std::string("a.jpg")) gigabytes.push_back(uint8_t(ch));
+    arctest::Put32(gigabytes, 0x7FFFFFF0);
+    gigabytes.resize(gigabytes.size() + 100);
+    Bytes foldersOnly = Header(3, 0);
+    for (const char* name : {"../escape.jpg", "sub/x.jpg", "/tmp/absolute.jpg"}) AppendEntry(foldersOnly, name, {7});
+    Bytes countTooLarge = withList(Header(1000000, 0));
+    Bytes negativeName = Header(1, 0);
+    arctest::Put16(negativeName, -3);
+    const std::map<std::string, Bytes> archives = {
+        {"data past the end", pastTheEnd},        {"an entry claiming 2 GB", gigabytes},
+        {"only names with folders", foldersOnly}, {"more entries counted than stored", countTooLarge},
+        {"a negative name length", negativeName}, {"not a project file at all", Bytes(5, 'x')},
+    };
+    list("mine.jpg", "my picture");
+    WriteText(work() / "List.lst", "mine.jpg\r\n");
+    for (const auto& [what, bytes] : archives) {
+        const fs::path source = root / "hostile.QLXP";
+        fixtures::WriteFile(source, bytes);
+        const auto before = Snapshot(root.path());
+        const ProjectJobOutcome outcome = load(*main, source.string());
+        EXPECT_FALSE(outcome.done) << what;
+        EXPECT_FALSE(outcome.failure.empty()) << what;
+        EXPECT_EQ(Snapshot(root.path()), before) << what;
+        EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"mine.jpg"}) << what;
+        EXPECT_FALSE(fs::exists("/tmp/absolute.jpg")) << what;
+    }
+}
+
+TEST_F(ProjectJobsTest, OnlyPlainNamesAreUnpackedAndTheOthersAreReportedOnce) {
+    Bytes bytes = Header(5, 0);
+    AppendEntry(bytes, "../escape.jpg", {1});
+    AppendEntry(bytes, "a.jpg", {'f', 'i', 'r', 's', 't'});
+    AppendEntry(bytes, "sub\\x.jpg", {2});
+    AppendEntry(bytes, "a.jpg", {'s', 'e', 'c', 'o', 'n', 'd'});
+    AppendEntry(bytes, "List.lst", {'a', '.', 'j', 'p', 'g', '\r', '\n', '.', '.', '/', 'e', '\r', '\n'});
+    const fs::path source = root / "mixed.QLXP";
+    fixtures::WriteFile(source, bytes);
+
+    const ProjectJobOutcome outcome = load(*main, source.string());
+    EXPECT_TRUE(outcome.done) << outcome.failure;
+    ASSERT_EQ(outcome.skippedEntries.size(), 2u);
+    EXPECT_EQ(outcome.skippedEntries[0].rfind("../escape.jpg", 0), 0u);
+    EXPECT_EQ(outcome.skippedEntries[1].rfind("sub\\x.jpg", 0), 0u);
+    EXPECT_EQ(ReadText(work() / "a.jpg"), "first"); // the first entry of a name counts
+    EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(Snapshot(root.path()).size(), 4u); // Temp, the two files in it, the archive
+}
+
+TEST_F(ProjectJobsTest, AnOldListFileNeverStandsInForTheProjectsOwn) {
+    WriteText(work() / "old.jpg", "old");
+    WriteText(work() / "List.lst", "old.jpg\r\n");
+    WriteText(work() / "keep.jpg", "an older copy of the name");
+    Bytes bytes = Header(2, 0);
+    AppendEntry(bytes, "keep.jpg", {});
+    AppendEntry(bytes, "List.lst", {});
+    const fs::path source = root / "empty.QLXP";
+    fixtures::WriteFile(source, bytes);
+
+    ASSERT_TRUE(load(*main, source.string()).done);
+    EXPECT_TRUE(main->List1().entries().empty());
+    EXPECT_FALSE(fs::exists(work() / "List.lst"));
+    EXPECT_FALSE(fs::exists(work() / "keep.jpg")); // an empty entry leaves no file behind
+    EXPECT_TRUE(fs::exists(work() / "old.jpg"));
+}
+
+} // namespace
