@@ -173,7 +173,7 @@ private:
     void showScreen(const QString& name, bool inView);
     void showPage(const QString& frame);
     void notAvailableYet();
-    void editSelectedCopy();
+    void editSelectedCopy(int command);
     void build();
     PdfBuilds& builds();
     int checked(const QString& box) const;

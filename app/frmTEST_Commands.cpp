@@ -1,6 +1,6 @@
 // The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (the builds, capture, crop, colour effects and the
-// project window) say so. While an adder runs, no command starts.
+// windows not built yet (capture, crop and the project window) say so.
+// While an adder runs, no command starts.
 #include "app/frmTEST.h"
 
 #include <QAbstractButton>
@@ -13,6 +13,7 @@
 #include "app/Form15.h"
 #include "app/UiText.h"
 #include "app/frmabout.h"
+#include "editing/frmMain.h"
 
 namespace quillex {
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kScreenInView = 0;
 constexpr int kScreenAway = 10000;
+constexpr int kColourEffectsCommand = 22;
 
 // The option frames in the order setrest hides them.
 constexpr const char* kOptionFrames[] = {"XPFrame1",  "XPFrame5",  "XPFrame2", "XPFrame8",
@@ -50,9 +52,14 @@ void frmTEST::OpenImageList() { notAvailableYet(); }
 // The crop and colour-effects windows write their result into the selected
 // work copy; once they return, the preview and the held picture are read
 // from it again, so that Save back cannot write the old picture over the edit.
-void frmTEST::editSelectedCopy() {
+void frmTEST::editSelectedCopy(int command) {
     if (list_->selectedCopy().empty()) return;
-    notAvailableYet();
+    if (command == kColourEffectsCommand) {
+        frmMain effects(*this, this);
+        if (effects.load()) effects.exec();
+    } else {
+        notAvailableYet();
+    }
     showSelectedCopy();
 }
 
@@ -85,7 +92,7 @@ void frmTEST::a_Click(int index) {
     case 18: loadStamp(); break;
     case 20: notAvailableYet(); break;
     case 21:
-    case 22: editSelectedCopy(); break;
+    case 22: editSelectedCopy(index); break;
     case 23: list_->Command4(); break;
     case 24: list_->Command3(); break;
     case 25: removeSelected(); break;

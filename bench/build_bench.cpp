@@ -13,12 +13,16 @@
 // only with their flags. --custom W H chooses the custom page size and types
 // W and H in inches, as the page's boxes show them. --groups runs the
 // page-group build and keeps its folder; else the document goes to OUT.pdf
-// (a temporary file when -o is not given).
+// (a temporary file when -o is not given). --effect TOOLTIP (repeatable)
+// opens the colour-effects window on the first listed picture before the
+// build, clicks the thumbnails of those tool tips in order and saves.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
 #include "bench/BenchSupport.h"
+#include "editing/frmMain.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/services.h"
+#include "platform/ui/avAlphaView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
 
@@ -27,8 +31,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +57,7 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [-o OUT.pdf] FILE...\n";
+    "  [--effect TOOLTIP]... [-o OUT.pdf] FILE...\n";
 
 // The flags that type a text into a box, and the box.
 const std::map<std::string, const char*> kTextBoxes = {
@@ -97,6 +105,7 @@ struct Flags {
     std::optional<int> layout, zoom;
     std::string out;
     std::vector<std::string> files;
+    std::vector<std::string> effects; // thumbnail tool tips, clicked in order
 };
 
 bool ParseIndex(const char* text, int count, int& index) {
@@ -155,6 +164,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             int index = 0;
             if (!ParseIndex(argv[++i], 100, index)) return fail(arg + " takes a list index");
             (arg == "--layout" ? flags.layout : flags.zoom) = index;
+        } else if (arg == "--effect") {
+            flags.effects.push_back(argv[++i]);
         } else if (arg == "-o") {
             flags.out = fs::absolute(argv[++i]).string();
         } else if (arg.rfind("-", 0) == 0) {
@@ -230,6 +241,43 @@ private:
     frmTEST& window_;
     fixtures::FakeFileDialogs& dialogs_;
 };
+
+// The colour-effects window on the first listed picture: the row clicked, the
+// window opened from the main window, the thumbnails of `toolTips` clicked in
+// order, then Save Image. False after saying what could not be done.
+bool RunEffects(frmTEST& window, const std::vector<std::string>& toolTips) {
+    window.a_Click(12); // the image list in view
+    auto* list = window.controls().get<QTreeWidget>("lv");
+    if (list->topLevelItemCount() == 0) return false;
+    const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    std::string missing = "the window did not open";
+    QTimer::singleShot(0, [&] {
+        auto* effects = qobject_cast<quillex::frmMain*>(QApplication::activeModalWidget());
+        if (!effects) return;
+        const QList<avAlphaView*> thumbnails = effects->findChildren<avAlphaView*>();
+        missing.clear();
+        for (const std::string& tip : toolTips) {
+            auto found = std::find_if(thumbnails.begin(), thumbnails.end(), [&](avAlphaView* box) {
+                return box->property("MousePointer").toInt() == 99 && box->toolTip().toStdString() == tip;
+            });
+            if (found == thumbnails.end()) {
+                missing = "no thumbnail has the tool tip \"" + tip + "\"";
+                break;
+            }
+            emit(*found)->Clicked();
+        }
+        if (missing.empty()) effects->cmdSave_Click();
+        else effects->korbutton7_Click();
+    });
+    window.a_Click(22);
+    if (!missing.empty()) std::fprintf(stderr, "build_bench: --effect: %s\n", missing.c_str());
+    return missing.empty();
+}
 
 // Sets every option the flags give; false after saying which one could not be set.
 bool SetOptions(User& user, const Flags& flags) {
@@ -330,6 +378,7 @@ std::string GroupFolder(const fs::path& documents) {
 
 struct WindowRun {
     double addSeconds = 0;
+    double effectSeconds = 0;
     double buildSeconds = 0;
     long peakMegabytes = 0;
 };
@@ -351,6 +400,11 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     auto start = Clock::now();
     user.addFiles(flags.files);
     run.addSeconds = Seconds(start);
+    if (!flags.effects.empty()) {
+        start = Clock::now();
+        if (!RunEffects(window, flags.effects)) return std::nullopt;
+        run.effectSeconds = Seconds(start);
+    }
     start = Clock::now();
     user.startBuild(out);
     run.buildSeconds = Seconds(start);
@@ -401,6 +455,7 @@ int main(int argc, char** argv) {
     const double own = run->addSeconds + run->buildSeconds;
     std::printf("%zu files at quality %d, all timed in this run\n", flags.files.size(), flags.quality);
     std::printf("  adding (converter)       %8.2f s\n", run->addSeconds);
+    if (!flags.effects.empty()) std::printf("  colour effects, saved    %8.2f s\n", run->effectSeconds);
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);
     std::printf("  floor (libjpeg-turbo)    %10s\n", SecondsText(floor).c_str());

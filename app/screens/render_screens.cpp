@@ -1,8 +1,8 @@
 // Renders every screen and option page of the main window (and the list with a
-// few pictures added from a folder), the about box and the folder dialog into
-// PNG files, offscreen and with one fixed font, so the windows can be looked
-// at without starting the program. The windows work on
-// a settings file and a documents folder of their own, in a temporary folder.
+// few pictures added from a folder), the about box, the folder dialog and the
+// colour-effects window into PNG files, offscreen and with one fixed font, so
+// the windows can be looked at without starting the program. The windows work
+// on a settings file and a documents folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "app/frmTEST.h"
 #include "app/frmabout.h"
 #include "app/multilang.h"
+#include "editing/frmMain.h"
 #include "platform/services/services.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +147,18 @@ int main(int argc, char** argv) {
     window.loadfolder(pictures);
     if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
     ok &= save(window, output, "13-image-list-filled");
+
+    // The colour-effects window on the selected picture: its thumbnails, then
+    // after an effect with the red panel open.
+    frmMain effects(window);
+    if (effects.load()) {
+        effects.show();
+        effects.RenderThumbnails();
+        ok &= save(effects, output, "14-colour-effects");
+        effects.ThumbnailClick(int(ThumbnailEffect::Silk));
+        effects.ColourButtonClick(ColourPanel::Red);
+        ok &= save(effects, output, "15-colour-effects-red-panel");
+    }
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");
