@@ -18,6 +18,7 @@
 // build, clicks the thumbnails of those tool tips in order and saves.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
+#include "app/multilang.h"
 #include "bench/BenchSupport.h"
 #include "editing/frmMain.h"
 #include "platform/registry/settings_store.h"
@@ -246,6 +247,8 @@ private:
 // window opened from the main window, the thumbnails of `toolTips` clicked in
 // order, then Save Image. False after saying what could not be done.
 bool RunEffects(frmTEST& window, const std::vector<std::string>& toolTips) {
+    // The thumbnails' tool tips come from the language file, as in the program.
+    LoadLanguageFile(std::string(QUILLEX_BIN_DIR) + "/Lang/English.lng");
     window.a_Click(12); // the image list in view
     auto* list = window.controls().get<QTreeWidget>("lv");
     if (list->topLevelItemCount() == 0) return false;
