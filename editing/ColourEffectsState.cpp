@@ -2,13 +2,21 @@
 
 #include "app/MainWindowServices.h"
 #include "image/ImageError.h"
+#include "platform/decoders/jpeg_decoder.h"
+#include "platform/image_limits.h"
+#include "platform/parallel_rows.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QString>
 
+#include <turbojpeg.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace quillex {
@@ -45,12 +53,91 @@ QImage Opaque(QImage image) {
 
 QImage ImageOf(const PixelImage& picture) { return Opaque(ViewAsImage(picture).copy()); }
 
-QImage ImageOf(const PixelImage& picture, int width, int height) {
-    if (picture.empty()) return {};
-    return Opaque(ViewAsImage(picture).scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+namespace {
+
+// Every block of factor x factor pixels averaged into one (the blocks at the
+// right and bottom edges may be smaller), on several threads: a photograph
+// made small for the screen costs a pass over its pixels, no more.
+PixelImage AverageBlocks(const PixelImage& picture, int32_t factor) {
+    PixelImage small((picture.width + factor - 1) / factor, (picture.height + factor - 1) / factor);
+    platform::ForEachRowBand(small.height, int64_t(small.width) * factor * factor, [&](int64_t first, int64_t end) {
+        std::vector<uint32_t> sums(size_t(small.width) * 3);
+        for (int32_t y = int32_t(first); y < int32_t(end); ++y) {
+            std::fill(sums.begin(), sums.end(), 0u);
+            const int32_t top = y * factor;
+            const int32_t rows = std::min(factor, picture.height - top);
+            for (int32_t sy = top; sy < top + rows; ++sy) {
+                const uint8_t* in = picture.At(0, sy);
+                uint32_t* sum = sums.data();
+                for (int32_t x = 0; x < picture.width; sum += 3) {
+                    const int32_t blockEnd = std::min(x + factor, picture.width);
+                    for (; x < blockEnd; ++x, in += 4) {
+                        sum[0] += in[0];
+                        sum[1] += in[1];
+                        sum[2] += in[2];
+                    }
+                }
+            }
+            uint8_t* out = small.At(0, y);
+            for (int32_t x = 0; x < small.width; ++x) {
+                const uint32_t count = uint32_t(rows * std::min(factor, picture.width - x * factor));
+                for (int i = 0; i < 3; ++i)
+                    out[size_t(x) * 4 + size_t(i)] = uint8_t((sums[size_t(x) * 3 + size_t(i)] + count / 2) / count);
+            }
+        }
+    });
+    return small;
 }
 
+} // namespace
+
+QImage ImageOf(const PixelImage& picture, int width, int height) {
+    if (picture.empty() || width <= 0 || height <= 0) return {};
+    // Averaged down to no less than twice the size first, then scaled smoothly.
+    const int32_t factor = std::min(picture.width / width, picture.height / height) / 2;
+    const auto fitted = [&](const PixelImage& start) {
+        return Opaque(ViewAsImage(start).scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    };
+    return factor >= 2 ? fitted(AverageBlocks(picture, factor)) : fitted(picture);
+}
+
+namespace {
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > platform::MaxImageBytes()) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
+
+// JPEG data that needs no turn, as the work copies are: decoded by
+// libjpeg-turbo straight into the picture's rows, its fastest way. Nothing
+// for other data, which the general reader takes.
+std::optional<PixelImage> DecodePlainJpeg(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8 || platform::JpegOrientation(bytes) != 1)
+        return std::nullopt;
+    const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (!decoder || tjDecompressHeader3(decoder.get(), bytes.data(), (unsigned long)bytes.size(), &width, &height,
+                                        &subsampling, &colourspace) != 0)
+        return std::nullopt;
+    if (width <= 0 || height <= 0 || int64_t(width) * height * 4 > platform::MaxImageBytes()) return std::nullopt;
+    PixelImage picture(width, height);
+    if (tjDecompress2(decoder.get(), bytes.data(), (unsigned long)bytes.size(), picture.bytes.data(), width, width * 4,
+                      height, TJPF_BGRX, 0) != 0)
+        return std::nullopt;
+    return picture;
+}
+
+} // namespace
+
 std::optional<PixelImage> LoadPictureFile(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    if (std::optional<PixelImage> jpeg = DecodePlainJpeg(bytes)) return jpeg;
     QImageReader reader(QString::fromStdString(path));
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
@@ -109,6 +196,14 @@ void ColourEffectsState::Run(ThumbnailEffect effect, PictureBox& source, Picture
     }
 }
 
+// The canvas's image becomes the result picture by trading memory with the
+// last result: the engine draws every effect into a canvas cleared anew, so
+// what the canvas holds in between is never seen.
+void ColourEffectsState::TakeCanvas() {
+    if (!result_) result_.emplace();
+    std::swap(*result_, canvas_.ImageForDrawing());
+}
+
 Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
     if (busy_ || Working().empty()) return Outcome::Refused;
     BusyScope scope(busy_);
@@ -117,7 +212,7 @@ Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
     } catch (const ImageError&) {
         return Outcome::Failed;
     }
-    result_ = canvas_.Image();
+    TakeCanvas();
     working_.Picture(result_);
     return Outcome::Done;
 }
@@ -134,7 +229,7 @@ Outcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
     } catch (const ImageError&) {
         return Outcome::Failed;
     }
-    result_ = canvas_.Image();
+    TakeCanvas();
     return Outcome::Done;
 }
 

@@ -101,6 +101,7 @@ private:
     class BusyScope;
     // Runs one effect from `source` into `destination` at the command's or the thumbnail's amount.
     void Run(ThumbnailEffect effect, PictureBox& source, PictureBox& destination, bool thumbnail);
+    void TakeCanvas();
 
     EffectsEngine engine_;
     PictureBox working_{1, 1};

@@ -273,13 +273,18 @@ bool frmMain::reloadWorkCopy() {
 }
 
 bool frmMain::load() {
-    if (!reloadWorkCopy()) return false;
+    // The timer runs from the loading on; its tick comes once the window is
+    // shown and its events run.
+    timer1_.start();
+    if (!reloadWorkCopy()) {
+        timer1_.stop();
+        return false;
+    }
     // The thumbnails start from the copy as it was loaded, whatever runs before they are drawn.
     thumbnailSource_ = StretchNearest(state_.Working(), kThumbnailWidth, kThumbnailHeight);
     langfile::TextTable texts;
     for (int key = langfile::kFirstKey; key <= langfile::kLastKey; ++key) texts.Store(key, main_.LangTextEntry(key));
     ApplyTranslationRule(*this, texts, TranslationVariant::B);
-    timer1_.start();
     return true;
 }
 
