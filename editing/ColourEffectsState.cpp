@@ -91,6 +91,12 @@ PixelImage AverageBlocks(const PixelImage& picture, int32_t factor) {
 
 } // namespace
 
+PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return {};
+    const int32_t factor = std::min(picture.width / width, picture.height / height);
+    return StretchNearest(factor >= 2 ? AverageBlocks(picture, factor) : picture, width, height);
+}
+
 QImage ImageOf(const PixelImage& picture, int width, int height) {
     if (picture.empty() || width <= 0 || height <= 0) return {};
     // Averaged down to no less than twice the size first, then scaled smoothly.

@@ -54,6 +54,9 @@ std::optional<PixelImage> LoadPictureFile(const std::string& path);
 // inside width x height with its proportions.
 QImage ImageOf(const PixelImage& picture);
 QImage ImageOf(const PixelImage& picture, int width, int height);
+// `picture` stretched to width x height, each pixel the average of the
+// pixels it stands for where it stands for many (the thumbnails' source).
+PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height);
 
 enum class Outcome {
     Done,

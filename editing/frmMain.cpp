@@ -281,7 +281,7 @@ bool frmMain::load() {
         return false;
     }
     // The thumbnails start from the copy as it was loaded, whatever runs before they are drawn.
-    thumbnailSource_ = StretchNearest(state_.Working(), kThumbnailWidth, kThumbnailHeight);
+    thumbnailSource_ = StretchSmoothly(state_.Working(), kThumbnailWidth, kThumbnailHeight);
     langfile::TextTable texts;
     for (int key = langfile::kFirstKey; key <= langfile::kLastKey; ++key) texts.Store(key, main_.LangTextEntry(key));
     ApplyTranslationRule(*this, texts, TranslationVariant::B);

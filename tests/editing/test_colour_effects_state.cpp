@@ -200,6 +200,31 @@ TEST(ColourEffectsState, ThumbnailsEmbossDeeperThanTheCommand) {
     EXPECT_NE(Colours(state.Working()), Colours(thumbnails[embossed]));
 }
 
+TEST(ColourEffectsState, PicturesMadeSmallAverageThePixelsTheyStandFor) {
+    // Black, grey and white columns in turns: every small pixel stands for
+    // all three, so it is grey; the nearest pixel would be any of them.
+    PixelImage checks(400, 300);
+    const uint32_t columns[] = {0, 0x808080, 0xFFFFFF};
+    for (int32_t y = 0; y < checks.height; ++y)
+        for (int32_t x = 0; x < checks.width; ++x) checks.SetColour(x, y, columns[x % 3]);
+    const PixelImage thumbnail = StretchSmoothly(checks, kThumbnailWidth, kThumbnailHeight);
+    ASSERT_EQ(thumbnail.width, kThumbnailWidth);
+    ASSERT_EQ(thumbnail.height, kThumbnailHeight);
+    for (int32_t y = 0; y < thumbnail.height; y += 11)
+        for (int32_t x = 0; x < thumbnail.width; x += 13) EXPECT_NEAR(thumbnail.At(x, y)[1], 128, 1) << x << "," << y;
+    const QImage preview = ImageOf(checks, 150, 150);
+    EXPECT_EQ(preview.size(), QSize(150, 112)) << "fitted with its proportions";
+    EXPECT_NEAR(qGreen(preview.pixel(75, 56)), 128, 8);
+    EXPECT_EQ(qAlpha(preview.pixel(75, 56)), 255);
+
+    // A last block narrower than the others averages only its own pixels.
+    PixelImage edge(10, 10);
+    for (int32_t y = 0; y < 10; ++y) edge.SetColour(9, y, 0xFFFFFF);
+    const PixelImage small = StretchSmoothly(edge, 3, 3);
+    EXPECT_EQ(small.ColourAt(2, 1), 0xFFFFFFu);
+    EXPECT_EQ(small.ColourAt(1, 1), 0u);
+}
+
 TEST(ColourEffectsState, WorkCopiesAreReadByTheirContent) {
     fixtures::TempDir work;
     QImage bitmap(3, 2, QImage::Format_RGB32);
