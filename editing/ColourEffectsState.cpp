@@ -99,10 +99,12 @@ PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t hei
 
 QImage ImageOf(const PixelImage& picture, int width, int height) {
     if (picture.empty() || width <= 0 || height <= 0) return {};
-    // Averaged down to no less than twice the size first, then scaled smoothly.
-    const int32_t factor = std::min(picture.width / width, picture.height / height) / 2;
+    // Averaged down to no less than the size it is shown at, then scaled smoothly.
+    const QSize shown = QSize(picture.width, picture.height).scaled(width, height, Qt::KeepAspectRatio);
+    if (shown.isEmpty()) return {};
+    const int32_t factor = std::min(picture.width / shown.width(), picture.height / shown.height());
     const auto fitted = [&](const PixelImage& start) {
-        return Opaque(ViewAsImage(start).scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return Opaque(ViewAsImage(start).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     };
     return factor >= 2 ? fitted(AverageBlocks(picture, factor)) : fitted(picture);
 }
@@ -210,6 +212,13 @@ void ColourEffectsState::TakeCanvas() {
     std::swap(*result_, canvas_.ImageForDrawing());
 }
 
+// The working picture becomes a copy of the result, in the memory it holds.
+void ColourEffectsState::WorkFromResult() {
+    PixelImage working = working_.TakePicture().value_or(PixelImage());
+    CopyPixels(working, *result_);
+    working_.Picture(std::move(working));
+}
+
 Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
     if (busy_ || Working().empty()) return Outcome::Refused;
     BusyScope scope(busy_);
@@ -219,7 +228,7 @@ Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
         return Outcome::Failed;
     }
     TakeCanvas();
-    working_.Picture(result_);
+    WorkFromResult();
     return Outcome::Done;
 }
 
@@ -243,7 +252,7 @@ Outcome ColourEffectsState::Commit() {
     // Without a result the working picture would become empty and every
     // later effect would fail on it.
     if (busy_ || !result_) return Outcome::Refused;
-    working_.Picture(result_);
+    WorkFromResult();
     return Outcome::Done;
 }
 

@@ -105,6 +105,7 @@ private:
     // Runs one effect from `source` into `destination` at the command's or the thumbnail's amount.
     void Run(ThumbnailEffect effect, PictureBox& source, PictureBox& destination, bool thumbnail);
     void TakeCanvas();
+    void WorkFromResult();
 
     EffectsEngine engine_;
     PictureBox working_{1, 1};

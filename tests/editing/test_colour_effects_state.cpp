@@ -212,10 +212,10 @@ TEST(ColourEffectsState, PicturesMadeSmallAverageThePixelsTheyStandFor) {
     ASSERT_EQ(thumbnail.height, kThumbnailHeight);
     for (int32_t y = 0; y < thumbnail.height; y += 11)
         for (int32_t x = 0; x < thumbnail.width; x += 13) EXPECT_NEAR(thumbnail.At(x, y)[1], 128, 1) << x << "," << y;
-    const QImage preview = ImageOf(checks, 150, 150);
-    EXPECT_EQ(preview.size(), QSize(150, 112)) << "fitted with its proportions";
-    EXPECT_NEAR(qGreen(preview.pixel(75, 56)), 128, 8);
-    EXPECT_EQ(qAlpha(preview.pixel(75, 56)), 255);
+    const QImage preview = ImageOf(checks, 120, 120);
+    EXPECT_EQ(preview.size(), QSize(120, 90)) << "fitted with its proportions";
+    EXPECT_NEAR(qGreen(preview.pixel(60, 45)), 128, 2);
+    EXPECT_EQ(qAlpha(preview.pixel(60, 45)), 255);
 
     // A last block narrower than the others averages only its own pixels.
     PixelImage edge(10, 10);
