@@ -98,10 +98,6 @@ constexpr ColourRow kColours[3] = {
     {"korbutton6", "Green", "139", 9000, 0x00C000, "Picture5", 8880, 6405, 0, "Slider3", "Text2", "korbutton3"},
 };
 
-} // namespace
-
-namespace {
-
 EngineServices YieldingToTheWindow(EngineServices services) {
     services.yieldToEvents = [hook = std::move(services.yieldToEvents)] {
         if (hook) hook();
@@ -109,29 +105,6 @@ EngineServices YieldingToTheWindow(EngineServices services) {
     };
     return services;
 }
-
-} // namespace
-
-frmMain::frmMain(MainWindowServices& main, QWidget* parent, EngineServices services)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      main_(main), state_(YieldingToTheWindow(std::move(services))) {
-    setModal(true);
-    setWindowTitle(kCaption);
-    setFixedSize(Pixels(kWindowWidth), Pixels(kWindowHeight));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    buildControls();
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(10);
-    connect(&timer1_, &QTimer::timeout, this, [this] { RenderThumbnails(); });
-}
-
-QWidget* frmMain::control(const QString& name) const { return findChild<QWidget*>(name); }
-
-namespace {
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const char* text, const char* tag, int left, int top) {
     auto* label = new QLabel(text, parent);
@@ -158,6 +131,25 @@ controls::korbutton* Button(QWidget* parent, const char* name, const char* capti
 }
 
 } // namespace
+
+frmMain::frmMain(MainWindowServices& main, QWidget* parent, EngineServices services)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      main_(main), state_(YieldingToTheWindow(std::move(services))) {
+    setModal(true);
+    setWindowTitle(kCaption);
+    setFixedSize(Pixels(kWindowWidth), Pixels(kWindowHeight));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    buildControls();
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(10);
+    connect(&timer1_, &QTimer::timeout, this, [this] { RenderThumbnails(); });
+}
+
+QWidget* frmMain::control(const QString& name) const { return findChild<QWidget*>(name); }
 
 void frmMain::buildControls() {
     TitleLabel(this, "Label1", "Preview ....", "24", 120, 120);
@@ -305,7 +297,7 @@ void frmMain::showOnPreview(const PixelImage& picture) {
     preview_->repaint();
 }
 
-void frmMain::runBusy(Outcome outcome) {
+void frmMain::showOutcome(Outcome outcome) {
     if (outcome == Outcome::Done) showOnPreview(*state_.Result());
     if (outcome == Outcome::Failed) {
         platform::services().messageBoxes->Show("The effect could not be applied to this picture.",
@@ -320,7 +312,7 @@ void frmMain::ThumbnailClick(int index) {
     waitPanel_->repaint();
     const Outcome outcome = state_.RunEffect(ThumbnailEffect(index));
     waitPanel_->hide();
-    runBusy(outcome);
+    showOutcome(outcome);
 }
 
 void frmMain::ColourButtonClick(ColourPanel panel) {
@@ -336,7 +328,7 @@ void frmMain::SliderReleased(ColourPanel panel) {
     bool ok = false;
     const int amount = panels_[size_t(panel)].number->text().toInt(&ok);
     if (!ok || amount < INT16_MIN || amount > INT16_MAX) return;
-    runBusy(state_.PreviewColour(panel, int16_t(amount)));
+    showOutcome(state_.PreviewColour(panel, int16_t(amount)));
 }
 
 void frmMain::ApplyClick() { state_.Commit(); }

@@ -71,7 +71,8 @@ private:
     void buildThumbnails();
     void buildColourPanel(ColourPanel panel, const char* name, int width, int applyTop);
     void showOnPreview(const PixelImage& picture);
-    void runBusy(Outcome outcome);
+    // The result on the preview once an effect or preview is done; a failure said.
+    void showOutcome(Outcome outcome);
     bool reloadWorkCopy();
 
     MainWindowServices& main_;
