@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <system_error>
 
 namespace quillex {
@@ -212,38 +213,55 @@ void ColourEffectsState::TakeCanvas() {
     std::swap(*result_, canvas_.ImageForDrawing());
 }
 
+namespace {
+
+// Runs engine work; false when the effect raised its error or the memory for
+// the pictures ran out (the working picture is then as it was).
+template <class Work>
+bool Succeeds(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const ImageError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace
+
 // The working picture becomes a copy of the result, in the memory it holds.
 void ColourEffectsState::WorkFromResult() {
     PixelImage working = working_.TakePicture().value_or(PixelImage());
-    CopyPixels(working, *result_);
+    try {
+        CopyPixels(working, *result_);
+    } catch (const std::bad_alloc&) {
+        working_.Picture(std::move(working));
+        throw;
+    }
     working_.Picture(std::move(working));
 }
 
 Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
     if (busy_ || Working().empty()) return Outcome::Refused;
     BusyScope scope(busy_);
-    try {
-        Run(effect, working_, canvas_, false);
-    } catch (const ImageError&) {
-        return Outcome::Failed;
-    }
+    if (!Succeeds([&] { Run(effect, working_, canvas_, false); })) return Outcome::Failed;
     TakeCanvas();
-    WorkFromResult();
-    return Outcome::Done;
+    return Succeeds([&] { WorkFromResult(); }) ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
     if (busy_ || Working().empty()) return Outcome::Refused;
     BusyScope scope(busy_);
-    try {
+    const bool done = Succeeds([&] {
         switch (panel) {
         case ColourPanel::Red: engine_.AdjustRed(working_, canvas_, amount); break;
         case ColourPanel::Blue: engine_.AdjustBlue(working_, canvas_, amount); break;
         case ColourPanel::Green: engine_.AdjustGreen(working_, canvas_, amount); break;
         }
-    } catch (const ImageError&) {
-        return Outcome::Failed;
-    }
+    });
+    if (!done) return Outcome::Failed;
     TakeCanvas();
     return Outcome::Done;
 }
@@ -252,8 +270,7 @@ Outcome ColourEffectsState::Commit() {
     // Without a result the working picture would become empty and every
     // later effect would fail on it.
     if (busy_ || !result_) return Outcome::Refused;
-    WorkFromResult();
-    return Outcome::Done;
+    return Succeeds([&] { WorkFromResult(); }) ? Outcome::Done : Outcome::Failed;
 }
 
 std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& source) {
@@ -262,16 +279,14 @@ std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& s
     PictureBox box(1, 1);
     box.Picture(source);
     std::vector<PixelImage> thumbnails;
-    try {
+    const bool done = Succeeds([&] {
         for (int i = 0; i < kThumbnailCount; ++i) {
             PictureBox thumbnail(kThumbnailWidth, kThumbnailHeight);
             Run(ThumbnailEffect(i), box, thumbnail, true);
             thumbnails.push_back(thumbnail.Image());
         }
-    } catch (const ImageError&) {
-        return {};
-    }
-    return thumbnails;
+    });
+    return done ? thumbnails : std::vector<PixelImage>();
 }
 
 SaveOutcome ColourEffectsState::Save(MainWindowServices& main, const std::string& copy) {

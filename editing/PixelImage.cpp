@@ -43,9 +43,9 @@ void PixelImage::Fill(uint32_t colour) {
 }
 
 void CopyPixels(PixelImage& target, const PixelImage& source) {
+    target.bytes.resize(source.bytes.size()); // first: when it fails, the target stays whole
     target.width = source.width;
     target.height = source.height;
-    target.bytes.resize(source.bytes.size());
     DrawAt(target, source, 0, 0);
 }
 
