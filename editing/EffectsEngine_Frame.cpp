@@ -78,8 +78,8 @@ void EffectsEngine::ForEachRowInBands(Cadence cadence, const std::function<void(
     constexpr int64_t kChunkPixels = 1 << 20;
     const int32_t chunkRows = int32_t(std::clamp<int64_t>(kChunkPixels / std::max(width_, 1), 1, INT32_MAX));
     TimedYield yield(services_);
-    for (int32_t first = 0; first < height_; first += std::min(chunkRows, height_ - first)) {
-        const int32_t end = first + std::min(chunkRows, height_ - first);
+    for (int32_t first = 0, end = 0; first < height_; first = end) {
+        end = first + std::min(chunkRows, height_ - first);
         platform::ForEachRowBand(end - first, width_,
                                  [&](int64_t from, int64_t to) { rows(first + int32_t(from), first + int32_t(to)); });
         if (cadence == Cadence::Never) continue;
