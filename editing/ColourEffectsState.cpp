@@ -9,16 +9,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
-#include <system_error>
 
 namespace quillex {
 
@@ -292,11 +291,11 @@ std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& s
 SaveOutcome ColourEffectsState::Save(MainWindowServices& main, const std::string& copy) {
     if (busy_) return SaveOutcome::Failed;
     if (!result_) return SaveOutcome::NothingToSave;
-    const std::string edited = copy + ".edit.bmp";
-    const bool written = ViewAsImage(*result_).save(QString::fromStdString(edited), "BMP");
-    const bool converted = written && main.convert(edited, copy);
-    std::error_code ignored;
-    std::filesystem::remove(edited, ignored);
+    // A name of its own beside the copy, so that no file of the work folder
+    // is written over; it goes when the conversion is done.
+    QTemporaryFile edited(QString::fromStdString(copy) + ".XXXXXX.bmp");
+    const bool written = edited.open() && ViewAsImage(*result_).save(&edited, "BMP") && edited.flush();
+    const bool converted = written && main.convert(edited.fileName().toStdString(), copy);
     return converted ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 

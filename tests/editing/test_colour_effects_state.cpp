@@ -10,10 +10,13 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <functional>
 
 namespace quillex {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A picture whose pixels all differ, with the fourth byte 0 as the engine leaves it.
 PixelImage Gradient(int32_t width, int32_t height) {
@@ -132,9 +135,13 @@ TEST(ColourEffectsState, SaveConvertsTheResultIntoTheCopyOrLeavesTheCopyAsItWas)
     EXPECT_EQ(failing.givenPicture.size(), QSize(6, 5));
     EXPECT_EQ(work.entries(), std::vector<std::string>{"a.jpg"});
 
-    // The real converter: the copy becomes a JPEG of the grey result.
+    // The real converter: the copy becomes a JPEG of the grey result. A
+    // listed file whose name looks like a scratch file beside it stays.
+    fixtures::WriteText(work.file("a.jpg.edit.bmp"), "another listed picture");
     fixtures::FakeMainWindow main(work.path().string(), true, 100);
     EXPECT_EQ(state.Save(main, copy), SaveOutcome::Saved);
+    EXPECT_EQ(fixtures::ReadText(work.file("a.jpg.edit.bmp")), "another listed picture");
+    fs::remove(work.file("a.jpg.edit.bmp"));
     EXPECT_EQ(work.entries(), std::vector<std::string>{"a.jpg"});
     const std::string bytes = fixtures::ReadText(copy);
     ASSERT_GE(bytes.size(), 2u);
