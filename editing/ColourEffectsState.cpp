@@ -51,7 +51,7 @@ QImage Opaque(QImage image) {
 
 } // namespace
 
-QImage ImageOf(const PixelImage& picture) { return Opaque(ViewAsImage(picture).copy()); }
+QImage ColourEffectsState::ImageOf(const PixelImage& picture) { return Opaque(ViewAsImage(picture).copy()); }
 
 namespace {
 
@@ -91,13 +91,13 @@ PixelImage AverageBlocks(const PixelImage& picture, int32_t factor) {
 
 } // namespace
 
-PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height) {
+PixelImage ColourEffectsState::StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return {};
     const int32_t factor = std::min(picture.width / width, picture.height / height);
     return StretchNearest(factor >= 2 ? AverageBlocks(picture, factor) : picture, width, height);
 }
 
-QImage ImageOf(const PixelImage& picture, int width, int height) {
+QImage ColourEffectsState::ImageOf(const PixelImage& picture, int width, int height) {
     if (picture.empty() || width <= 0 || height <= 0) return {};
     // Averaged down to no less than the size it is shown at, then scaled smoothly.
     const QSize shown = QSize(picture.width, picture.height).scaled(width, height, Qt::KeepAspectRatio);
@@ -143,7 +143,7 @@ std::optional<PixelImage> DecodePlainJpeg(const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-std::optional<PixelImage> LoadPictureFile(const std::string& path) {
+std::optional<PixelImage> ColourEffectsState::LoadPictureFile(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadWholeFile(path);
     if (std::optional<PixelImage> jpeg = DecodePlainJpeg(bytes)) return jpeg;
     QImageReader reader(QString::fromStdString(path));
@@ -242,16 +242,16 @@ void ColourEffectsState::WorkFromResult() {
     working_.Picture(std::move(working));
 }
 
-Outcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
-    if (busy_ || Working().empty()) return Outcome::Refused;
+EffectOutcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
+    if (busy_ || Working().empty()) return EffectOutcome::Refused;
     BusyScope scope(busy_);
-    if (!Succeeds([&] { Run(effect, working_, canvas_, false); })) return Outcome::Failed;
+    if (!Succeeds([&] { Run(effect, working_, canvas_, false); })) return EffectOutcome::Failed;
     TakeCanvas();
-    return Succeeds([&] { WorkFromResult(); }) ? Outcome::Done : Outcome::Failed;
+    return Succeeds([&] { WorkFromResult(); }) ? EffectOutcome::Done : EffectOutcome::Failed;
 }
 
-Outcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
-    if (busy_ || Working().empty()) return Outcome::Refused;
+EffectOutcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
+    if (busy_ || Working().empty()) return EffectOutcome::Refused;
     BusyScope scope(busy_);
     const bool done = Succeeds([&] {
         switch (panel) {
@@ -260,16 +260,16 @@ Outcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
         case ColourPanel::Green: engine_.AdjustGreen(working_, canvas_, amount); break;
         }
     });
-    if (!done) return Outcome::Failed;
+    if (!done) return EffectOutcome::Failed;
     TakeCanvas();
-    return Outcome::Done;
+    return EffectOutcome::Done;
 }
 
-Outcome ColourEffectsState::Commit() {
+EffectOutcome ColourEffectsState::Commit() {
     // Without a result the working picture would become empty and every
     // later effect would fail on it.
-    if (busy_ || !result_) return Outcome::Refused;
-    return Succeeds([&] { WorkFromResult(); }) ? Outcome::Done : Outcome::Failed;
+    if (busy_ || !result_) return EffectOutcome::Refused;
+    return Succeeds([&] { WorkFromResult(); }) ? EffectOutcome::Done : EffectOutcome::Failed;
 }
 
 std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& source) {
@@ -288,15 +288,15 @@ std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& s
     return done ? thumbnails : std::vector<PixelImage>();
 }
 
-SaveOutcome ColourEffectsState::Save(MainWindowServices& main, const std::string& copy) {
-    if (busy_) return SaveOutcome::Failed;
-    if (!result_) return SaveOutcome::NothingToSave;
+EffectsSaveOutcome ColourEffectsState::Save(MainWindowServices& main, const std::string& copy) {
+    if (busy_) return EffectsSaveOutcome::Failed;
+    if (!result_) return EffectsSaveOutcome::NothingToSave;
     // A name of its own beside the copy, so that no file of the work folder
     // is written over; it goes when the conversion is done.
     QTemporaryFile edited(QString::fromStdString(copy) + ".XXXXXX.bmp");
     const bool written = edited.open() && ViewAsImage(*result_).save(&edited, "BMP") && edited.flush();
     const bool converted = written && main.convert(edited.fileName().toStdString(), copy);
-    return converted ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return converted ? EffectsSaveOutcome::Saved : EffectsSaveOutcome::Failed;
 }
 
 } // namespace quillex

@@ -47,24 +47,13 @@ enum class ColourPanel { Red, Blue, Green };
 inline constexpr int32_t kThumbnailWidth = 121;
 inline constexpr int32_t kThumbnailHeight = 89;
 
-// A picture file read by its content (bitmap data may stand under a ".jpg"
-// name); nothing when it cannot be read.
-std::optional<PixelImage> LoadPictureFile(const std::string& path);
-// A picture as an opaque image: at its own size, or scaled smoothly to fit
-// inside width x height with its proportions.
-QImage ImageOf(const PixelImage& picture);
-QImage ImageOf(const PixelImage& picture, int width, int height);
-// `picture` stretched to width x height, each pixel the average of the
-// pixels it stands for where it stands for many (the thumbnails' source).
-PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height);
-
-enum class Outcome {
+enum class EffectOutcome {
     Done,
     Refused, // something else runs, or there is nothing to act on
-    Failed,  // the effect raised an error; the pictures are as they were
+    Failed,  // the effect raised an error or memory ran out; the working picture is as it was
 };
 
-enum class SaveOutcome {
+enum class EffectsSaveOutcome {
     Saved,
     NothingToSave, // no effect or preview has run: the work copy stays as it is
     Failed,        // the work copy stays as it was
@@ -72,6 +61,17 @@ enum class SaveOutcome {
 
 class ColourEffectsState {
 public:
+    // A picture file read by its content (bitmap data may stand under a
+    // ".jpg" name); nothing when it cannot be read.
+    static std::optional<PixelImage> LoadPictureFile(const std::string& path);
+    // A picture as an opaque image: at its own size, or scaled smoothly to
+    // fit inside width x height with its proportions.
+    static QImage ImageOf(const PixelImage& picture);
+    static QImage ImageOf(const PixelImage& picture, int width, int height);
+    // `picture` stretched to width x height, each pixel the average of the
+    // pixels it stands for where it stands for many (the thumbnails' source).
+    static PixelImage StretchSmoothly(const PixelImage& picture, int32_t width, int32_t height);
+
     explicit ColourEffectsState(EngineServices services = EngineServices::Defaults());
 
     // The opening and Reset: `picture` becomes the working picture. The
@@ -83,12 +83,12 @@ public:
     bool Busy() const { return busy_; }
 
     // An effect command at the full picture's amount, committed at once.
-    Outcome RunEffect(ThumbnailEffect effect);
+    EffectOutcome RunEffect(ThumbnailEffect effect);
     // A colour change of the working picture into the result picture.
-    Outcome PreviewColour(ColourPanel panel, int16_t amount);
+    EffectOutcome PreviewColour(ColourPanel panel, int16_t amount);
     // Apply: the result picture becomes the working picture. Nothing happens
     // before the first result.
-    Outcome Commit();
+    EffectOutcome Commit();
 
     // The twelve thumbnails of `source` (already at thumbnail size), each at
     // the thumbnail's amount. Empty when refused or failed.
@@ -98,7 +98,7 @@ public:
     // main window's converter. The result is written beside the copy as a
     // bitmap first and converted into it, so the copy is replaced only by a
     // whole JPEG; on any failure it stays as it was.
-    SaveOutcome Save(MainWindowServices& main, const std::string& copy);
+    EffectsSaveOutcome Save(MainWindowServices& main, const std::string& copy);
 
 private:
     class BusyScope;

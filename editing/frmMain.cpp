@@ -253,7 +253,7 @@ void frmMain::buildColourPanel(ColourPanel panel, const char* name, int width, i
 
 bool frmMain::reloadWorkCopy() {
     const std::string copy = main_.cr();
-    std::optional<PixelImage> picture = LoadPictureFile(copy);
+    std::optional<PixelImage> picture = ColourEffectsState::LoadPictureFile(copy);
     if (!picture) {
         platform::services().messageBoxes->Show("The picture " + copy + " could not be read.",
                                                 platform::MB_OK | platform::MB_ICONSTOP, kCaption);
@@ -273,7 +273,7 @@ bool frmMain::load() {
         return false;
     }
     // The thumbnails start from the copy as it was loaded, whatever runs before they are drawn.
-    thumbnailSource_ = StretchSmoothly(state_.Working(), kThumbnailWidth, kThumbnailHeight);
+    thumbnailSource_ = ColourEffectsState::StretchSmoothly(state_.Working(), kThumbnailWidth, kThumbnailHeight);
     langfile::TextTable texts;
     for (int key = langfile::kFirstKey; key <= langfile::kLastKey; ++key) texts.Store(key, main_.LangTextEntry(key));
     ApplyTranslationRule(*this, texts, TranslationVariant::B);
@@ -289,17 +289,17 @@ void frmMain::RenderThumbnails() {
     }
     const std::vector<PixelImage> pictures = state_.RenderThumbnails(thumbnailSource_);
     thumbnailsRendered_ = true;
-    for (size_t i = 0; i < pictures.size(); ++i) thumbnails_[i]->SetPicture(ImageOf(pictures[i]));
+    for (size_t i = 0; i < pictures.size(); ++i) thumbnails_[i]->SetPicture(ColourEffectsState::ImageOf(pictures[i]));
 }
 
 void frmMain::showOnPreview(const PixelImage& picture) {
-    preview_->SetPicture(ImageOf(picture, preview_->width(), preview_->height()));
+    preview_->SetPicture(ColourEffectsState::ImageOf(picture, preview_->width(), preview_->height()));
     preview_->repaint();
 }
 
-void frmMain::showOutcome(Outcome outcome) {
-    if (outcome == Outcome::Done) showOnPreview(*state_.Result());
-    if (outcome == Outcome::Failed) {
+void frmMain::showOutcome(EffectOutcome outcome) {
+    if (outcome == EffectOutcome::Done) showOnPreview(*state_.Result());
+    if (outcome == EffectOutcome::Failed) {
         platform::services().messageBoxes->Show("The effect could not be applied to this picture.",
                                                 platform::MB_OK | platform::MB_ICONSTOP, kCaption);
     }
@@ -310,7 +310,7 @@ void frmMain::ThumbnailClick(int index) {
     waitPanel_->show();
     waitPanel_->raise();
     waitPanel_->repaint();
-    const Outcome outcome = state_.RunEffect(ThumbnailEffect(index));
+    const EffectOutcome outcome = state_.RunEffect(ThumbnailEffect(index));
     waitPanel_->hide();
     showOutcome(outcome);
 }
@@ -339,7 +339,7 @@ void frmMain::cmdDecreaseRed_Click() {
 
 void frmMain::cmdSave_Click() {
     if (state_.Busy()) return;
-    if (state_.Save(main_, main_.cr()) == SaveOutcome::Failed) {
+    if (state_.Save(main_, main_.cr()) == EffectsSaveOutcome::Failed) {
         platform::services().messageBoxes->Show(
             "The edited picture could not be written into the list; the work copy is unchanged.",
             platform::MB_OK | platform::MB_ICONSTOP, kCaption);

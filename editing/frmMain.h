@@ -72,7 +72,7 @@ private:
     void buildColourPanel(ColourPanel panel, const char* name, int width, int applyTop);
     void showOnPreview(const PixelImage& picture);
     // The result on the preview once an effect or preview is done; a failure said.
-    void showOutcome(Outcome outcome);
+    void showOutcome(EffectOutcome outcome);
     bool reloadWorkCopy();
 
     MainWindowServices& main_;

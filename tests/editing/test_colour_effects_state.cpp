@@ -49,10 +49,10 @@ TEST(ColourEffectsState, EffectsAccumulateAndNegativeOrIncoherenceTwiceGiveThePi
     for (ThumbnailEffect effect : {ThumbnailEffect::Negative, ThumbnailEffect::Incoherence}) {
         ColourEffectsState state(effecttest::QuietServices());
         state.SetWorking(original);
-        ASSERT_EQ(state.RunEffect(effect), Outcome::Done);
+        ASSERT_EQ(state.RunEffect(effect), EffectOutcome::Done);
         EXPECT_NE(Colours(state.Working()), Colours(original));
         EXPECT_EQ(Colours(state.Working()), Colours(*state.Result()));
-        ASSERT_EQ(state.RunEffect(effect), Outcome::Done);
+        ASSERT_EQ(state.RunEffect(effect), EffectOutcome::Done);
         EXPECT_EQ(Colours(state.Working()), Colours(original)) << int(effect);
     }
 }
@@ -66,21 +66,21 @@ TEST(ColourEffectsState, PreviewsStartFromTheWorkingPictureUntilApplied) {
     };
 
     // Two previews in a row do not add up, and the working picture stays.
-    ASSERT_EQ(state.PreviewColour(ColourPanel::Red, 30), Outcome::Done);
-    ASSERT_EQ(state.PreviewColour(ColourPanel::Red, 30), Outcome::Done);
+    ASSERT_EQ(state.PreviewColour(ColourPanel::Red, 30), EffectOutcome::Done);
+    ASSERT_EQ(state.PreviewColour(ColourPanel::Red, 30), EffectOutcome::Done);
     EXPECT_EQ(Colours(*state.Result()), Colours(Engine(original, red(30))));
     EXPECT_EQ(Colours(state.Working()), Colours(original));
 
     // An effect without Apply starts from the working picture: the preview is lost.
-    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), Outcome::Done);
+    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), EffectOutcome::Done);
     const auto grey = [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.GrayScale(s, d); };
     EXPECT_EQ(Colours(state.Working()), Colours(Engine(original, grey)));
 
     // With Apply in between, the effect starts from the previewed picture.
     const PixelImage greyed = state.Working();
-    ASSERT_EQ(state.PreviewColour(ColourPanel::Blue, -40), Outcome::Done);
-    ASSERT_EQ(state.Commit(), Outcome::Done);
-    ASSERT_EQ(state.RunEffect(ThumbnailEffect::Negative), Outcome::Done);
+    ASSERT_EQ(state.PreviewColour(ColourPanel::Blue, -40), EffectOutcome::Done);
+    ASSERT_EQ(state.Commit(), EffectOutcome::Done);
+    ASSERT_EQ(state.RunEffect(ThumbnailEffect::Negative), EffectOutcome::Done);
     const auto blue = [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.AdjustBlue(s, d, -40); };
     const auto negative = [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Negative(s, d); };
     EXPECT_EQ(Colours(state.Working()), Colours(Engine(Engine(greyed, blue), negative)));
@@ -95,12 +95,12 @@ TEST(ColourEffectsState, ApplyAndSaveBeforeAnyResultDoNothing) {
     ColourEffectsState state(effecttest::QuietServices());
     state.SetWorking(original);
 
-    EXPECT_EQ(state.Commit(), Outcome::Refused);
+    EXPECT_EQ(state.Commit(), EffectOutcome::Refused);
     EXPECT_EQ(Colours(state.Working()), Colours(original));
-    EXPECT_EQ(state.RunEffect(ThumbnailEffect::Negative), Outcome::Done) << "the working picture is still whole";
+    EXPECT_EQ(state.RunEffect(ThumbnailEffect::Negative), EffectOutcome::Done) << "the working picture is still whole";
     ColourEffectsState fresh(effecttest::QuietServices());
     fresh.SetWorking(original);
-    EXPECT_EQ(fresh.Save(main, copy), SaveOutcome::NothingToSave);
+    EXPECT_EQ(fresh.Save(main, copy), EffectsSaveOutcome::NothingToSave);
     EXPECT_TRUE(main.conversions.empty());
     EXPECT_EQ(fixtures::ReadText(copy), "the copy as it was");
 }
@@ -122,12 +122,12 @@ TEST(ColourEffectsState, SaveConvertsTheResultIntoTheCopyOrLeavesTheCopyAsItWas)
     const std::string copy = work.file("a.jpg");
     ColourEffectsState state(effecttest::QuietServices());
     state.SetWorking(Gradient(6, 5));
-    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), Outcome::Done);
+    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), EffectOutcome::Done);
 
     // The converter fails: the copy keeps its bytes and no bitmap is left behind.
     fixtures::WriteText(copy, "jpeg bytes");
     FailingConverter failing(work.path().string());
-    EXPECT_EQ(state.Save(failing, copy), SaveOutcome::Failed);
+    EXPECT_EQ(state.Save(failing, copy), EffectsSaveOutcome::Failed);
     EXPECT_EQ(fixtures::ReadText(copy), "jpeg bytes");
     ASSERT_EQ(failing.conversions.size(), 1u);
     EXPECT_NE(failing.conversions[0].first, copy) << "the edit goes beside the copy";
@@ -139,7 +139,7 @@ TEST(ColourEffectsState, SaveConvertsTheResultIntoTheCopyOrLeavesTheCopyAsItWas)
     // listed file whose name looks like a scratch file beside it stays.
     fixtures::WriteText(work.file("a.jpg.edit.bmp"), "another listed picture");
     fixtures::FakeMainWindow main(work.path().string(), true, 100);
-    EXPECT_EQ(state.Save(main, copy), SaveOutcome::Saved);
+    EXPECT_EQ(state.Save(main, copy), EffectsSaveOutcome::Saved);
     EXPECT_EQ(fixtures::ReadText(work.file("a.jpg.edit.bmp")), "another listed picture");
     fs::remove(work.file("a.jpg.edit.bmp"));
     EXPECT_EQ(work.entries(), std::vector<std::string>{"a.jpg"});
@@ -147,7 +147,7 @@ TEST(ColourEffectsState, SaveConvertsTheResultIntoTheCopyOrLeavesTheCopyAsItWas)
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
     EXPECT_EQ(uint8_t(bytes[1]), 0xD8);
-    const std::optional<PixelImage> saved = LoadPictureFile(copy);
+    const std::optional<PixelImage> saved = ColourEffectsState::LoadPictureFile(copy);
     ASSERT_TRUE(saved);
     const uint8_t* p = saved->At(3, 2);
     EXPECT_NEAR(p[0], p[2], 3);
@@ -165,9 +165,9 @@ TEST(ColourEffectsState, NothingStartsWhileAnEffectRuns) {
         ColourEffectsState& state = *running;
         EXPECT_TRUE(state.Busy());
         const std::vector<std::pair<const char*, std::function<bool()>>> commands = {
-            {"effect", [&] { return state.RunEffect(ThumbnailEffect::Negative) == Outcome::Refused; }},
-            {"preview", [&] { return state.PreviewColour(ColourPanel::Green, 20) == Outcome::Refused; }},
-            {"apply", [&] { return state.Commit() == Outcome::Refused; }},
+            {"effect", [&] { return state.RunEffect(ThumbnailEffect::Negative) == EffectOutcome::Refused; }},
+            {"preview", [&] { return state.PreviewColour(ColourPanel::Green, 20) == EffectOutcome::Refused; }},
+            {"apply", [&] { return state.Commit() == EffectOutcome::Refused; }},
             {"reset", [&] { return !state.SetWorking(Gradient(2, 2)); }},
             {"thumbnails", [&] { return state.RenderThumbnails(Gradient(4, 4)).empty(); }},
         };
@@ -178,7 +178,7 @@ TEST(ColourEffectsState, NothingStartsWhileAnEffectRuns) {
     running = &state;
     const PixelImage original = Gradient(300, 300);
     state.SetWorking(original);
-    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), Outcome::Done);
+    ASSERT_EQ(state.RunEffect(ThumbnailEffect::GrayScale), EffectOutcome::Done);
     ASSERT_GE(refused.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(refused.begin(), refused.begin() + 5),
               (std::vector<std::string>{"effect", "preview", "apply", "reset", "thumbnails"}));
@@ -202,7 +202,7 @@ TEST(ColourEffectsState, ThumbnailsEmbossDeeperThanTheCommand) {
     const size_t embossed = size_t(ThumbnailEffect::Emboss);
     EXPECT_EQ(Colours(thumbnails[embossed]), Colours(Engine(source, emboss(140))));
     state.SetWorking(source);
-    ASSERT_EQ(state.RunEffect(ThumbnailEffect::Emboss), Outcome::Done);
+    ASSERT_EQ(state.RunEffect(ThumbnailEffect::Emboss), EffectOutcome::Done);
     EXPECT_EQ(Colours(state.Working()), Colours(Engine(source, emboss(80))));
     EXPECT_NE(Colours(state.Working()), Colours(thumbnails[embossed]));
 }
@@ -214,12 +214,12 @@ TEST(ColourEffectsState, PicturesMadeSmallAverageThePixelsTheyStandFor) {
     const uint32_t columns[] = {0, 0x808080, 0xFFFFFF};
     for (int32_t y = 0; y < checks.height; ++y)
         for (int32_t x = 0; x < checks.width; ++x) checks.SetColour(x, y, columns[x % 3]);
-    const PixelImage thumbnail = StretchSmoothly(checks, kThumbnailWidth, kThumbnailHeight);
+    const PixelImage thumbnail = ColourEffectsState::StretchSmoothly(checks, kThumbnailWidth, kThumbnailHeight);
     ASSERT_EQ(thumbnail.width, kThumbnailWidth);
     ASSERT_EQ(thumbnail.height, kThumbnailHeight);
     for (int32_t y = 0; y < thumbnail.height; y += 11)
         for (int32_t x = 0; x < thumbnail.width; x += 13) EXPECT_NEAR(thumbnail.At(x, y)[1], 128, 1) << x << "," << y;
-    const QImage preview = ImageOf(checks, 120, 120);
+    const QImage preview = ColourEffectsState::ImageOf(checks, 120, 120);
     EXPECT_EQ(preview.size(), QSize(120, 90)) << "fitted with its proportions";
     EXPECT_NEAR(qGreen(preview.pixel(60, 45)), 128, 2);
     EXPECT_EQ(qAlpha(preview.pixel(60, 45)), 255);
@@ -227,7 +227,7 @@ TEST(ColourEffectsState, PicturesMadeSmallAverageThePixelsTheyStandFor) {
     // A last block narrower than the others averages only its own pixels.
     PixelImage edge(10, 10);
     for (int32_t y = 0; y < 10; ++y) edge.SetColour(9, y, 0xFFFFFF);
-    const PixelImage small = StretchSmoothly(edge, 3, 3);
+    const PixelImage small = ColourEffectsState::StretchSmoothly(edge, 3, 3);
     EXPECT_EQ(small.ColourAt(2, 1), 0xFFFFFFu);
     EXPECT_EQ(small.ColourAt(1, 1), 0u);
 }
@@ -237,13 +237,13 @@ TEST(ColourEffectsState, WorkCopiesAreReadByTheirContent) {
     QImage bitmap(3, 2, QImage::Format_RGB32);
     bitmap.fill(QColor(10, 20, 30));
     ASSERT_TRUE(bitmap.save(QString::fromStdString(work.file("capture.jpg")), "BMP"));
-    const std::optional<PixelImage> read = LoadPictureFile(work.file("capture.jpg"));
+    const std::optional<PixelImage> read = ColourEffectsState::LoadPictureFile(work.file("capture.jpg"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width, 3);
     EXPECT_EQ(read->ColourAt(2, 1), 0x1E140Au);
     fixtures::WriteText(work.file("broken.jpg"), "not a picture");
-    EXPECT_FALSE(LoadPictureFile(work.file("broken.jpg")));
-    EXPECT_FALSE(LoadPictureFile(work.file("missing.jpg")));
+    EXPECT_FALSE(ColourEffectsState::LoadPictureFile(work.file("broken.jpg")));
+    EXPECT_FALSE(ColourEffectsState::LoadPictureFile(work.file("missing.jpg")));
 }
 
 } // namespace
