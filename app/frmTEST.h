@@ -172,7 +172,6 @@ private:
     void startLanguageEditor();
     void showScreen(const QString& name, bool inView);
     void showPage(const QString& frame);
-    void notAvailableYet();
     void editSelectedCopy();
     void cropSelectedCopy();
     void build();

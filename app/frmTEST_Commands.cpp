@@ -1,6 +1,5 @@
-// The one entry point of the picture buttons' and menus' commands. The
-// windows not built yet (colour effects) say so. While an adder or a
-// project job runs, no command starts.
+// The one entry point of the picture buttons' and menus' commands. While an
+// adder or a project job runs, no command starts.
 #include "app/frmTEST.h"
 
 #include <QAbstractButton>
@@ -16,6 +15,7 @@
 #include "capture/FormCaptura.h"
 #include "editing/frmCropImage.h"
 #include "project/window/ProjectCommands.h"
+#include "editing/frmMain.h"
 
 namespace quillex {
 
@@ -44,10 +44,6 @@ void frmTEST::showPage(const QString& frame) {
     controls_.widget(frame)->show();
 }
 
-void frmTEST::notAvailableYet() {
-    message("This command is not available yet.", platform::MB_OK | platform::MB_ICONINFORMATION);
-}
-
 void frmTEST::OpenImageList() {
     if (!beginBusy()) return;
     project::OpenImageList(*this, com_, this);
@@ -59,7 +55,8 @@ void frmTEST::OpenImageList() {
 // from it again, so that Save back cannot write the old picture over the edit.
 void frmTEST::editSelectedCopy() {
     if (list_->selectedCopy().empty()) return;
-    notAvailableYet();
+    frmMain effects(*this, this);
+    if (effects.load()) effects.exec();
     showSelectedCopy();
 }
 

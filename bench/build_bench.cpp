@@ -23,14 +23,21 @@
 // and before the build; --open-list FILE opens one instead of adding files.
 // Both go through the main window's own commands and the project window, and
 // are timed beside tar packing and unpacking the same work folder.
+//
+// --effect TOOLTIP (repeatable) opens the colour-effects window on the first
+// listed picture before the build, clicks the thumbnails of those tool tips in
+// order and saves.
 #include "app/HostedControls.h"
 #include "app/frmTEST.h"
+#include "app/multilang.h"
 #include "bench/BenchSupport.h"
 #include "bench/ScreenCaptureUser.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
+#include "editing/frmMain.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/services.h"
+#include "platform/ui/avAlphaView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
 
@@ -46,6 +53,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +75,7 @@ constexpr const char* kUsage =
     "  [--stamp FILE] [--stamp-pos 0-8] [--stamp-link URL] [--bookmarks 0-3] [--bookmark-text T]\n"
     "  [--page-numbers 0-3] [--page-number-text T] [--page-number-corner 0-3] [--outline-pane]\n"
     "  [--no-add-bookmark] [--hide-menubar] [--hide-toolbar] [--layout N] [--zoom N] [--groups]\n"
-    "  [--capture X Y W H] [--crop X Y W H] [--save-list FILE.QLXP]\n"
+    "  [--capture X Y W H] [--crop X Y W H] [--effect TOOLTIP]... [--save-list FILE.QLXP]\n"
     "  [-o OUT.pdf] FILE...\n"
     "  or with --open-list FILE.QLXP in place of the files\n";
 
@@ -120,6 +128,7 @@ struct Flags {
     std::vector<std::string> files;
     std::optional<QRect> capture;
     std::string saveList, openList; // project files
+    std::vector<std::string> effects; // thumbnail tool tips, clicked in order
 };
 
 bool ParseIndex(const char* text, int count, int& index) {
@@ -190,6 +199,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             i += 4;
         } else if (arg == "--save-list" || arg == "--open-list") {
             (arg == "--save-list" ? flags.saveList : flags.openList) = fs::absolute(argv[++i]).string();
+        } else if (arg == "--effect") {
+            flags.effects.push_back(argv[++i]);
         } else if (arg == "-o") {
             flags.out = fs::absolute(argv[++i]).string();
         } else if (arg.rfind("-", 0) == 0) {
@@ -306,16 +317,54 @@ void CropInWindow(const std::array<int, 4>& rect) {
     if (window->isVisible()) window->reject(); // a failed save leaves it open
 }
 
-// The first picture's work copy once cropped; nothing when there was none to crop.
-std::optional<std::string> CropFirstPicture(frmTEST& window, const std::array<int, 4>& rect) {
+// The first listed picture selected with a click on its row; false when the list is empty.
+bool SelectFirstPicture(frmTEST& window) {
     auto* list = window.controls().get<QTreeWidget>("lv");
-    if (list->topLevelItemCount() == 0) return std::nullopt;
+    if (list->topLevelItemCount() == 0) return false;
     const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
     Mouse(list->viewport(), QEvent::MouseButtonPress, row, Qt::LeftButton);
     Mouse(list->viewport(), QEvent::MouseButtonRelease, row, {});
+    return true;
+}
+
+// The first picture's work copy once cropped; nothing when there was none to crop.
+std::optional<std::string> CropFirstPicture(frmTEST& window, const std::array<int, 4>& rect) {
+    if (!SelectFirstPicture(window)) return std::nullopt;
     QTimer::singleShot(0, [rect] { CropInWindow(rect); });
     window.a_Click(21);
     return window.List1().selectedCopy();
+}
+
+// The colour-effects window on the first listed picture: the row clicked, the
+// window opened from the main window, the thumbnails of `toolTips` clicked in
+// order, then Save Image. False after saying what could not be done.
+bool RunEffects(frmTEST& window, const std::vector<std::string>& toolTips) {
+    // The thumbnails' tool tips come from the language file, as in the program.
+    LoadLanguageFile(std::string(QUILLEX_BIN_DIR) + "/Lang/English.lng");
+    window.a_Click(12); // the image list in view
+    if (!SelectFirstPicture(window)) return false;
+    std::string missing = "the window did not open";
+    QTimer::singleShot(0, [&] {
+        auto* effects = qobject_cast<quillex::frmMain*>(QApplication::activeModalWidget());
+        if (!effects) return;
+        const QList<avAlphaView*> thumbnails = effects->findChildren<avAlphaView*>();
+        missing.clear();
+        for (const std::string& tip : toolTips) {
+            auto found = std::find_if(thumbnails.begin(), thumbnails.end(), [&](avAlphaView* box) {
+                return box->property("MousePointer").toInt() == 99 && box->toolTip().toStdString() == tip;
+            });
+            if (found == thumbnails.end()) {
+                missing = "no thumbnail has the tool tip \"" + tip + "\"";
+                break;
+            }
+            emit(*found)->Clicked();
+        }
+        if (missing.empty()) effects->cmdSave_Click();
+        else effects->korbutton7_Click();
+    });
+    window.a_Click(22);
+    if (!missing.empty()) std::fprintf(stderr, "build_bench: --effect: %s\n", missing.c_str());
+    return missing.empty();
 }
 
 // Sets every option the flags give; false after saying which one could not be set.
@@ -421,6 +470,7 @@ struct WindowRun {
     std::optional<double> tarSeconds;
     std::uintmax_t largestCopy = 0;
     long listGrowthKilobytes = 0; // the most the project command held above what was held before it
+    double effectSeconds = 0;
     double buildSeconds = 0;
     long peakMegabytes = 0;
 };
@@ -478,6 +528,11 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
         const QSize size = copy ? QImageReader(QString::fromStdString(*copy)).size() : QSize();
         std::printf("cropped: %s is now %d x %d\n", copy ? fs::path(*copy).filename().c_str() : "nothing", size.width(),
                     size.height());
+    }
+    if (!flags.effects.empty()) {
+        start = Clock::now();
+        if (!RunEffects(window, flags.effects)) return std::nullopt;
+        run.effectSeconds = Seconds(start);
     }
     const std::string backdrop = flags.files.empty() ? std::string() : flags.files.front();
     if (flags.capture && !bench::CaptureOnScreen(window, *flags.capture, backdrop)) return std::nullopt;
@@ -561,6 +616,7 @@ int main(int argc, char** argv) {
         std::printf("  memory the command added %8.2f MB, largest work copy %.2f MB (goal under 2x)\n",
                     double(run->listGrowthKilobytes) / 1024.0, double(run->largestCopy) / (1024.0 * 1024.0));
     }
+    if (!flags.effects.empty()) std::printf("  colour effects, saved    %8.2f s\n", run->effectSeconds);
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);
     std::printf("  floor (libjpeg-turbo)    %10s\n", SecondsText(floor).c_str());

@@ -6,11 +6,22 @@
 // Goals: every point effect at most 1x ImageMagick's time, every
 // neighbourhood effect at most 2x, the resampler at most 1.5x its Catmull-Rom
 // resize.
+//
+// Then the colour-effects window's road on the same picture as a JPEG work
+// copy (quality 90): opening the window until all twelve thumbnails are
+// shown, beside a libjpeg-turbo decode of the copy (goal 1.5x), and a
+// thumbnail click from the click until the preview shows the result, for
+// GrayScale and BlurPlus, beside ImageMagick's operation (goal 1x).
 #include "bench/BenchSupport.h"
 
+#include "app/MainWindowServices.h"
 #include "editing/EffectsEngine.h"
 #include "editing/PictureBox.h"
+#include "editing/frmMain.h"
 #include "editing/resizeimge.h"
+
+#include <QApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +73,73 @@ struct Row {
     std::string magickOperation;
 };
 
+// The main window as the colour-effects window reaches it: the selected copy.
+class BenchMainWindow : public quillex::MainWindowServices {
+public:
+    BenchMainWindow(const std::string& folder, const std::string& copy)
+        : list_(folder, [](const std::string&, const std::string&) { return true; }) {
+        list_.setSelectedCopy(copy);
+    }
+    void Visible(bool) override {}
+    void Refresh() override {}
+    void a_Click(int) override {}
+    void OpenImageList() override {}
+    void SaveImageList() override {}
+    quillex::ImageList& List1() override { return list_; }
+    bool convert(const std::string&, const std::string&) override { return true; }
+    std::string LangTextEntry(int) const override { return {}; }
+    quillex::WriterOptions writerOptions() const override { return {}; }
+
+private:
+    quillex::ImageList list_;
+};
+
+// libjpeg-turbo decoding the file into 32-bit pixels, milliseconds.
+double TurboDecodeMs(const std::string& path) {
+    const std::vector<uint8_t> bytes = bench::ReadAll(path);
+    return BestMs([&] {
+        tjhandle decoder = tjInitDecompress();
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace);
+        const std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(width) * height * 4]);
+        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.get(), width, 0, height, TJPF_BGRX, 0);
+        tjDestroy(decoder);
+    });
+}
+
+// The colour-effects window's road on the work copy `copy`; false when it could not open.
+bool ReportWindowRoad(const std::string& folder, const std::string& copy, const std::string& cache, double megapixels) {
+    BenchMainWindow main(folder, copy);
+    const double decode = TurboDecodeMs(copy);
+    const double opening = BestMs([&] {
+        quillex::frmMain window(main);
+        if (!window.load()) return;
+        window.show();
+        while (!window.thumbnailsRendered()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    });
+    std::printf("\ncolour-effects window on a %.1f MP work copy, milliseconds\n", megapixels);
+    std::printf("%-26s %10.1f %10.1f %7.2fx  (libjpeg-turbo decode, goal 1.5x)\n", "open to 12 thumbnails shown",
+                opening, decode, opening / decode);
+    quillex::frmMain window(main);
+    if (!window.load()) return false;
+    window.show();
+    while (!window.thumbnailsRendered()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::pair<quillex::ThumbnailEffect, const char*> clicks[] = {
+        {quillex::ThumbnailEffect::GrayScale, "-colorspace Gray"},
+        {quillex::ThumbnailEffect::BlurPlus, "-blur 0x1"},
+    };
+    for (const auto& [effect, operation] : clicks) {
+        const double ours = BestMs([&] { window.ThumbnailClick(int(effect)); });
+        const double magick = MagickMs(cache, operation);
+        std::printf("%-26s %10.1f %10.1f %7.2fx  (%s, goal 1x)\n",
+                    effect == quillex::ThumbnailEffect::GrayScale ? "click GrayScale to preview"
+                                                                  : "click BlurPlus to preview",
+                    ours, magick, ours / magick, operation);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +147,8 @@ int main(int argc, char** argv) {
     const int32_t height = argc > 2 ? std::atoi(argv[2]) : 3000;
     const double megapixels = double(width) * height / 1e6;
     const PixelImage picture = TestPicture(width, height);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
 
     const auto folder = std::filesystem::temp_directory_path() / ("effects_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -149,8 +229,14 @@ int main(int argc, char** argv) {
     const double resampleRatio = oursResample / magickResample;
     std::printf("%-14s %12.2f %12.2f %7.2fx  (-filter Catrom -resize)\n", "resampler", oursResample / megapixels,
                 magickResample / megapixels, resampleRatio);
-    std::filesystem::remove_all(folder);
     std::printf("worst point effect: %.2fx, worst neighbourhood effect: %.2fx, resampler: %.2fx\n", worstPoint,
                 worstNeighbourhood, resampleRatio);
-    return 0;
+
+    const std::string copy = (folder / "photo.jpg").string();
+    QImage(picture.bytes.data(), width, height, width * 4, QImage::Format_RGB32)
+        .save(QString::fromStdString(copy), "JPG", 90);
+    const bool opened = ReportWindowRoad(folder.string(), copy, cache, megapixels);
+    std::filesystem::remove_all(folder);
+    if (!opened) std::fprintf(stderr, "the colour-effects window could not open the work copy\n");
+    return opened ? 0 : 1;
 }

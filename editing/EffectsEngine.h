@@ -16,6 +16,7 @@
 #include "editing/PixelImage.h"
 
 #include <cstdint>
+#include <functional>
 
 class EffectsEngine {
 public:
@@ -94,6 +95,24 @@ private:
             for (size_t at = 0; at < size_t(width_) * 4; at += 4) step(y, in + at, out + at);
             if (cadence != Cadence::Never) yield.Step(width_);
         }
+    }
+
+    // Runs `rows(first, end)` over every row, in bands on several threads, a
+    // chunk of rows at a time. Between chunks, on this thread, the chunk's
+    // rows count toward the yield as the rows of a plain scan do.
+    void ForEachRowInBands(Cadence cadence, const std::function<void(int32_t first, int32_t end)>& rows);
+
+    // ScanPixels for a step that reads nothing but its own source pixel, so
+    // that rows can be done in any order and at the same time.
+    template <class Step>
+    void MapPixels(Cadence cadence, Step&& step) {
+        ForEachRowInBands(cadence, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y) {
+                const uint8_t* in = source_.At(0, y);
+                uint8_t* out = output_.At(0, y);
+                for (size_t at = 0; at < size_t(width_) * 4; at += 4) step(in + at, out + at);
+            }
+        });
     }
 
     // The same channel by channel: `step(y, channel, value)` gives the blue,

@@ -2,7 +2,10 @@
 #include "editing/EffectsEngine.h"
 
 #include "image/ImageError.h"
+#include "platform/parallel_rows.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 EffectsEngine::EffectsEngine(EngineServices services) : services_(std::move(services)) {}
@@ -30,7 +33,7 @@ void EffectsEngine::SplitRGB(int32_t colour, int16_t& red, int16_t& green, int16
 void EffectsEngine::BeginEffect(PictureBox& source, PictureBox& destination) {
     frequency_ = double(services_.frequency());
     if (source.Picture()) {
-        source_ = *source.Picture(); // copied into the memory the last effect used
+        CopyPixels(source_, *source.Picture()); // into the memory the last effect used
     } else {
         source_.Reset(0, 0);
     }
@@ -67,6 +70,21 @@ void EffectsEngine::BeginTiming(PictureBox& destination) {
     frequency_ = double(services_.frequency());
     destination.Picture(std::nullopt);
     startTime_ = MillisecondCounter();
+}
+
+void EffectsEngine::ForEachRowInBands(Cadence cadence, const std::function<void(int32_t first, int32_t end)>& rows) {
+    // A chunk is about a megapixel: long enough for the helpers to pay,
+    // short enough that window events wait no longer than with a plain scan.
+    constexpr int64_t kChunkPixels = 1 << 20;
+    const int32_t chunkRows = int32_t(std::clamp<int64_t>(kChunkPixels / std::max(width_, 1), 1, INT32_MAX));
+    TimedYield yield(services_);
+    for (int32_t first = 0, end = 0; first < height_; first = end) {
+        end = first + std::min(chunkRows, height_ - first);
+        platform::ForEachRowBand(end - first, width_,
+                                 [&](int64_t from, int64_t to) { rows(first + int32_t(from), first + int32_t(to)); });
+        if (cadence == Cadence::Never) continue;
+        for (int32_t y = first; y < end; ++y) yield.Step(width_);
+    }
 }
 
 int32_t EffectsEngine::EndTiming() const { return int32_t(uint32_t(MillisecondCounter()) - uint32_t(startTime_)); }

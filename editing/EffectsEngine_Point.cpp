@@ -3,9 +3,12 @@
 
 #include "editing/ChannelMath.h"
 #include "image/ImageError.h"
+#include "platform/parallel_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 using channel::Clamp;
 using channel::Fit16;
@@ -29,17 +32,9 @@ namespace {
 
 void EffectsEngine::MapChannels(const ChannelTable& red, const ChannelTable& green, const ChannelTable& blue,
                                 Cadence cadence) {
-    const bool checked = red.Has(kRaise) || green.Has(kRaise) || blue.Has(kRaise);
-    TimedYield yield(services_);
-    for (int32_t y = 0; y < height_; ++y) {
+    const auto mapRow = [&](int32_t y) {
         const uint8_t* in = source_.At(0, y);
         uint8_t* out = output_.At(0, y);
-        if (checked) {
-            for (int32_t x = 0; x < width_; ++x) {
-                const uint8_t* s = in + size_t(x) * 4;
-                if (blue[s[0]] == kRaise || green[s[1]] == kRaise || red[s[2]] == kRaise) RaiseOverflow();
-            }
-        }
         for (int32_t x = 0; x < width_; ++x) {
             const uint8_t* s = in + size_t(x) * 4;
             uint8_t* d = out + size_t(x) * 4;
@@ -48,6 +43,24 @@ void EffectsEngine::MapChannels(const ChannelTable& red, const ChannelTable& gre
             d[2] = uint8_t(red[s[2]]);
             d[3] = 0;
         }
+    };
+    const bool checked = red.Has(kRaise) || green.Has(kRaise) || blue.Has(kRaise);
+    if (!checked) {
+        ForEachRowInBands(cadence, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y) mapRow(y);
+        });
+        return;
+    }
+    // A value the channel cannot hold stops the effect at its row, with the
+    // rows before it done: one row after the other.
+    TimedYield yield(services_);
+    for (int32_t y = 0; y < height_; ++y) {
+        const uint8_t* in = source_.At(0, y);
+        for (int32_t x = 0; x < width_; ++x) {
+            const uint8_t* s = in + size_t(x) * 4;
+            if (blue[s[0]] == kRaise || green[s[1]] == kRaise || red[s[2]] == kRaise) RaiseOverflow();
+        }
+        mapRow(y);
         if (cadence != Cadence::Never) yield.Step(width_);
     }
 }
@@ -58,11 +71,41 @@ void EffectsEngine::MapChannels(const ChannelTable& red, const ChannelTable& gre
 void EffectsEngine::MapChannelsKeepingOnSkip(const ChannelTable& red, const ChannelTable& green,
                                              const ChannelTable& blue, int16_t first, Cadence cadence) {
     const ChannelTable* tables[3] = {&blue, &green, &red};
-    int16_t previous[3] = {first, first, first};
-    ScanChannels(cadence, [&](int32_t, int i, int c) {
-        const int16_t value = (*tables[i])[c];
-        if (value != kKeep) previous[i] = value;
-        return uint8_t(previous[i]);
+    using Results = std::array<int16_t, 3>;
+    // What each row leaves for the next: the result of its last pixel whose
+    // computation did not fail, channel by channel (kKeep for none).
+    std::vector<Results> rowLast(size_t(height_), Results{kKeep, kKeep, kKeep});
+    platform::ForEachRowBand(height_, width_, [&](int64_t firstRow, int64_t endRow) {
+        for (int64_t y = firstRow; y < endRow; ++y) {
+            const uint8_t* in = source_.At(0, int32_t(y));
+            for (int i = 0; i < 3; ++i) {
+                for (int32_t x = width_; x-- > 0;) {
+                    const int16_t value = (*tables[i])[in[size_t(x) * 4 + size_t(i)]];
+                    if (value == kKeep) continue;
+                    rowLast[size_t(y)][size_t(i)] = value;
+                    break;
+                }
+            }
+        }
+    });
+    // So each row starts from what the scan before it would have left.
+    std::vector<Results> rowStart(size_t(height_), Results{first, first, first});
+    for (size_t y = 1; y < rowStart.size(); ++y)
+        for (size_t i = 0; i < 3; ++i)
+            rowStart[y][i] = rowLast[y - 1][i] != kKeep ? rowLast[y - 1][i] : rowStart[y - 1][i];
+    ForEachRowInBands(cadence, [&](int32_t firstRow, int32_t endRow) {
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            Results previous = rowStart[size_t(y)];
+            const uint8_t* in = source_.At(0, y);
+            uint8_t* out = output_.At(0, y);
+            for (size_t at = 0; at < size_t(width_) * 4; at += 4) {
+                for (size_t i = 0; i < 3; ++i) {
+                    const int16_t value = (*tables[i])[in[at + i]];
+                    if (value != kKeep) previous[i] = value;
+                    out[at + i] = uint8_t(previous[i]);
+                }
+            }
+        }
     });
 }
 
@@ -70,7 +113,7 @@ int32_t EffectsEngine::GrayScale(PictureBox& source, PictureBox& destination) {
     BeginEffect(source, destination);
     std::array<uint8_t, 766> grey{};
     for (int sum = 0; sum < 766; ++sum) grey[size_t(sum)] = uint8_t(*Round16(sum / 3.0));
-    ScanPixels(Cadence::EveryRow, [&](int32_t, const uint8_t* s, uint8_t* d) {
+    MapPixels(Cadence::EveryRow, [&](const uint8_t* s, uint8_t* d) {
         d[0] = d[1] = d[2] = grey[size_t(s[0] + s[1] + s[2])];
         d[3] = 0;
     });
@@ -86,7 +129,7 @@ int32_t EffectsEngine::Negative(PictureBox& source, PictureBox& destination) {
 
 int32_t EffectsEngine::Incoherence(PictureBox& source, PictureBox& destination) {
     BeginEffect(source, destination);
-    ScanPixels(Cadence::EveryRow, [](int32_t, const uint8_t* s, uint8_t* d) {
+    MapPixels(Cadence::EveryRow, [](const uint8_t* s, uint8_t* d) {
         d[0] = s[2];
         d[1] = s[1];
         d[2] = s[0];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class PictureBox {
 public:
@@ -20,6 +21,8 @@ public:
     // picture's size.
     const std::optional<PixelImage>& Picture() const { return picture_; }
     void Picture(std::optional<PixelImage> picture);
+    // Takes the picture out, leaving the box without one; what it shows stays.
+    std::optional<PixelImage> TakePicture() { return std::exchange(picture_, std::nullopt); }
     bool AutoSize() const { return autoSize_; }
     void AutoSize(bool on) { autoSize_ = on; }
 

@@ -1,7 +1,23 @@
 #include "editing/PixelImage.h"
 
+#include "platform/parallel_rows.h"
+
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Every pixel of rows first to end - 1 set to the same four bytes.
+void FillRows(PixelImage& image, uint32_t pixel) {
+    platform::ForEachRowBand(image.height, image.width, [&](int64_t first, int64_t end) {
+        for (int64_t y = first; y < end; ++y) {
+            uint8_t* row = image.At(0, int32_t(y));
+            for (int32_t x = 0; x < image.width; ++x) std::memcpy(row + size_t(x) * 4, &pixel, 4);
+        }
+    });
+}
+
+} // namespace
 
 PixelImage::PixelImage(int32_t w, int32_t h, uint8_t fill)
     : width(std::max(w, 0)), height(std::max(h, 0)), bytes(size_t(width) * size_t(height) * 4, fill) {}
@@ -15,12 +31,22 @@ PixelImage PixelImage::Filled(int32_t w, int32_t h, uint32_t colour) {
 void PixelImage::Reset(int32_t w, int32_t h, uint8_t fill) {
     width = std::max(w, 0);
     height = std::max(h, 0);
-    bytes.assign(size_t(width) * size_t(height) * 4, fill);
+    bytes.resize(size_t(width) * size_t(height) * 4);
+    FillRows(*this, uint32_t(fill) * 0x01010101u);
 }
 
 void PixelImage::Fill(uint32_t colour) {
     const uint8_t pixel[4] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0};
-    for (size_t i = 0; i < bytes.size(); i += 4) std::memcpy(&bytes[i], pixel, 4);
+    uint32_t bgr0 = 0;
+    std::memcpy(&bgr0, pixel, 4);
+    FillRows(*this, bgr0);
+}
+
+void CopyPixels(PixelImage& target, const PixelImage& source) {
+    target.bytes.resize(source.bytes.size()); // first: when it fails, the target stays whole
+    target.width = source.width;
+    target.height = source.height;
+    DrawAt(target, source, 0, 0);
 }
 
 uint32_t PixelImage::ColourAt(int32_t x, int32_t y) const {
@@ -38,9 +64,13 @@ void PixelImage::SetColour(int32_t x, int32_t y, uint32_t colour) {
 void DrawAt(PixelImage& target, const PixelImage& source, int32_t x, int32_t y) {
     const int32_t left = std::max(x, 0);
     const int32_t right = std::min(x + source.width, target.width);
-    if (left >= right) return;
-    for (int32_t ty = std::max(y, 0); ty < std::min(y + source.height, target.height); ++ty)
-        std::memcpy(target.At(left, ty), source.At(left - x, ty - y), size_t(right - left) * 4);
+    const int32_t top = std::max(y, 0);
+    const int32_t bottom = std::min(y + source.height, target.height);
+    if (left >= right || top >= bottom) return;
+    platform::ForEachRowBand(bottom - top, right - left, [&](int64_t first, int64_t end) {
+        for (int32_t ty = top + int32_t(first); ty < top + int32_t(end); ++ty)
+            std::memcpy(target.At(left, ty), source.At(left - x, ty - y), size_t(right - left) * 4);
+    });
 }
 
 PixelImage StretchNearest(const PixelImage& source, int32_t width, int32_t height) {

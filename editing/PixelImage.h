@@ -34,6 +34,8 @@ struct PixelImage {
 
 // Copies `source` onto `target` with its top-left corner at (x, y), clipped.
 void DrawAt(PixelImage& target, const PixelImage& source, int32_t x, int32_t y);
+// Makes `target` a copy of `source`, reusing its memory.
+void CopyPixels(PixelImage& target, const PixelImage& source);
 
 // `source` stretched to width x height, each target pixel taking the source
 // pixel its centre falls on. An empty size or source gives an empty picture.

@@ -1,10 +1,10 @@
 // Renders every screen and option page of the main window (and the list with a
 // few pictures added from a folder), the about box, the folder dialog, the
 // capture panel and the capture overlay with a rectangle being drawn, the
-// crop window and the project window saving that list into PNG files,
-// offscreen and with one fixed font, so the windows can be looked at without
-// starting the program. The windows work on a settings file and a documents
-// folder of their own, in a temporary folder.
+// crop window, the colour-effects window and the project window saving that
+// list into PNG files, offscreen and with one fixed font, so the windows can
+// be looked at without starting the program. The windows work on a settings
+// file and a documents folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +27,7 @@
 #include "capture/FormCapturaRect.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
+#include "editing/frmMain.h"
 #include "platform/services/services.h"
 #include "platform/ui/global_hotkeys.h"
 #include "platform/ui/screen_grab.h"
@@ -211,6 +212,18 @@ int main(int argc, char** argv) {
     while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
     ok &= save(crop, output, "14-crop-window");
+
+    // The colour-effects window on the selected picture: its thumbnails, then
+    // after an effect with the red panel open.
+    frmMain effects(window);
+    if (effects.load()) {
+        effects.show();
+        effects.RenderThumbnails();
+        ok &= save(effects, output, "14-colour-effects");
+        effects.ThumbnailClick(int(ThumbnailEffect::Silk));
+        effects.ColourButtonClick(ColourPanel::Red);
+        ok &= save(effects, output, "15-colour-effects-red-panel");
+    }
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");

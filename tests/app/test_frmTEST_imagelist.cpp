@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
+#include "editing/frmMain.h"
 #include "platform/services/services.h"
 
 using namespace quillex;
@@ -201,7 +202,7 @@ TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {
     window->a_Click(0);
     clickRow(0);
     const std::string copy = work() + "/a.png";
-    for (int command : {21, 22}) { // crop, colour effects
+    for (int command : {21}) { // crop
         // While the window is up, it writes its result into the work copy.
         const char* colour = command == 21 ? "black" : "gray50";
         const auto writeEdit = [&] {
@@ -255,4 +256,34 @@ TEST_F(ImageListWindow, CropCommandCutsTheSelectedCopyInTheCropWindow) {
     window->a_Click(21);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(jpegSize(copy), std::make_pair(50, 30));
+}
+
+TEST_F(ImageListWindow, TheColourEffectsWindowTurnsTheSelectedCopyGreyAndTheWindowShowsAndHoldsIt) {
+    env.services.fileDialogs.choices.push_back({make("a.png", "-size 40x30 xc:orange")});
+    window->a_Click(0);
+    window->a_Click(22); // no copy selected: nothing opens
+    EXPECT_TRUE(env.services.messageBoxes.shown.empty());
+    clickRow(0);
+    const std::string copy = work() + "/a.png";
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* effects = qobject_cast<frmMain*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(effects);
+        opened = true;
+        effects->ThumbnailClick(int(ThumbnailEffect::GrayScale));
+        effects->cmdSave_Click();
+    });
+    window->a_Click(22);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(jpegSize(copy), std::make_pair(40, 30));
+    const fixtures::Decoded grey = fixtures::DecodeWithImageMagick(copy);
+    const uint8_t* pixel = &grey.rgba[size_t(15 * 40 + 20) * 4];
+    EXPECT_NEAR(pixel[0], pixel[2], 3);
+    const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+    EXPECT_NEAR(qRed(shown.pixel(20, 15)), qBlue(shown.pixel(20, 15)), 3);
+    // Save back writes the held picture: the edit, not the orange before it.
+    window->a_Click(8);
+    const fixtures::Decoded saved = fixtures::DecodeWithImageMagick(copy);
+    EXPECT_NEAR(saved.rgba[size_t(15 * 40 + 20) * 4], saved.rgba[size_t(15 * 40 + 20) * 4 + 2], 4);
 }

@@ -1,5 +1,6 @@
 // Point colour effects against values worked out by hand from their rules.
 #include "image/ImageError.h"
+#include "platform/parallel_rows.h"
 #include "tests/support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,50 @@ TEST(PointEffects, ResultsAChannelCannotHoldRaiseOverflow) {
                           return e.Lighten(s, d, n);
                       }),
               (Grid{{0, 190}}));
+}
+
+// A picture large enough for several threads, with long runs of black (where
+// Glow's computation fails and a channel keeps the result before it) crossing rows.
+PixelImage LargeTestPicture() {
+    PixelImage picture(900, 1000);
+    uint32_t noise = 7;
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            uint8_t* p = picture.At(x, y);
+            const bool black = (y >= 300 && y < 420) || (x > 900 && y % 50 < 3);
+            for (int i = 0; i < 3; ++i) p[i] = black ? 0 : uint8_t(noise >> (8 * i + 5));
+        }
+    return picture;
+}
+
+TEST(PointEffects, RowsDoneOnSeveralThreadsGiveTheBytesOfOneThread) {
+    const PixelImage picture = LargeTestPicture();
+    const float glow = 1.0f;
+    const int32_t neon = 255;
+    const int16_t amount = -70;
+    const std::vector<std::pair<const char*, Effect>> effects = {
+        {"GrayScale", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.GrayScale(s, d); }},
+        {"Incoherence", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Incoherence(s, d); }},
+        {"Negative", [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Negative(s, d); }},
+        {"Glow", [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Glow(s, d, glow); }},
+        {"NeonNegation", [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.NeonNegation(s, d, neon); }},
+        {"AdjustBlue", [&](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.AdjustBlue(s, d, amount); }},
+    };
+    // The same pixels as one row: a scan in the order of the rows, on one thread.
+    PixelImage oneRow = picture;
+    oneRow.width = picture.width * picture.height;
+    oneRow.height = 1;
+    for (const auto& [name, effect] : effects) {
+        const PixelImage scanned = RunEffect(oneRow, effect);
+        platform::SetMaxRowThreadsForTesting(1);
+        const PixelImage alone = RunEffect(picture, effect);
+        platform::SetMaxRowThreadsForTesting(8);
+        const PixelImage together = RunEffect(picture, effect);
+        platform::SetMaxRowThreadsForTesting(0);
+        EXPECT_EQ(alone.bytes, scanned.bytes) << name;
+        EXPECT_EQ(together.bytes, scanned.bytes) << name;
+    }
 }
 
 } // namespace
