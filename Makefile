@@ -25,8 +25,8 @@ test-debug: deps
 run: build
 	build/bin/quillex
 
-# Every screen and option page of the main window, the about box and the
-# folder dialog as pictures in build/screens/.
+# Every screen and option page of the main window, the about box, the
+# folder dialog and the language editor's windows as pictures in build/screens/.
 screens: build
 	rm -rf build/screens
 	build/tools/quillex_screens build/bin build/screens

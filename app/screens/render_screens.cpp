@@ -1,8 +1,8 @@
 // Renders every screen and option page of the main window (and the list with a
-// few pictures added from a folder), the about box and the folder dialog into
-// PNG files, offscreen and with one fixed font, so the windows can be looked
-// at without starting the program. The windows work on
-// a settings file and a documents folder of their own, in a temporary folder.
+// few pictures added from a folder), the about box, the folder dialog and the
+// language editor's start-up dialog and editor window into PNG files, offscreen and with one fixed font, so the windows
+// can be looked at without starting the program. The windows work on a settings file and a documents folder of their
+// own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@
 #include "app/frmTEST.h"
 #include "app/frmabout.h"
 #include "app/multilang.h"
+#include "langeditor/EditorWindow.h"
+#include "langeditor/StartupDialog.h"
 #include "platform/services/services.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +101,26 @@ void clickFirstRow(QTreeWidget& view) {
     QApplication::sendEvent(view.viewport(), &release);
 }
 
+// The language editor over a copy of the program's Lang folder: its start-up
+// dialog with the first file chosen, and the editor starting a new language.
+bool saveLanguageEditor(const std::string& programFolder, const QString& scratch, const fs::path& output) {
+    const fs::path languages = scratch.toStdString() + "/Lang";
+    fs::create_directories(languages);
+    fs::copy_file(fs::path(programFolder) / "Lang" / "English.lng", languages / "English.lng");
+    tolvane::StartupDialog startup(languages.string(), {});
+    startup.show();
+    startup.Open();
+    if (startup.FileList()->count() > 0) startup.FileList()->setCurrentRow(0);
+    bool ok = save(startup, output, "14-tolvane-startup");
+    tolvane::EditorWindow editor(languages.string());
+    editor.SetLanguageName("Dansk");
+    editor.resize(1000, 700);
+    editor.show();
+    QApplication::processEvents();
+    ok &= save(editor, output, "15-tolvane-editor");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +174,6 @@ int main(int argc, char** argv) {
     ok &= save(about, output, "11-about-box");
     Form15 folders(programFolder, [](const QString&) {});
     ok &= save(folders, output, "12-folder-dialog");
+    ok &= saveLanguageEditor(programFolder, scratch.path(), output);
     return ok ? 0 : 1;
 }
