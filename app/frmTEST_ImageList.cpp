@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
@@ -25,8 +26,6 @@ namespace quillex {
 
 namespace {
 
-constexpr const char* kAllImagesFilter =
-    "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga";
 constexpr int kDialogBufferSize = 4096;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -132,7 +131,7 @@ void frmTEST::endBusy() { busy_ = false; }
 void frmTEST::addfiles() {
     com_.MaxFileSize = kDialogBufferSize;
     com_.FileName.clear();
-    com_.Filter = kAllImagesFilter;
+    com_.Filter = imageFileFilter();
     com_.Flags = platform::OFN_EXPLORER | platform::OFN_ALLOWMULTISELECT;
     if (!com_.ShowOpen()) return;
     controls_.get<QLabel>("Label18")->clear();
