@@ -26,8 +26,8 @@ run: build
 	build/bin/quillex
 
 # Every screen and option page of the main window, the about box, the folder
-# dialog and the crop, colour-effects, capture and project windows as
-# pictures in build/screens/.
+# dialog, the crop, colour-effects, capture and project windows and the
+# language editor's windows as pictures in build/screens/.
 screens: build
 	rm -rf build/screens
 	build/tools/quillex_screens build/bin build/screens

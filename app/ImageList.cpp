@@ -30,12 +30,6 @@ bool Taken(const std::string& path) {
 
 std::string LowerCase(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
-bool EndsWithAnyLowerCased(const std::string& path, std::initializer_list<const char*> endings, size_t length) {
-    if (path.size() < length) return false;
-    const std::string tail = LowerCase(path.substr(path.size() - length));
-    return std::any_of(endings.begin(), endings.end(), [&](const char* ending) { return tail == ending; });
-}
-
 } // namespace
 
 // --- path helpers -----------------------------------------------------------------
@@ -56,8 +50,10 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 bool IsDroppableImage(const std::string& path) {
-    return EndsWithAnyLowerCased(path, {"bmp", "gif", "jpg", "png", "ico", "cur", "wmf", "emf", "tif", "tga"}, 3) ||
-           EndsWithAnyLowerCased(path, {"jpeg", "tiff"}, 4);
+    // The ending's letters, without its dot, whatever their case.
+    const std::string lower = LowerCase(path);
+    return std::any_of(kImageExtensions.begin(), kImageExtensions.end(),
+                       [&](std::string_view extension) { return lower.ends_with(extension.substr(1)); });
 }
 
 std::vector<std::string> ListImageFiles(const std::string& folder) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/ImageList.h"
-#include "app/OptionToWriter.h"
+#include "app/build/OptionToWriter.h"
 
 #include <cstdint>
 #include <string>

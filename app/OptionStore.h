@@ -3,6 +3,7 @@
 // read back only when the user starts a new PDF.
 #pragma once
 
+#include "app/build/DecimalText.h"
 #include <array>
 #include <optional>
 #include <string>
@@ -64,7 +65,7 @@ inline int clampQuality(int sliderValue) { return sliderValue < kMinimumQuality 
 // Numbers of the custom page size, read as build::ParseDecimal reads them and
 // written with "." whatever the user's locale, in the shortest form with at
 // most 15 significant digits.
-std::string formatNumber(double value);
+inline std::string formatNumber(double value) { return build::FormatDecimal(value); }
 inline constexpr double kPointsPerInch = 72.0;
 // Empty when the text is no number (the box then keeps its text).
 std::optional<std::string> pointsFromInches(std::string_view inches);

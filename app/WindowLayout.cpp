@@ -191,9 +191,13 @@ void WindowControls::build(QWidget* surface, const WindowLook& window, const std
     }
 }
 
+ControlLookupError::ControlLookupError(const QString& name, int index, const char* problem)
+    : std::logic_error("The control " + controlKey(name, index).toStdString() + " " + problem) {}
+
 QWidget* WindowControls::widget(const QString& name, int index) const {
     auto found = byKey_.find(controlKey(name, index));
-    return found == byKey_.end() ? nullptr : controls_[found->second].widget;
+    if (found == byKey_.end()) throw ControlLookupError(name, index, "is not in the window's table");
+    return controls_[found->second].widget;
 }
 
 Control* WindowControls::find(const QString& name, int index) {
@@ -203,7 +207,8 @@ Control* WindowControls::find(const QString& name, int index) {
 
 QButtonGroup* WindowControls::optionSet(const QString& name) const {
     auto found = optionSets_.find(name);
-    return found == optionSets_.end() ? nullptr : found->second;
+    if (found == optionSets_.end()) throw ControlLookupError(name, -1, "is not an option set of the window's table");
+    return found->second;
 }
 
 } // namespace quillex

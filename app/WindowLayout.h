@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ struct ControlRow {
     uint32_t backColor;
     uint32_t flags;
     const char* picture; // for pictures and picture buttons: a file name of the Resource folder
+    int option = -1;     // the value the control shows and edits, as the window numbers them; -1 for none
 };
 
 struct WindowLook {
@@ -89,6 +91,11 @@ struct Control {
 
 QString controlKey(const QString& name, int index);
 
+class ControlLookupError : public std::logic_error {
+public:
+    ControlLookupError(const QString& name, int index, const char* problem);
+};
+
 // Texts mark their line breaks with a carriage return; labels show them as breaks.
 void showLineBreaks(QWidget& window);
 
@@ -100,11 +107,17 @@ public:
     void build(QWidget* surface, const WindowLook& window, const std::vector<ControlRow>& rows,
                const std::string& programFolder);
 
+    // The control of that name, or of that kind: a name the table lacks or
+    // a control of another kind is a fault of the code, reported in every
+    // build by a ControlLookupError.
     QWidget* widget(const QString& name, int index = -1) const;
     template <class W>
     W* get(const QString& name, int index = -1) const {
-        return static_cast<W*>(widget(name, index));
+        W* typed = dynamic_cast<W*>(widget(name, index));
+        if (!typed) throw ControlLookupError(name, index, "is of another kind");
+        return typed;
     }
+    // Nothing when the table has no such control.
     Control* find(const QString& name, int index = -1);
     std::vector<Control>& all() { return controls_; }
     QButtonGroup* optionSet(const QString& name) const;

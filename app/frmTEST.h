@@ -5,11 +5,11 @@
 //   frmTEST_LayoutTable.cpp  the controls and menus as data
 //   frmTEST_Layout.cpp       building them, the translation rule, the menus
 //   frmTEST_Load.cpp         load and unload steps, pointer effects, own menu commands
-//   frmTEST_Options.cpp      the option handlers and getstng
+//   frmTEST_Options.cpp      the option controls bound to the options model, and getstng
 //   frmTEST_Commands.cpp     the command entry point of the buttons and menus
 //   frmTEST_ImageList.cpp    the image list's views, adders, preview and busy state
 //   frmTEST_ImageTools.cpp   flips, photo border, saving back, the stamp choice
-//   frmTEST_Builds.cpp       the window as the PDF builds read it
+//   frmTEST_Builds.cpp       the builds' settings snapshot and their progress panel
 #pragma once
 
 #include <memory>
@@ -22,8 +22,10 @@
 #include "app/AdvancedRegistryCM.h"
 #include "app/MainWindowServices.h"
 #include "app/OptionStore.h"
+#include "app/OptionsModel.h"
 #include "app/WindowLayout.h"
-#include "app/build/BuildWindow.h"
+#include "app/build/BuildProgress.h"
+#include "app/build/BuildSettings.h"
 #include "platform/registry/settings_store.h"
 #include "platform/services/common_dialog.h"
 
@@ -36,6 +38,48 @@ namespace quillex {
 
 class conve;
 
+// The commands of the picture buttons and menus: a picture button's index
+// in the layout table is its command.
+enum Command : int {
+    kAddImages = 0,
+    kAddFolder = 1,
+    kOpenSettings = 2,
+    kBuildCommand = 3,
+    kFlipHorizontal = 4,
+    kFlipHorizontalAlso = 5,
+    kFlipVertical = 6,
+    kFlipVerticalAlso = 7,
+    kSaveBack = 8,
+    kCloseBorderPanel = 9,
+    kImageBorder = 10,
+    kNewPdf = 11,
+    kNextFromNewPdf = 12,
+    kPageSizeOk = 13,
+    kCloseStampPanel = 14,
+    kShowPageSizePage = 15,
+    kShowBookmarkPage = 16,
+    kShowWatermarkPage = 17,
+    kLoadStamp = 18,
+    kSettingsOk = 19,
+    kCaptureScreen = 20,
+    kCrop = 21,
+    kColourEffects = 22,
+    kMoveUp = 23,
+    kMoveDown = 24,
+    kRemoveImage = 25,
+    kShowPropertiesPage = 26,
+    kShowViewerPage = 27,
+    kShowGeneralPage = 28,
+    kMoreSettings = 29,
+    kSortDescending = 30,
+    kSortAscending = 31,
+    kAbout = 35,
+    kSaveList = 36,
+    kOpenList = 37,
+    kClearList = 38,
+    kShowLanguagePage = 39,
+};
+
 struct MenuRow {
     const char* name;
     const char* parent; // "" for the menu bar
@@ -44,7 +88,7 @@ struct MenuRow {
     int command; // command index, -1 for none (own handler), -2 for a menu of the bar
 };
 
-class frmTEST : public QMainWindow, public MainWindowServices, public BuildWindow {
+class frmTEST : public QMainWindow, public MainWindowServices {
     Q_OBJECT
 public:
     // `store` keeps the options and the language choice; `programFolder` holds Resource, Lang and the guide.
@@ -84,65 +128,6 @@ public:
     // True while an adder or a build runs: commands, menus, drops and closing wait.
     bool busy() const { return busy_; }
 
-    // What the PDF builds read and drive (frmTEST_Builds.cpp).
-    bool XPOption7(int index) override;
-    std::string Outputfn() override;
-    void SetOutputfn(const std::string& path) override;
-    std::string titl() override;
-    std::string XPText5() override;
-    std::string XPText4() override;
-    std::string XPText7() override;
-    std::string XPText6() override;
-    std::string ori() override;
-    int XPCheck5() override;
-    int16_t Combo1ListIndex() override;
-    std::string wd() override;
-    std::string hd() override;
-    std::string imgn() override;
-    std::string postxt() override;
-    std::string XPText11() override;
-    int Check1() override;
-    std::string l() override;
-    std::string wpath() override;
-    float waterWidth() override;
-    float waterHeight() override;
-    std::string XPText12() override;
-    int XPCheck1() override;
-    std::string book() override;
-    std::string XPText1() override;
-    int XPCheck2() override;
-    std::string pge() override;
-    std::string XPText2() override;
-    int16_t List1ListCount() override;
-    std::string List1List(int n) override;
-    std::string List1ToolTipText() override;
-    bool Image1Load(const std::string& path) override;
-    void Image1SetSize(float widthTwips, float heightTwips) override;
-    float Image1Width() override { return image1Width_; }
-    float Image1Height() override { return image1Height_; }
-    void Picture3ShowCentred() override;
-    void Picture3Hide() override;
-    void ProgBarXP2SetMax(int max) override;
-    void ProgBarXP2SetValue(int value) override;
-    void flsSetCaption(const std::string& text) override;
-    void Label7SetCaption(const std::string& text) override;
-    void avAlphaView1LoadFile(const std::string& path) override;
-    void avAlphaView1Clear() override;
-    std::string lblSTATUSCaption() override;
-    void lblSTATUSSetCaption(const std::string& text) override;
-    void SetMousePointer(int pointer) override;
-    void prvwClear() override;
-    void DoEvents() override;
-    void BuildRunning(bool running) override;
-    void psize(BuildWriter& pdf) override;
-    void hde(BuildWriter& pdf) override;
-    void lyt(BuildWriter& pdf) override;
-    void zom(BuildWriter& pdf) override;
-    void StampPageText(BuildWriter& pdf, int16_t n, const std::string& text) override;
-    std::string LangText(int entry) override;
-    std::string GetSpecialFolderPath(int32_t folder) override;
-    std::string FontsFolder() override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,13 +160,15 @@ private:
     void editSelectedCopy();
     void cropSelectedCopy();
     void build();
+    class BuildPanel;
+    void showProgressPanel();
     PdfBuilds& builds();
-    int checked(const QString& box) const;
+    build::BuildSettings buildSettings() const;
 
     // The image list (frmTEST_ImageList.cpp).
     class AddPanel;
     void wireImageList();
-    void createImageList();
+    void createImageList(const std::string& workFolder);
     void showList();
     void reportSkipped(const AddResult& result);
     bool beginBusy();
@@ -203,9 +190,12 @@ private:
     void loadStamp();
     void stampPosition(int index);
 
-    // Option handlers.
-    OptionStore& options();
-    void writeOption(std::string_view name, const QString& text);
+    // The option controls (frmTEST_Options.cpp).
+    OptionStore& store();
+    void numberEdited(Option option, int value, QWidget* source);
+    void textEdited(Option option, QWidget* source);
+    void optionChanged(Option option, QWidget* source);
+    void showOption(Option option, QWidget* except);
     void qualityMoved();
     bool customSizeKeyFilter(QObject* watched, QEvent* event);
     void setText(const QString& box, const QString& text);
@@ -214,7 +204,8 @@ private:
     platform::SettingsStore& store_;
     const std::string programFolder_;
     std::unique_ptr<AdvancedRegistryCM> registry_;
-    std::unique_ptr<OptionStore> options_;
+    std::unique_ptr<OptionStore> optionStore_;
+    OptionsModel model_;
     WindowControls controls_;
     QWidget* surface_ = nullptr;
     std::vector<std::pair<const MenuRow*, QAction*>> menuItems_;
@@ -225,9 +216,8 @@ private:
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
     QImage work_;                  // the selected picture being flipped and framed
     bool busy_ = false;
+    std::unique_ptr<build::BuildProgress> buildPanel_;
     std::unique_ptr<PdfBuilds> builds_;
-    float image1Width_ = 0, image1Height_ = 0; // the page's picture, twips
-    bool waitCursor_ = false;
     bool closeAfterBuild_ = false;
 };
 

@@ -77,85 +77,72 @@ void frmTEST::a_Click(int index) {
     // An adder lets window events run; a click meanwhile would run inside it.
     if (busy_) return;
     switch (index) {
-    case 0:
+    case kAddImages:
         if (beginBusy()) {
             addfiles();
             endBusy();
         }
         break;
-    case 3: build(); break;
-    case 4:
-    case 5: flip(true); break;
-    case 6:
-    case 7: flip(false); break;
-    case 8: saveBack(); break;
-    case 10: imageBorder(); break;
-    case 18: loadStamp(); break;
-    case 20: FormCaptura::Open(*this, this); break;
-    case 21: cropSelectedCopy(); break;
-    case 22: editSelectedCopy(); break;
-    case 23: list_->Command4(); break;
-    case 24: list_->Command3(); break;
-    case 25: removeSelected(); break;
-    case 30: list_->Command9(); break;
-    case 31: list_->Command8(); break;
-    case 36: SaveImageList(); break;
-    case 37: OpenImageList(); break;
-    case 38: list_->clearitemes(); break;
-    case 1: {
+    case kAddFolder: {
         Form15 dialog(
             programFolder_, [this](const QString& path) { loadfolder(path); }, this);
         dialog.exec();
         break;
     }
-    case 2: showScreen("Picture9", true); break;
-    case 9: controls_.widget("Picture2")->hide(); break;
-    case 11:
+    case kOpenSettings: showScreen("Picture9", true); break;
+    case kBuildCommand: build(); break;
+    case kFlipHorizontal:
+    case kFlipHorizontalAlso: flip(true); break;
+    case kFlipVertical:
+    case kFlipVerticalAlso: flip(false); break;
+    case kSaveBack: saveBack(); break;
+    case kCloseBorderPanel: controls_.widget("Picture2")->hide(); break;
+    case kImageBorder: imageBorder(); break;
+    case kNewPdf:
         getstng();
         controls_.widget("Picture7")->show();
         break;
-    case 12:
-    case 19:
+    case kNextFromNewPdf:
+    case kSettingsOk:
         showScreen("Picture9", false);
         showScreen("Picture4", false);
         break;
-    case 13: writeOption("PageSize", QString::number(controls_.get<QComboBox>("Combo1")->currentIndex())); break;
-    case 14: controls_.widget("Picture1")->hide(); break;
-    case 15: showPage("XPFrame1"); break;
-    case 16: showPage("XPFrame5"); break;
-    case 17: showPage("XPFrame2"); break;
-    case 26: showPage("XPFrame8"); break;
-    case 27: showPage("XPFrame11"); break;
-    case 28: showPage("XPFrame13"); break;
-    case 39: showPage("XPFrame14"); break;
-    case 29:
+    case kPageSizeOk: model_.save(store(), Option::PageSize); break;
+    case kCloseStampPanel: controls_.widget("Picture1")->hide(); break;
+    case kShowPageSizePage: showPage("XPFrame1"); break;
+    case kShowBookmarkPage: showPage("XPFrame5"); break;
+    case kShowWatermarkPage: showPage("XPFrame2"); break;
+    case kLoadStamp: loadStamp(); break;
+    case kCaptureScreen: FormCaptura::Open(*this, this); break;
+    case kCrop: cropSelectedCopy(); break;
+    case kColourEffects: editSelectedCopy(); break;
+    case kMoveUp: list_->Command4(); break;
+    case kMoveDown: list_->Command3(); break;
+    case kRemoveImage: removeSelected(); break;
+    case kShowPropertiesPage: showPage("XPFrame8"); break;
+    case kShowViewerPage: showPage("XPFrame11"); break;
+    case kShowGeneralPage: showPage("XPFrame13"); break;
+    case kMoreSettings:
         showScreen("Picture9", true);
         showScreen("Picture4", false);
         break;
-    case 35: {
+    case kSortDescending: list_->Command9(); break;
+    case kSortAscending: list_->Command8(); break;
+    case kAbout: {
         frmabout about(programFolder_, this);
         about.exec();
         break;
     }
+    case kSaveList: SaveImageList(); break;
+    case kOpenList: OpenImageList(); break;
+    case kClearList: list_->clearitemes(); break;
+    case kShowLanguagePage: showPage("XPFrame14"); break;
     default: break;
     }
 }
 
 std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
 
-WriterOptions frmTEST::writerOptions() const {
-    WriterOptions options;
-    options.pageSizeIndex = controls_.get<QComboBox>("Combo1")->currentIndex();
-    options.imageWidthTwips = image1Width_;
-    options.imageHeightTwips = image1Height_;
-    options.customWidth = text("wd").toStdString();
-    options.customHeight = text("hd").toStdString();
-    options.hideMenuBar = controls_.get<QCheckBox>("XPCheck3")->isChecked() ? 1 : 0;
-    options.hideToolBars = controls_.get<QCheckBox>("XPCheck4")->isChecked() ? 1 : 0;
-    options.layoutIndex = controls_.get<QComboBox>("Combo3")->currentIndex();
-    options.zoomIndex = controls_.get<QComboBox>("Combo2")->currentIndex();
-    options.pageNumberCorner = text("pos").toStdString();
-    return options;
-}
+WriterOptions frmTEST::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
 
 } // namespace quillex

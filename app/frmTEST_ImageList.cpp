@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
@@ -25,8 +26,6 @@ namespace quillex {
 
 namespace {
 
-constexpr const char* kAllImagesFilter =
-    "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga";
 constexpr int kDialogBufferSize = 4096;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -45,7 +44,7 @@ public:
         auto* bar = window_.controls_.get<QProgressBar>("ProgBarXP2");
         bar->setMaximum(std::max(maximum, 0));
         bar->setValue(0);
-        window_.Picture3ShowCentred();
+        window_.showProgressPanel();
         window_.controls_.widget("Picture3")->repaint();
     }
     void converting(int entry, const std::string& subject) override {
@@ -71,10 +70,9 @@ private:
 
 // --- the list ------------------------------------------------------------------------
 
-void frmTEST::createImageList() {
+void frmTEST::createImageList(const std::string& workFolder) {
     list_ = std::make_unique<ImageList>(
-        controls_.get<QLabel>("n")->text().toStdString(),
-        [this](const std::string& source, const std::string& target) { return convert(source, target); });
+        workFolder, [this](const std::string& source, const std::string& target) { return convert(source, target); });
     list_->changed = [this] { showList(); };
     list_->beep = [] { QApplication::beep(); };
 }
@@ -88,17 +86,14 @@ void frmTEST::wireImageList() {
     connect(view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         list_->setCurrentIndex(controls_.get<QTreeWidget>("lv")->indexOfTopLevelItem(item));
     });
-    createImageList();
+    createImageList({}); // the load step gives it its work folder
 }
 
 ImageList& frmTEST::List1() { return *list_; }
 
 bool frmTEST::convert(const std::string& ipath, const std::string& apath) {
     if (!converter_) converter_ = std::make_unique<conve>();
-    // The quality box holds a whole number from 30 to 100.
-    bool number = false;
-    const int quality = text("Qlty").toInt(&number);
-    if (!number) return false;
+    const int quality = model_.number(Option::Quality);
     DecodedPicture decoded;
     if (addPanel_) decoded = [panel = addPanel_](const cDib32& image) { panel->decoded(image); };
     return quillex::convert(*converter_, ipath, apath, quality, decoded);
@@ -112,9 +107,6 @@ void frmTEST::showList() {
         view->addTopLevelItem(new QTreeWidgetItem(QStringList{FromStd(row.number), FromStd(row.name)}));
     if (QTreeWidgetItem* current = view->topLevelItem(list_->selectedRow())) view->setCurrentItem(current);
     else view->setCurrentItem(nullptr);
-    auto* listBox = controls_.widget("List1");
-    listBox->setToolTip(FromStd(list_->listFolder()));
-    controls_.get<QLabel>("cr")->setText(FromStd(list_->selectedCopy()));
     if (list_->selectedCopy().empty()) {
         controls_.get<QLabel>("prvw")->clear();
         work_ = QImage();
@@ -139,7 +131,7 @@ void frmTEST::endBusy() { busy_ = false; }
 void frmTEST::addfiles() {
     com_.MaxFileSize = kDialogBufferSize;
     com_.FileName.clear();
-    com_.Filter = kAllImagesFilter;
+    com_.Filter = imageFileFilter();
     com_.Flags = platform::OFN_EXPLORER | platform::OFN_ALLOWMULTISELECT;
     if (!com_.ShowOpen()) return;
     controls_.get<QLabel>("Label18")->clear();
@@ -201,7 +193,6 @@ void frmTEST::showSelectedCopy() {
     work_ = picture.convertToFormat(QImage::Format_RGB32);
     showWork();
     list_->setSelectedCopy(*path);
-    controls_.get<QLabel>("cr")->setText(FromStd(*path));
 }
 
 void frmTEST::showWork() {
@@ -222,7 +213,9 @@ void frmTEST::removeSelected() {
 }
 
 bool frmTEST::listViewEvent(QObject* watched, QEvent* event) {
-    auto* view = qobject_cast<QTreeWidget*>(controls_.widget("lv"));
+    // Events come before the controls are built, and while they are taken down.
+    const Control* listView = controls_.find("lv");
+    auto* view = listView ? qobject_cast<QTreeWidget*>(listView->widget) : nullptr;
     if (!view || !list_ || watched != view->viewport()) return false;
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -73,6 +73,7 @@ void frmTEST::wireImageTools() {
 
 void frmTEST::stampBoxChanged() {
     auto* box = controls_.get<QCheckBox>("Check1");
+    model_.stamp.on = box->isChecked();
     if (!box->isChecked()) {
         controls_.widget("a", 18)->setEnabled(false);
         QButtonGroup* grid = controls_.optionSet("Option1");
@@ -99,9 +100,8 @@ void frmTEST::loadStamp() {
                     platform::MB_OK | platform::MB_ICONSTOP);
             return;
         }
-        auto* water = controls_.get<QLabel>("water");
-        water->setPixmap(QPixmap::fromImage(stamp));
-        water->resize(stamp.size());
+        model_.stamp.path = com_.FileName;
+        model_.stamp.size = {stamp.width(), stamp.height()};
         controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
         controls_.get<QLabel>("wpath")->setText(path);
     } else {
@@ -109,13 +109,13 @@ void frmTEST::loadStamp() {
     }
     if (box->isChecked()) {
         controls_.optionSet("Option1")->button(0)->setChecked(true);
-        controls_.get<QLabel>("l")->setText("0");
+        model_.stamp.position = 0;
     }
 }
 
 void frmTEST::stampPosition(int index) {
     controls_.get<QCheckBox>("Check1")->setChecked(true);
-    controls_.get<QLabel>("l")->setText(QString::number(index));
+    model_.stamp.position = index;
 }
 
 } // namespace quillex

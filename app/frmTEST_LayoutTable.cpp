@@ -47,6 +47,12 @@ ControlRow box(const char* name, const char* container, int left, int top, int w
     return {name, -1, PictureBox, container, left, top, width, height, "", "", "", "", 0, kNone, back, flags, ""};
 }
 
+// A control that shows and edits one of the options.
+ControlRow bind(ControlRow row, Option option) {
+    row.option = static_cast<int>(option);
+    return row;
+}
+
 std::vector<ControlRow> startScreen() {
     return {
         box("Picture4", "", 0, 10000, 17655, 15065, kWhite),
@@ -69,10 +75,10 @@ std::vector<ControlRow> startScreen() {
         pictureButton(29, "Picture7", 9480, 50, 540, 420, "96", "", "More Setting...", "more.png"),
         label("Label48", "Picture7", 10080, 120, 2400, 255, "96", "More Setting..."),
         label("Label13", "Picture7", 360, 840, 2400, 255, "98", "PDF Title"),
-        control("Text5", -1, TextBox, "Picture7", 2880, 780, 6000, 345, "", "My PDF"),
+        bind(control("Text5", -1, TextBox, "Picture7", 2880, 780, 6000, 345, "", "My PDF"), Option::Title),
         label("Label14", "Picture7", 360, 1560, 2400, 255, "99", "PDF Quality"),
-        control("Slider2", -1, Slider, "Picture7", 2880, 1500, 4500, 420, "", "70"),
-        control("Text4", -1, TextBox, "Picture7", 7560, 1500, 855, 345, "", "70", kReadOnly),
+        bind(control("Slider2", -1, Slider, "Picture7", 2880, 1500, 4500, 420, "", "70"), Option::Quality),
+        bind(control("Text4", -1, TextBox, "Picture7", 7560, 1500, 855, 345, "", "70", kReadOnly), Option::Quality),
         label("Label11", "Picture7", 2880, 1980, 1800, 255, "100", "Best Size"),
         label("Label12", "Picture7", 5580, 1980, 1800, 255, "101", "Best Quality", kTransparent | kAlignRight),
         label("Label28", "Picture7", 360, 2640, 2400, 255, "39", "Output type:"),
@@ -81,7 +87,7 @@ std::vector<ControlRow> startScreen() {
         control("XPOption71", -1, OptionButton, "Picture7", 2880, 2940, 8400, 315, "",
                 "Individual PDF File (every image to Individual PDF File)"),
         label("Label43", "Picture7", 360, 3720, 2400, 255, "42", "Hyperlink:  "),
-        control("Text6", -1, TextBox, "Picture7", 2880, 3660, 6000, 345, "", ""),
+        bind(control("Text6", -1, TextBox, "Picture7", 2880, 3660, 6000, 345, "", ""), Option::HyperLink),
         label("Label44", "Picture7", 2880, 4080, 9000, 255, "43",
               "When user click on an image in PDF file, it's will open this link."),
         label("Label45", "Picture7", 2880, 4440, 6000, 255, "73", "Example: http://www.example.com",
@@ -200,74 +206,98 @@ std::vector<ControlRow> settingsScreen() {
         // General.
         control("XPFrame13", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "38", "General"),
         label("Label37", "XPFrame13", 240, 480, 3600, 255, "39", "Output type:"),
-        control("XPOption7", 0, OptionButton, "XPFrame13", 480, 840, 7400, 315, "40",
-                "Single PDF File (all images to one PDF File)"),
-        control("XPOption7", 1, OptionButton, "XPFrame13", 480, 1200, 7400, 315, "41",
-                "Individual PDF File (every image to Individual PDF File)"),
+        bind(control("XPOption7", 0, OptionButton, "XPFrame13", 480, 840, 7400, 315, "40",
+                     "Single PDF File (all images to one PDF File)"),
+             Option::OutputType),
+        bind(control("XPOption7", 1, OptionButton, "XPFrame13", 480, 1200, 7400, 315, "41",
+                     "Individual PDF File (every image to Individual PDF File)"),
+             Option::OutputType),
         label("Label38", "XPFrame13", 240, 1920, 3600, 255, "42", "Hyperlink:"),
-        control("XPText11", -1, TextBox, "XPFrame13", 480, 2280, 7200, 345, "", ""),
+        bind(control("XPText11", -1, TextBox, "XPFrame13", 480, 2280, 7200, 345, "", ""), Option::HyperLink),
         label("Label39", "XPFrame13", 480, 2700, 7400, 480, "43",
               "When user click on an image in PDF file, it's will open this link.", kTransparent | kWordWrap),
 
         // Page Size.
         control("XPFrame1", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "", "Page Size", kHidden),
         control("XPFrame9", -1, Frame, "XPFrame1", 240, 360, 7575, 2520, "33", "Page Size"),
-        control("Combo1", -1, DropDownList, "XPFrame9", 240, 480, 3360, 345, "", ""),
+        bind(control("Combo1", -1, DropDownList, "XPFrame9", 240, 480, 3360, 345, "", ""), Option::PageSize),
         pictureButton(13, "XPFrame9", 3720, 450, 1020, 435, "25", "OK", "", "ok.png"),
         label("Label30", "XPFrame9", 240, 1200, 2160, 255, "60", "Custom Width:"),
-        control("XPText9", -1, TextBox, "XPFrame9", 2400, 1140, 1200, 345, "", ""),
+        bind(control("XPText9", -1, TextBox, "XPFrame9", 2400, 1140, 1200, 345, "", ""), Option::CustomWidth),
         label("Label32", "XPFrame9", 3720, 1200, 1200, 255, "62", "inch"),
         label("Label31", "XPFrame9", 240, 1800, 2160, 255, "61", "Custom Height:"),
-        control("XPText10", -1, TextBox, "XPFrame9", 2400, 1740, 1200, 345, "", ""),
+        bind(control("XPText10", -1, TextBox, "XPFrame9", 2400, 1740, 1200, 345, "", ""), Option::CustomHeight),
         label("Label33", "XPFrame9", 3720, 1800, 1200, 255, "62", "inch"),
         control("XPFrame10", -1, Frame, "XPFrame1", 240, 3000, 3600, 1200, "63", "Orientation"),
-        control("XPOption6", 0, OptionButton, "XPFrame10", 240, 360, 3120, 315, "64", "Portrait"),
-        control("XPOption6", 1, OptionButton, "XPFrame10", 240, 720, 3120, 315, "65", "Landscape"),
+        bind(control("XPOption6", 0, OptionButton, "XPFrame10", 240, 360, 3120, 315, "64", "Portrait"),
+             Option::Orientation),
+        bind(control("XPOption6", 1, OptionButton, "XPFrame10", 240, 720, 3120, 315, "65", "Landscape"),
+             Option::Orientation),
         control("XPFrame4", -1, Frame, "XPFrame1", 4080, 3000, 3735, 1200, "66", "Images per page"),
-        control("XPOption2", 0, OptionButton, "XPFrame4", 240, 480, 720, 315, "", "1"),
-        control("XPOption2", 1, OptionButton, "XPFrame4", 1080, 480, 720, 315, "", "2"),
-        control("XPOption2", 2, OptionButton, "XPFrame4", 1920, 480, 720, 315, "", "4"),
-        control("XPOption2", 3, OptionButton, "XPFrame4", 2760, 480, 720, 315, "", "8"),
+        bind(control("XPOption2", 0, OptionButton, "XPFrame4", 240, 480, 720, 315, "", "1"), Option::ImagesPerPage),
+        bind(control("XPOption2", 1, OptionButton, "XPFrame4", 1080, 480, 720, 315, "", "2"), Option::ImagesPerPage),
+        bind(control("XPOption2", 2, OptionButton, "XPFrame4", 1920, 480, 720, 315, "", "4"), Option::ImagesPerPage),
+        bind(control("XPOption2", 3, OptionButton, "XPFrame4", 2760, 480, 720, 315, "", "8"), Option::ImagesPerPage),
         control("XPFrame3", -1, Frame, "XPFrame1", 240, 4320, 3600, 1200, "67", "Image position"),
-        control("XPOption1", 0, OptionButton, "XPFrame3", 240, 360, 3120, 315, "69", "Fit"),
-        control("XPOption1", 1, OptionButton, "XPFrame3", 240, 720, 3120, 315, "68", "Stretch"),
+        bind(control("XPOption1", 0, OptionButton, "XPFrame3", 240, 360, 3120, 315, "69", "Fit"),
+             Option::ImagePosition),
+        bind(control("XPOption1", 1, OptionButton, "XPFrame3", 240, 720, 3120, 315, "68", "Stretch"),
+             Option::ImagePosition),
 
         // Bookmark.
         control("XPFrame5", -1, Frame, "Picture9", 3720, 120, 8055, 7575, "34", "Bookmark", kHidden),
-        control("XPCheck1", -1, CheckBox, "XPFrame5", 240, 360, 3600, 315, "87", "Add Bookmark"),
+        bind(control("XPCheck1", -1, CheckBox, "XPFrame5", 240, 360, 3600, 315, "87", "Add Bookmark"),
+             Option::Bookmark),
         control("XPFrame6", -1, Frame, "XPFrame5", 240, 720, 7575, 2160, "82", "Bookmark type"),
-        control("XPOption3", 0, OptionButton, "XPFrame6", 240, 360, 4440, 315, "83", "Page number"),
-        control("XPOption3", 1, OptionButton, "XPFrame6", 240, 720, 4440, 315, "84", "Short file name"),
-        control("XPOption3", 2, OptionButton, "XPFrame6", 240, 1080, 4440, 315, "85", "Full file name"),
-        control("XPOption3", 3, OptionButton, "XPFrame6", 240, 1440, 4440, 315, "86", "Custom text and page number"),
-        control("XPText1", -1, TextBox, "XPFrame6", 4800, 1425, 2520, 345, "", "My Photo"),
-        control("XPCheck2", -1, CheckBox, "XPFrame5", 240, 3000, 3600, 315, "88", "Add Page Number"),
+        bind(control("XPOption3", 0, OptionButton, "XPFrame6", 240, 360, 4440, 315, "83", "Page number"),
+             Option::BookmarkStyle),
+        bind(control("XPOption3", 1, OptionButton, "XPFrame6", 240, 720, 4440, 315, "84", "Short file name"),
+             Option::BookmarkStyle),
+        bind(control("XPOption3", 2, OptionButton, "XPFrame6", 240, 1080, 4440, 315, "85", "Full file name"),
+             Option::BookmarkStyle),
+        bind(control("XPOption3", 3, OptionButton, "XPFrame6", 240, 1440, 4440, 315, "86",
+                     "Custom text and page number"),
+             Option::BookmarkStyle),
+        bind(control("XPText1", -1, TextBox, "XPFrame6", 4800, 1425, 2520, 345, "", "My Photo"), Option::BookmarkText),
+        bind(control("XPCheck2", -1, CheckBox, "XPFrame5", 240, 3000, 3600, 315, "88", "Add Page Number"),
+             Option::PageNumber),
         control("XPFrame7", -1, Frame, "XPFrame5", 240, 3360, 7575, 3240, "89", "Page number type"),
-        control("XPOption4", 0, OptionButton, "XPFrame7", 240, 360, 4440, 315, "83", "Page number"),
-        control("XPOption4", 1, OptionButton, "XPFrame7", 240, 720, 4440, 315, "84", "Short file name"),
-        control("XPOption4", 2, OptionButton, "XPFrame7", 240, 1080, 4440, 315, "85", "Full file name"),
-        control("XPOption4", 3, OptionButton, "XPFrame7", 240, 1440, 4440, 315, "86", "Custom text and page number"),
-        control("XPText2", -1, TextBox, "XPFrame7", 4800, 1425, 2520, 345, "", "My Photo"),
+        bind(control("XPOption4", 0, OptionButton, "XPFrame7", 240, 360, 4440, 315, "83", "Page number"),
+             Option::PageNumberStyle),
+        bind(control("XPOption4", 1, OptionButton, "XPFrame7", 240, 720, 4440, 315, "84", "Short file name"),
+             Option::PageNumberStyle),
+        bind(control("XPOption4", 2, OptionButton, "XPFrame7", 240, 1080, 4440, 315, "85", "Full file name"),
+             Option::PageNumberStyle),
+        bind(control("XPOption4", 3, OptionButton, "XPFrame7", 240, 1440, 4440, 315, "86",
+                     "Custom text and page number"),
+             Option::PageNumberStyle),
+        bind(control("XPText2", -1, TextBox, "XPFrame7", 4800, 1425, 2520, 345, "", "My Photo"),
+             Option::PageNumberText),
         label("Label22", "XPFrame7", 240, 1980, 3600, 255, "90", "Position:"),
-        control("XPOption5", 0, OptionButton, "XPFrame7", 480, 2340, 3240, 315, "91", "Top left"),
-        control("XPOption5", 1, OptionButton, "XPFrame7", 3960, 2340, 3240, 315, "92", "Top right"),
-        control("XPOption5", 2, OptionButton, "XPFrame7", 480, 2700, 3240, 315, "93", "Bottom left"),
-        control("XPOption5", 3, OptionButton, "XPFrame7", 3960, 2700, 3240, 315, "94", "Bottom right"),
+        bind(control("XPOption5", 0, OptionButton, "XPFrame7", 480, 2340, 3240, 315, "91", "Top left"),
+             Option::PageNumberPosition),
+        bind(control("XPOption5", 1, OptionButton, "XPFrame7", 3960, 2340, 3240, 315, "92", "Top right"),
+             Option::PageNumberPosition),
+        bind(control("XPOption5", 2, OptionButton, "XPFrame7", 480, 2700, 3240, 315, "93", "Bottom left"),
+             Option::PageNumberPosition),
+        bind(control("XPOption5", 3, OptionButton, "XPFrame7", 3960, 2700, 3240, 315, "94", "Bottom right"),
+             Option::PageNumberPosition),
 
         // PDF information.
         control("XPFrame8", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "75", "PDF information", kHidden),
         label("Label29", "XPFrame8", 240, 480, 1680, 255, "76", "Title:"),
-        control("XPText3", -1, TextBox, "XPFrame8", 2040, 420, 5760, 345, "", "My PDF"),
+        bind(control("XPText3", -1, TextBox, "XPFrame8", 2040, 420, 5760, 345, "", "My PDF"), Option::Title),
         label("Label23", "XPFrame8", 240, 960, 1680, 255, "77", "Subject:"),
-        control("XPText4", -1, TextBox, "XPFrame8", 2040, 900, 5760, 345, "", ""),
+        bind(control("XPText4", -1, TextBox, "XPFrame8", 2040, 900, 5760, 345, "", ""), Option::Subject),
         label("Label24", "XPFrame8", 240, 1440, 1680, 255, "78", "Author:"),
-        control("XPText5", -1, TextBox, "XPFrame8", 2040, 1380, 5760, 345, "", ""),
+        bind(control("XPText5", -1, TextBox, "XPFrame8", 2040, 1380, 5760, 345, "", ""), Option::Author),
         label("Label25", "XPFrame8", 240, 1920, 1680, 255, "79", "Keywords:"),
-        control("XPText6", -1, MultiLineText, "XPFrame8", 2040, 1860, 5760, 1200, "", ""),
+        bind(control("XPText6", -1, MultiLineText, "XPFrame8", 2040, 1860, 5760, 1200, "", ""), Option::Keywords),
         label("Label27", "XPFrame8", 240, 3240, 1680, 255, "80", "Producer:"),
-        control("XPText7", -1, TextBox, "XPFrame8", 2040, 3180, 5760, 345, "", ""),
+        bind(control("XPText7", -1, TextBox, "XPFrame8", 2040, 3180, 5760, 345, "", ""), Option::Producer),
         label("Label26", "XPFrame8", 240, 3720, 1680, 255, "81", "Creator:", kTransparent | kHidden),
-        control("XPText8", -1, TextBox, "XPFrame8", 2040, 3660, 5760, 345, "", "Velmarind Quillex 1.0", kHidden),
+        bind(control("XPText8", -1, TextBox, "XPFrame8", 2040, 3660, 5760, 345, "", "Velmarind Quillex 1.0", kHidden),
+             Option::Creator),
 
         // Watermark: the stamp panel, then the stamp's link.
         control("XPFrame2", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "70", "Watermark", kHidden),
@@ -288,10 +318,8 @@ std::vector<ControlRow> settingsScreen() {
         pictureButton(18, "Picture1", 5760, 2220, 1020, 435, "72", "Load", "", "ok.png", kDisabled),
         pictureButton(14, "Picture1", 6100, 2720, 1020, 435, "", "OK", "", "ok.png"),
         label("wpath", "Picture1", 240, 2880, 5400, 255, "", ""),
-        label("l", "Picture1", 240, 2880, 600, 255, "", "n", kTransparent | kHidden),
-        picture("water", "Picture1", 0, 0, 0, 0, "", kHidden),
         label("Label54", "XPFrame2", 240, 3840, 3600, 255, "42", "Hyperlink:"),
-        control("XPText12", -1, TextBox, "XPFrame2", 480, 4200, 7200, 345, "", ""),
+        bind(control("XPText12", -1, TextBox, "XPFrame2", 480, 4200, 7200, 345, "", ""), Option::WatermarkLink),
         label("Label55", "XPFrame2", 480, 4620, 7400, 480, "43",
               "When user click on the watermark in PDF file, it's will open this link.", kTransparent | kWordWrap),
         label("Label56", "XPFrame2", 480, 5160, 7200, 255, "73", "Example: http://www.example.com",
@@ -304,13 +332,16 @@ std::vector<ControlRow> settingsScreen() {
         label("Label35", "XPFrame11", 240, 480, 7500, 255, "45",
               "How the PDF reader shows the document when it opens it:", kTransparent | kWordWrap),
         label("Label34", "XPFrame11", 240, 960, 2400, 255, "46", "Page layout:"),
-        control("Combo3", -1, DropDownCombo, "XPFrame11", 2760, 900, 4920, 345, "", ""),
+        bind(control("Combo3", -1, DropDownCombo, "XPFrame11", 2760, 900, 4920, 345, "", ""), Option::LayoutMode),
         label("Label36", "XPFrame11", 240, 1440, 2400, 255, "47", "Magnification:"),
-        control("Combo2", -1, DropDownCombo, "XPFrame11", 2760, 1380, 4920, 345, "", ""),
+        bind(control("Combo2", -1, DropDownCombo, "XPFrame11", 2760, 1380, 4920, 345, "", ""), Option::ZoomType),
         control("XPFrame12", -1, Frame, "XPFrame11", 240, 2040, 7575, 1560, "48", "User interface"),
-        control("XPCheck3", -1, CheckBox, "XPFrame12", 240, 360, 4800, 315, "49", "Hide Menu Bar"),
-        control("XPCheck4", -1, CheckBox, "XPFrame12", 240, 720, 4800, 315, "50", "Hide Tool Bars"),
-        control("XPCheck5", -1, CheckBox, "XPFrame12", 240, 1080, 4800, 315, "51", "Show Bookmark Pane"),
+        bind(control("XPCheck3", -1, CheckBox, "XPFrame12", 240, 360, 4800, 315, "49", "Hide Menu Bar"),
+             Option::HideMenu),
+        bind(control("XPCheck4", -1, CheckBox, "XPFrame12", 240, 720, 4800, 315, "50", "Hide Tool Bars"),
+             Option::HideToolBar),
+        bind(control("XPCheck5", -1, CheckBox, "XPFrame12", 240, 1080, 4800, 315, "51", "Show Bookmark Pane"),
+             Option::ShowBookmarkPane),
 
         // Language.
         control("XPFrame14", -1, Frame, "Picture9", 3720, 120, 8055, 7695, "170", "Language", kHidden),
@@ -330,24 +361,6 @@ std::vector<ControlRow> settingsScreen() {
     };
 }
 
-// Controls that carry values for other windows and never show.
-std::vector<ControlRow> hiddenControls() {
-    std::vector<ControlRow> rows;
-    for (const char* name : {"n", "cr", "Outputfn"})
-        rows.push_back(label(name, "", 0, 0, 0, 0, "", "", kTransparent | kHidden));
-    struct Box {
-        const char* name;
-        const char* text;
-    };
-    for (Box b : {Box{"Qlty", "70"}, Box{"titl", "MY PDF"}, Box{"imgn", "0"}, Box{"hd", ""}, Box{"wd", ""},
-                  Box{"ori", "0"}, Box{"postxt", "0"}, Box{"pos", "3"}, Box{"pge", "0"}, Box{"book", "0"}})
-        rows.push_back(control(b.name, -1, TextBox, "", 0, 0, 0, 0, "", b.text, kHidden));
-    rows.push_back(control("List1", -1, ListBox, "", 0, 0, 0, 0, "", "", kHidden));
-    rows.push_back(box("work", "", 0, 0, 0, 0, kNone, kHidden));
-    rows.push_back(picture("Image1", "", 0, 0, 0, 0, "", kHidden));
-    return rows;
-}
-
 } // namespace
 
 const WindowLook& frmTEST::windowLook() {
@@ -358,7 +371,7 @@ const WindowLook& frmTEST::windowLook() {
 const std::vector<ControlRow>& frmTEST::controlTable() {
     static const std::vector<ControlRow> rows = [] {
         std::vector<ControlRow> all;
-        for (auto part : {imageListScreen(), hiddenControls(), startScreen(), settingsScreen()})
+        for (auto part : {imageListScreen(), startScreen(), settingsScreen()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -44,7 +44,7 @@ QString cannotStart(const std::string& picture) {
 
 bool frmTEST::load() {
     // 1. The settings key of the options.
-    if (!options().createKey()) {
+    if (!store().createKey()) {
         loadProblem_ = "The settings of Quillex cannot be stored: the settings key could not be created.";
         return false;
     }
@@ -80,8 +80,7 @@ bool frmTEST::load() {
         std::error_code error;
         fs::create_directory(folder, error);
     }
-    controls_.get<QLabel>("n")->setText(QString::fromStdString(work.string()));
-    createImageList();
+    createImageList(work.string());
     // 9. The window shows itself, centred, with its design texts.
     centreOnScreen();
     show();
@@ -108,7 +107,7 @@ void frmTEST::centreOnScreen() {
 }
 
 void frmTEST::emptyWorkFolder() {
-    const fs::path work = controls_.get<QLabel>("n")->text().toStdString();
+    const fs::path work = list_->workFolder();
     for (const fs::path& file : listFolderFiles(work)) deleteUnlessReadOnly(file);
 }
 
@@ -149,9 +148,11 @@ bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
     const QString name = watched->objectName();
     if (event->type() == QEvent::MouseMove && (name == "lblSIMPLE" || name == "lblADVANCE" || name == "lblCLOSE"))
         setLabelBold(name, true);
-    if (event->type() == QEvent::MouseButtonRelease && name == "lblCLOSE" &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        close();
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // "Create Advance PDF" is the Build command, with its checks and its save dialog.
+        if (name == "lblADVANCE") a_Click(kBuildCommand);
+        if (name == "lblCLOSE") close();
+    }
     return false;
 }
 

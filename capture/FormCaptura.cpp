@@ -7,7 +7,7 @@
 #include "capture/FormCapturaRect.h"
 #include "platform/services/services.h"
 #include "platform/ui/avAlphaView.h"
-#include "platform/ui/global_hotkeys.h"
+#include "platform/ui/desktop_hotkeys.h"
 #include "platform/ui/screen_grab.h"
 
 #include <QGuiApplication>

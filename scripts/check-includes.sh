@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the include structure of the libraries that everything else stands on:
-#  - inside image/ (with image/internal/), image/codecs/ and pdf/ no file
-#    includes one that includes it back, directly or through others;
+# Checks the include structure of the sources:
+#  - inside every source folder (a library's internal/ folder counted with
+#    it) no file includes one that includes it back, directly or through
+#    others;
 #  - image/ never includes image/codecs/, pdf/ includes no other library
 #    folder but platform/;
 #  - inside platform/ no file includes one of a group below its own;
@@ -88,9 +89,16 @@ check_no_loops() {
     fi
 }
 
-check_no_loops image image image/internal
-check_no_loops image/codecs image/codecs image/codecs/internal
-check_no_loops pdf pdf
+while read -r dir; do
+    [[ $dir != */internal ]] || continue
+    # pdf/internal holds the state behind PDFClass, a part of it.
+    if [[ -d $dir/internal && $dir != pdf ]]; then
+        check_no_loops "$dir" "$dir" "$dir/internal"
+    else
+        check_no_loops "$dir" "$dir"
+    fi
+done < <(find . -path ./build -prune -o -path './.*' -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%h\n' |
+             sed 's|^\./||' | sort -u)
 
 # Folders that a library folder must not include.
 forbid() {

@@ -1,8 +1,9 @@
 #include "app/build/BuildPage.h"
 
-#include "app/build/BuildWindow.h"
 #include "app/build/SkipOnError.h"
 #include "pdf/JpegProbe.h"
+
+#include <filesystem>
 
 namespace build {
 
@@ -10,29 +11,42 @@ namespace {
 
 constexpr float kTwipsPerPixel = 15;
 
-bool SizeFromJpegHeader(BuildWindow& window, const std::string& path) {
-    pdfwriter::JpegProbeResult probe;
-    StepResult read = Skipped([&] { probe = pdfwriter::ProbeJpegFile(path); });
-    if (read.failed || probe.Verdict != pdfwriter::JpegVerdict::Accepted || probe.Info.Width <= 0 ||
-        probe.Info.Height <= 0) {
-        return false;
-    }
-    window.Image1SetSize(static_cast<float>(probe.Info.Width) * kTwipsPerPixel,
-                         static_cast<float>(probe.Info.Height) * kTwipsPerPixel);
-    return true;
-}
-
 } // namespace
 
-std::string EntryPath(BuildWindow& window, int n) { return window.List1ToolTipText() + "/" + window.List1List(n); }
+std::optional<PixelSize> JpegPictureSize(const std::string& path) {
+    pdfwriter::JpegProbeResult probe;
+    if (Skipped([&] { probe = pdfwriter::ProbeJpegFile(path); }).failed ||
+        probe.Verdict != pdfwriter::JpegVerdict::Accepted || probe.Info.Width <= 0 || probe.Info.Height <= 0) {
+        return std::nullopt;
+    }
+    return PixelSize{static_cast<int>(probe.Info.Width), static_cast<int>(probe.Info.Height)};
+}
+
+std::string EntryName(const BuildSettings& settings, int n) {
+    return n >= 0 && static_cast<size_t>(n) < settings.entries.size() ? settings.entries[static_cast<size_t>(n)]
+                                                                      : std::string();
+}
+
+std::string EntryPath(const BuildSettings& settings, int n) {
+    return (std::filesystem::path(settings.workFolder) / EntryName(settings, n)).string();
+}
 
 void LoadEntry(BuildPage& page) {
     page.pictureKnown = false;
     Skip([&] {
-        page.currentFile = EntryPath(page.window, page.i);
-        bool loaded = false;
-        Skip([&] { loaded = page.window.Image1Load(page.currentFile); });
-        page.pictureKnown = loaded || SizeFromJpegHeader(page.window, page.currentFile);
+        page.currentFile = EntryPath(page.settings, page.i);
+        std::optional<PixelSize> size;
+        Skip([&] { size = page.pictureSize(page.currentFile); });
+        if (size) {
+            page.picture.widthTwips = static_cast<float>(size->width) * kTwipsPerPixel;
+            page.picture.heightTwips = static_cast<float>(size->height) * kTwipsPerPixel;
+            page.pictureKnown = true;
+            return;
+        }
+        const std::string name = EntryName(page.settings, page.i);
+        if (page.missing.empty() || page.missing.back() != name) {
+            page.missing.push_back(name);
+        }
     });
 }
 

@@ -1,18 +1,17 @@
 #include "app/build/BuildWriter.h"
 
-#include "app/build/BuildWindow.h"
 #include "pdf/PDFClass.h"
 #include "platform/services/services.h"
 
 namespace {
 
-PDFServices ServicesFor(BuildWindow& window) {
+PDFServices ServicesFor(bool addBookmarks) {
     PDFServices services = DefaultPDFServices();
     services.ShowMessage = [](const std::string& text, const std::string& title, PDFMessageIcon icon) {
         int style = platform::MB_OK | (icon == PDFMessageIcon::Critical ? platform::MB_ICONSTOP : 0);
         platform::services().messageBoxes->Show(text, style, title);
     };
-    services.AddBookmarkOption = [&window] { return window.XPCheck1() == 1; };
+    services.AddBookmarkOption = [addBookmarks] { return addBookmarks; };
     return services;
 }
 
@@ -73,13 +72,14 @@ struct OwnedPDFClass {
 // A writer with its own document, which lives as long as the writer.
 class OwningPDFClassWriter : private OwnedPDFClass, public PDFClassWriter {
 public:
-    explicit OwningPDFClassWriter(BuildWindow& window) : OwnedPDFClass(ServicesFor(window)), PDFClassWriter(document) {}
+    explicit OwningPDFClassWriter(bool addBookmarks)
+        : OwnedPDFClass(ServicesFor(addBookmarks)), PDFClassWriter(document) {}
 };
 
 } // namespace
 
-std::unique_ptr<BuildWriter> MakePDFClassWriter(BuildWindow& window) {
-    return std::make_unique<OwningPDFClassWriter>(window);
+std::unique_ptr<BuildWriter> MakePDFClassWriter(bool addBookmarks) {
+    return std::make_unique<OwningPDFClassWriter>(addBookmarks);
 }
 
 std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf) { return std::make_unique<PDFClassWriter>(pdf); }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-class BuildWindow;
 class PDFClass;
 
 class BuildWriter {
@@ -57,8 +56,8 @@ public:
 };
 
 // A new real writer for one document. Its messages go to the program's
-// message boxes, and it writes the bookmark tree when the window's "Add
-// Bookmark" box is on as the document ends.
-std::unique_ptr<BuildWriter> MakePDFClassWriter(BuildWindow& window);
+// message boxes, and it writes the bookmark tree as the document ends when
+// `addBookmarks` ("Add Bookmark") is on.
+std::unique_ptr<BuildWriter> MakePDFClassWriter(bool addBookmarks);
 // A writer that forwards to `pdf`, which must outlive it.
 std::unique_ptr<BuildWriter> WriterOn(PDFClass& pdf);

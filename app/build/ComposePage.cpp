@@ -1,6 +1,6 @@
 #include "app/build/ComposePage.h"
 
-#include "app/build/BuildWindow.h"
+#include "app/build/BuildProgress.h"
 #include "app/build/BuildWriter.h"
 #include "app/build/FitSearch.h"
 #include "app/build/SkipOnError.h"
@@ -10,8 +10,6 @@
 namespace build {
 
 namespace {
-
-enum class Placement { Fit, Stretch };
 
 struct Cell {
     double left, top, width, height;
@@ -65,46 +63,35 @@ const GridLayout kEightAPage{
 };
 
 void PlaceImage(BuildPage& page, double x, double y, double w, double h) {
-    Skip([&] { page.pdf.PDFImage(page.currentFile, x, y, w, h, page.window.XPText11()); });
+    Skip([&] { page.pdf.PDFImage(page.currentFile, x, y, w, h, page.settings.imageLink); });
 }
 
 // The progress panel names the entry being placed, and the window may run
 // its events.
 void SlotStep(BuildPage& page, bool yields) {
-    BuildWindow& window = page.window;
-    Skip([&] { window.avAlphaView1LoadFile(EntryPath(window, page.i)); });
-    Skip([&] { window.Label7SetCaption(window.LangText(117) + " " + window.List1List(page.i + 1)); });
+    const BuildSettings& settings = page.settings;
+    BuildProgress& progress = page.progress;
+    Skip([&] { progress.ShowPicture(EntryPath(settings, page.i)); });
+    Skip([&] { progress.SetNextName(settings.uiText(117) + " " + EntryName(settings, page.i + 1)); });
     Skip([&] {
-        window.flsSetCaption(window.LangText(118) + " " + std::to_string(page.i + 1) + " / " +
-                             std::to_string(window.List1ListCount()));
+        progress.SetCount(settings.uiText(118) + " " + std::to_string(page.i + 1) + " / " +
+                          std::to_string(settings.entries.size()));
     });
-    Skip([&] { window.ProgBarXP2SetValue(page.i + 1); });
+    Skip([&] { progress.SetProgressValue(page.i + 1); });
     if (yields) {
-        Skip([&] { window.DoEvents(); });
+        Skip([&] { progress.Yield(); });
     }
 }
 
-std::optional<Placement> ReadPlacement(BuildWindow& window) {
-    std::string text = window.postxt();
-    if (text == "0") {
-        return Placement::Fit;
-    }
-    if (text == "1") {
-        return Placement::Stretch;
-    }
-    return std::nullopt;
-}
-
-bool IsLandscape(BuildWindow& window) { return window.Image1Width() >= window.Image1Height(); }
+bool IsLandscape(const PagePicture& picture) { return picture.widthTwips >= picture.heightTwips; }
 
 // Fits the image into its cell: a landscape image fills the cell's width,
 // a portrait one its height, and stands at the top of the cell unless the
 // layout centres it down.
 void PlaceFitted(BuildPage& page, const Cell& cell, double portraitBound, bool centreLandscapeDown) {
-    BuildWindow& window = page.window;
-    const float widthTwips = window.Image1Width();
-    const float heightTwips = window.Image1Height();
-    if (IsLandscape(window)) {
+    const float widthTwips = page.picture.widthTwips;
+    const float heightTwips = page.picture.heightTwips;
+    if (IsLandscape(page.picture)) {
         auto fit = FitLandscape(cell.width, cell.height, cell.width, widthTwips / heightTwips);
         if (fit) {
             double x = cell.left + (cell.width - (cell.width - fit->k)) / 2;
@@ -135,22 +122,19 @@ void PlaceInCell(BuildPage& page, const GridLayout& layout, int slot, Placement 
 }
 
 void ComposeGrid(BuildPage& page, const GridLayout& layout) {
-    auto placement = ReadPlacement(page.window);
-    if (!placement) {
-        return;
-    }
+    const Placement placement = page.settings.placement;
     // The first slot loads the page's first entry again.
     LoadEntry(page);
     SlotStep(page, layout.firstSlotYields);
-    Skip([&] { PlaceInCell(page, layout, 0, *placement); });
+    Skip([&] { PlaceInCell(page, layout, 0, placement); });
     for (int slot = 1; slot < layout.slots; ++slot) {
-        if (page.i >= page.window.List1ListCount() - 1) {
+        if (page.i >= static_cast<int>(page.settings.entries.size()) - 1) {
             return; // the list is used up; the remaining cells stay empty
         }
         ++page.i;
         LoadEntry(page);
         SlotStep(page, true);
-        Skip([&] { PlaceInCell(page, layout, slot, *placement); });
+        Skip([&] { PlaceInCell(page, layout, slot, placement); });
     }
 }
 
@@ -158,24 +142,20 @@ void ComposeGrid(BuildPage& page, const GridLayout& layout) {
 // smaller one placed at its own size in the middle; stretched, it covers
 // the page less a margin.
 void ComposeOne(BuildPage& page) {
-    auto placement = ReadPlacement(page.window);
-    if (!placement) {
-        return;
-    }
-    BuildWindow& window = page.window;
+    BuildProgress& progress = page.progress;
     BuildWriter& pdf = page.pdf;
-    if (*placement == Placement::Stretch) {
+    if (page.settings.placement == Placement::Stretch) {
         SlotStep(page, true);
         if (page.pictureKnown) {
             PlaceImage(page, 5, 5, pdf.PDFGetPageWidth() - 10, pdf.PDFGetPageHeight() - 10);
         }
-        Skip([&] { window.ProgBarXP2SetValue(page.i); });
+        Skip([&] { progress.SetProgressValue(page.i); });
         return;
     }
     const double PW = pdf.PDFGetPageWidth();
     const double PH = pdf.PDFGetPageHeight();
-    const float widthTwips = window.Image1Width();
-    const float heightTwips = window.Image1Height();
+    const float widthTwips = page.picture.widthTwips;
+    const float heightTwips = page.picture.heightTwips;
     const bool larger = static_cast<float>(PW) < static_cast<float>(widthTwips / 15.0) ||
                         static_cast<float>(PH) < static_cast<float>(heightTwips / 15.0);
     SlotStep(page, true);
@@ -189,21 +169,18 @@ void ComposeOne(BuildPage& page) {
     const double W = widthTwips / 15.0;
     const double H = heightTwips / 15.0;
     PlaceImage(page, (PW - W) / 2, (PH - H) / 2, W, H);
-    Skip([&] { window.ProgBarXP2SetValue(page.i); });
+    Skip([&] { progress.SetProgressValue(page.i); });
 }
 
 } // namespace
 
 void ComposePage(BuildPage& page) {
-    std::string imagesAPage = page.window.imgn();
-    if (imagesAPage == "0") {
+    static const GridLayout* const kGrids[] = {&kTwoAPage, &kFourAPage, &kEightAPage};
+    const int imagesAPage = page.settings.imagesAPage;
+    if (imagesAPage == 0) {
         ComposeOne(page);
-    } else if (imagesAPage == "1") {
-        ComposeGrid(page, kTwoAPage);
-    } else if (imagesAPage == "2") {
-        ComposeGrid(page, kFourAPage);
-    } else if (imagesAPage == "3") {
-        ComposeGrid(page, kEightAPage);
+    } else if (imagesAPage >= 1 && imagesAPage <= 3) {
+        ComposeGrid(page, *kGrids[imagesAPage - 1]);
     }
 }
 

@@ -20,4 +20,23 @@ std::optional<double> ParseDecimal(std::string_view text) {
     return value;
 }
 
+std::string FormatDecimal(double value) {
+    if (value == 0) {
+        value = 0; // no "-0"
+    }
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (error != std::errc()) {
+        return {};
+    }
+    std::string text(buffer, end);
+    // The general format writes large and small numbers with an exponent; the
+    // boxes show plain decimals the way the user types them.
+    if (text.find('e') != std::string::npos) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        text.assign(buffer, end);
+    }
+    return text;
+}
+
 } // namespace build

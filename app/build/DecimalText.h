@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace build {
@@ -12,5 +13,9 @@ namespace build {
 // it. Anything else (the empty text, a comma, an exponent, a "+", hex,
 // "inf", a number beyond the double range, trailing words) gives nothing.
 std::optional<double> ParseDecimal(std::string_view text);
+
+// `value` with "." whatever the user's locale, in the shortest form with at
+// most 15 significant digits and no exponent: ParseDecimal reads it back.
+std::string FormatDecimal(double value);
 
 } // namespace build

@@ -1,9 +1,10 @@
 #include "app/build/PdfBuilds.h"
 
 #include "app/build/BuildPage.h"
-#include "app/build/BuildWindow.h"
+#include "app/build/BuildProgress.h"
 #include "app/build/ComposePage.h"
 #include "app/build/DecimalText.h"
+#include "app/build/OptionToWriter.h"
 #include "app/build/OutputNames.h"
 #include "app/build/PageSteps.h"
 #include "app/build/SkipOnError.h"
@@ -17,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using build::BuildPage;
+using build::BuildSettings;
 using build::Skip;
 using build::Skipped;
 using build::StepResult;
@@ -25,16 +27,45 @@ namespace {
 
 constexpr const char* kCreatingStatus = "Creating PDF File, Please Wait ...";
 constexpr const char* kCreatedStatus = "PDF Created Successfully.";
+constexpr const char* kMissingPicturesStatus = "PDF Created, but these pictures could not be read:";
+constexpr const char* kMissingPictures = "These pictures could not be read; their places in the PDF stay empty:";
 constexpr const char* kCreator = "Velmarind Quillex 1.0";
-constexpr int kHourglass = 11;
-constexpr int kDefaultPointer = 0;
-constexpr int16_t kCustomPageSize = 18;
-constexpr int32_t kDocumentsFolder = 5;
 
 // A page side the writer can hold: it turns pages on whole 16-bit sizes.
-bool PageSide(const std::string& text) {
-    auto value = build::ParseDecimal(text);
-    return value && *value > 0 && *value <= 32767;
+bool PageSide(const std::optional<double>& points) { return points && *points > 0 && *points <= 32767; }
+
+void DocumentInformation(BuildWriter& pdf, const BuildSettings& settings) {
+    pdf.PDFTitle(settings.title);
+    pdf.PDFAuthor(settings.author);
+    pdf.PDFCreator(kCreator);
+    pdf.PDFSubject(settings.subject);
+    pdf.PDFProducer(settings.producer);
+    pdf.PDFKeywords(settings.keywords);
+}
+
+// The viewer's layout, magnification and hidden bars.
+void ViewerOptions(BuildWriter& pdf, const BuildSettings& settings, bool hideFirst) {
+    const quillex::WriterOptions options = quillex::WriterOptionsFor(settings, 0, 0);
+    if (hideFirst) {
+        quillex::hde(pdf, options);
+    }
+    quillex::lyt(pdf, options);
+    pdf.PDFFormatPage(0);
+    pdf.PDFOrientation(settings.orientation);
+    pdf.PDFSetUnit(0);
+    quillex::zom(pdf, options);
+    if (!hideFirst) {
+        quillex::hde(pdf, options);
+    }
+}
+
+// "name1, name2" for the status line, one a line for a message.
+std::string NameList(const std::vector<std::string>& names, const std::string& separator) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : separator) + name;
+    }
+    return list;
 }
 
 // A written document: the file exists and holds something.
@@ -54,11 +85,11 @@ class PdfBuilds::RunningScope {
 public:
     explicit RunningScope(PdfBuilds& builds) : builds_(builds) {
         builds_.running_ = true;
-        builds_.window_.BuildRunning(true);
+        builds_.progress_.Running(true);
     }
     ~RunningScope() {
         builds_.running_ = false;
-        builds_.window_.BuildRunning(false);
+        builds_.progress_.Running(false);
     }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
@@ -102,159 +133,171 @@ private:
     std::string documentFailure_;
 };
 
-PdfBuilds::PdfBuilds(BuildWindow& window) : PdfBuilds(window, [&window] { return MakePDFClassWriter(window); }) {}
+PdfBuilds::PdfBuilds(SettingsSource settings, build::BuildProgress& progress)
+    : PdfBuilds(
+          std::move(settings), progress,
+          [](const BuildSettings& taken) { return MakePDFClassWriter(taken.addBookmark); }, build::JpegPictureSize) {}
 
-PdfBuilds::PdfBuilds(BuildWindow& window, WriterFactory makeWriter)
-    : window_(window), makeWriter_(std::move(makeWriter)) {}
+PdfBuilds::PdfBuilds(SettingsSource settings, build::BuildProgress& progress, WriterFactory makeWriter,
+                     build::PictureSizer pictureSize)
+    : settings_(std::move(settings)), progress_(progress), makeWriter_(std::move(makeWriter)),
+      pictureSize_(std::move(pictureSize)) {}
 
-bool PdfBuilds::CustomSizeAccepted() {
-    if (window_.Combo1ListIndex() != kCustomPageSize || (PageSide(window_.wd()) && PageSide(window_.hd()))) {
+bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
+    if (settings.pageSizeIndex != build::kCustomSizePage ||
+        (PageSide(settings.customWidth) && PageSide(settings.customHeight))) {
         return true;
     }
     ShowCritical("The custom page size needs a width and a height in points, each above 0 and at most 32767.");
     return false;
 }
 
-int32_t PdfBuilds::Orientation() {
-    auto value = build::ParseDecimal(window_.ori());
-    if (!value || std::fabs(*value) > 2147483647.0) {
-        throw std::invalid_argument("The orientation \"" + window_.ori() + "\" is not a number");
-    }
-    return static_cast<int32_t>(std::nearbyint(*value));
+void PdfBuilds::SetUpProgressPanel(const BuildSettings& settings) {
+    progress_.ShowPanel();
+    progress_.SetProgressValue(0);
+    progress_.SetProgressMax(static_cast<int>(settings.entries.size()));
+    progress_.ClearPicture();
+    progress_.SetCount("");
+    progress_.SetNextName("");
 }
 
-void PdfBuilds::DocumentInformation(BuildWriter& pdf) {
-    pdf.PDFTitle(window_.titl());
-    pdf.PDFAuthor(window_.XPText5());
-    pdf.PDFCreator(kCreator);
-    pdf.PDFSubject(window_.XPText4());
-    pdf.PDFProducer(window_.XPText7());
-    pdf.PDFKeywords(window_.XPText6());
-}
-
-void PdfBuilds::SetUpProgressPanel() {
-    window_.Picture3ShowCentred();
-    window_.ProgBarXP2SetValue(0);
-    window_.ProgBarXP2SetMax(window_.List1ListCount());
-    window_.avAlphaView1Clear();
-    window_.flsSetCaption("");
-    window_.Label7SetCaption("");
-}
-
-// Loads the page's first picture, lets the window run its events, and sizes
+// Reads the page's first picture, lets the window run its events, and sizes
 // the page. A page whose picture size is unknown keeps the previous page's
 // size when the size comes from the picture; a size that could not be set
 // is not turned either.
 void PdfBuilds::PageStart(BuildPage& page) {
     build::LoadEntry(page);
-    Skip([&] { window_.DoEvents(); });
-    bool sizeFromPicture = true;
-    Skip([&] { sizeFromPicture = window_.Combo1ListIndex() == 0; });
+    Skip([&] { progress_.Yield(); });
+    const bool sizeFromPicture = page.settings.pageSizeIndex == build::kPictureSizePage;
     if (sizeFromPicture && !page.pictureKnown) {
         return;
     }
-    if (!Skipped([&] { window_.psize(page.pdf); }).failed) {
-        Skip([&] { page.pdf.PDFOrientation(Orientation()); });
+    if (!Skipped([&] {
+             quillex::psize(
+                 page.pdf, quillex::WriterOptionsFor(page.settings, page.picture.widthTwips, page.picture.heightTwips));
+         }).failed) {
+        Skip([&] { page.pdf.PDFOrientation(page.settings.orientation); });
     }
 }
 
 void PdfBuilds::Fail(const std::string& path, const std::string& cause) {
-    Skip([&] { window_.Picture3Hide(); });
-    Skip([&] { window_.lblSTATUSSetCaption(statusBefore_); });
-    Skip([&] { window_.SetMousePointer(kDefaultPointer); });
+    Skip([&] { progress_.HidePanel(); });
+    Skip([&] { progress_.SetStatus(statusBefore_); });
+    Skip([&] { progress_.SetWaitPointer(false); });
     ShowCritical("The PDF file could not be written.\n\n" + path + "\n\n" + cause);
 }
 
-void PdfBuilds::EndWithQuestion(const std::string& path, int endText) {
+// The offer to open the result; it names first the pictures that could not
+// be read, whose places stay empty.
+void PdfBuilds::EndWithQuestion(const BuildSettings& settings, const std::string& path, int endText,
+                                const std::vector<std::string>& missing) {
     Skip([&] {
-        std::string text = window_.LangText(107) + " " + path + " " + window_.LangText(endText);
-        int answer = platform::services().messageBoxes->Show(text, platform::MB_YESNO | platform::MB_ICONINFORMATION,
-                                                             platform::kProgramTitle);
-        if (answer == platform::IDYES) {
+        std::string text = settings.uiText(107) + " " + path + " " + settings.uiText(endText);
+        int style = platform::MB_YESNO | platform::MB_ICONINFORMATION;
+        if (!missing.empty()) {
+            text = std::string(kMissingPictures) + "\n" + NameList(missing, "\n") + "\n\n" + text;
+            style = platform::MB_YESNO | platform::MB_ICONEXCLAMATION;
+        }
+        if (platform::services().messageBoxes->Show(text, style, platform::kProgramTitle) == platform::IDYES) {
             platform::services().shell->Open(path);
         }
     });
+}
+
+// The status line at the end of a build that wrote its documents.
+void PdfBuilds::ShowCreated(const std::vector<std::string>& missing) {
+    Skip([&] {
+        progress_.SetStatus(missing.empty() ? kCreatedStatus
+                                            : std::string(kMissingPicturesStatus) + " " + NameList(missing, ", "));
+    });
+    Skip([&] { progress_.HidePanel(); });
 }
 
 void PdfBuilds::StartBuildPdf() {
     if (running_) {
         return;
     }
+    BuildSettings settings = settings_();
     auto& boxes = *platform::services().messageBoxes;
-    if (window_.List1ListCount() <= 0) {
-        boxes.Show(window_.LangText(110), platform::MB_OK | platform::MB_ICONSTOP, window_.LangText(111));
+    if (settings.entries.empty()) {
+        boxes.Show(settings.uiText(110), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(111));
         return;
     }
-    if (window_.XPOption7(0)) {
+    if (!settings.pageGroups) {
         platform::FileDialogRequest request;
         request.save = true;
         request.title = "Save PDF File";
         request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
         std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
         if (chosen.empty() || chosen.front().empty()) {
-            boxes.Show(window_.LangText(112), platform::MB_OK | platform::MB_ICONSTOP, window_.LangText(113));
+            boxes.Show(settings.uiText(112), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(113));
             return;
         }
-        window_.SetOutputfn(chosen.front());
-        lblADVANCE_Click();
-    }
-    if (window_.XPOption7(1)) {
-        Command6();
+        settings.outputfn = chosen.front();
+        Single(settings);
+    } else {
+        Groups(settings);
     }
 }
 
 void PdfBuilds::lblADVANCE_Click() {
-    if (running_) {
-        return;
+    if (!running_) {
+        Single(settings_());
     }
+}
+
+void PdfBuilds::Command6() {
+    if (!running_) {
+        Groups(settings_());
+    }
+}
+
+void PdfBuilds::Single(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!CustomSizeAccepted()) {
+    if (!CustomSizeAccepted(settings)) {
         return;
     }
-    statusBefore_ = window_.lblSTATUSCaption();
-    const std::string target = window_.Outputfn();
+    statusBefore_ = progress_.Status();
+    const std::string& target = settings.outputfn;
+    const int16_t last = static_cast<int16_t>(static_cast<int>(settings.entries.size()) - 1);
+    build::PagePicture picture;
     std::unique_ptr<BuildWriter> pdf;
+    std::unique_ptr<BuildPage> page;
     Steps steps;
     try {
-        pdf = makeWriter_();
-        window_.lblSTATUSSetCaption(kCreatingStatus);
-        window_.SetMousePointer(kHourglass);
-        DocumentInformation(*pdf);
+        pdf = makeWriter_(settings);
+        progress_.SetStatus(kCreatingStatus);
+        progress_.SetWaitPointer(true);
+        DocumentInformation(*pdf, settings);
         pdf->PDFFileName(target);
-        pdf->PDFLoadAfm(window_.FontsFolder());
-        window_.hde(*pdf);
-        window_.lyt(*pdf);
-        pdf->PDFFormatPage(0);
-        pdf->PDFOrientation(Orientation());
-        pdf->PDFSetUnit(0);
-        window_.zom(*pdf);
-        pdf->PDFUseOutlines(window_.XPCheck5() != 0);
+        pdf->PDFLoadAfm(settings.fontsFolder);
+        ViewerOptions(*pdf, settings, true);
+        pdf->PDFUseOutlines(settings.showBookmarkPane);
         pdf->PDFView(false);
         pdf->PDFBeginDoc();
-        SetUpProgressPanel();
+        SetUpProgressPanel(settings);
 
-        BuildPage page{window_, *pdf};
-        const int16_t last = static_cast<int16_t>(window_.List1ListCount() - 1);
-        while (page.i <= last) {
+        page = std::make_unique<BuildPage>(settings, progress_, *pdf, pictureSize_, picture);
+        while (page->i <= last) {
             steps.Run([&] {
                 pdf->PDFSetFont(0, 15, 2);
                 pdf->PDFSetBorder(1);
             });
-            steps.Run([&] { page.currentFile = build::EntryPath(window_, page.i); });
+            steps.Run([&] { page->currentFile = build::EntryPath(settings, page->i); });
             steps.SkipErrors();
-            PageStart(page);
-            Skip([&] { build::ComposePage(page); });
-            Skip([&] { build::PlaceStampImage(page); });
-            Skip([&] { build::AddPageBookmarks(page); });
-            Skip([&] { build::AddPageNumberText(page); });
-            ++page.pageCounter;
+            PageStart(*page);
+            Skip([&] { build::ComposePage(*page); });
+            Skip([&] { build::PlaceStampImage(*page); });
+            Skip([&] { build::AddPageBookmarks(*page); });
+            Skip([&] { build::AddPageNumberText(*page); });
+            ++page->pageCounter;
             Skip([&] { pdf->PDFEndPage(); });
             Skip([&] {
-                if (page.i < window_.List1ListCount() - 1) {
+                if (page->i < last) {
                     pdf->PDFNewPage();
                 }
             });
-            ++page.i;
+            ++page->i;
         }
         steps.RunDocumentStep([&] { pdf->PDFEndDoc(); });
     } catch (const std::exception& error) {
@@ -271,68 +314,59 @@ void PdfBuilds::lblADVANCE_Click() {
         Fail(target, failure);
         return;
     }
-    Skip([&] { window_.lblSTATUSSetCaption(kCreatedStatus); });
-    Skip([&] { window_.Picture3Hide(); });
-    EndWithQuestion(target, 108);
-    Skip([&] { window_.SetMousePointer(kDefaultPointer); });
-    Skip([&] { window_.prvwClear(); });
+    ShowCreated(page->missing);
+    EndWithQuestion(settings, target, 108, page->missing);
+    Skip([&] { progress_.SetWaitPointer(false); });
+    Skip([&] { progress_.ClearPreview(); });
 }
 
-void PdfBuilds::Command6() {
-    if (running_) {
-        return;
-    }
+void PdfBuilds::Groups(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!CustomSizeAccepted()) {
+    if (!CustomSizeAccepted(settings)) {
         return;
     }
-    statusBefore_ = window_.lblSTATUSCaption();
+    statusBefore_ = progress_.Status();
     std::string folder;
     std::string target;
     std::vector<std::string> failedGroups;
+    std::vector<std::string> missing;
     std::string firstCause;
     bool anyWritten = false;
+    build::PagePicture picture;
     Steps steps;
     try {
         const std::string stamp = build::TimeStamp(platform::services().clock->Now());
-        folder = window_.GetSpecialFolderPath(kDocumentsFolder) + "/Velmarind Brevant/Projects/" +
-                 build::SafeFolderName(window_.titl() + "_" + stamp);
+        folder =
+            settings.documents + "/Velmarind Brevant/Projects/" + build::SafeFolderName(settings.title + "_" + stamp);
         if (!fs::create_directory(folder)) {
             throw std::runtime_error("A folder of that name exists already.");
         }
-        window_.lblSTATUSSetCaption(kCreatingStatus);
-        window_.SetMousePointer(kHourglass);
+        progress_.SetStatus(kCreatingStatus);
+        progress_.SetWaitPointer(true);
 
-        const int16_t last = static_cast<int16_t>(window_.List1ListCount() - 1);
+        const int16_t last = static_cast<int16_t>(static_cast<int>(settings.entries.size()) - 1);
         int16_t i = 0;
         while (i <= last) {
-            const std::string group = window_.List1List(i);
+            const std::string group = build::EntryName(settings, i);
             target = folder + "/" + fs::path(group).filename().string() + ".pdf";
-            std::unique_ptr<BuildWriter> pdf = makeWriter_();
+            std::unique_ptr<BuildWriter> pdf = makeWriter_(settings);
             steps.Run([&] {
                 pdf->PDFSetFont(0, 15, 2);
                 pdf->PDFSetBorder(1);
             });
             steps.RunDocumentStep([&] { pdf->PDFFileName(target); });
-            steps.Run([&] { DocumentInformation(*pdf); });
-            steps.Run([&] { pdf->PDFLoadAfm(window_.FontsFolder()); });
+            steps.Run([&] { DocumentInformation(*pdf, settings); });
+            steps.Run([&] { pdf->PDFLoadAfm(settings.fontsFolder); });
+            steps.Run([&] { ViewerOptions(*pdf, settings, false); });
             steps.Run([&] {
-                window_.lyt(*pdf);
-                pdf->PDFFormatPage(0);
-                pdf->PDFOrientation(Orientation());
-                pdf->PDFSetUnit(0);
-                window_.zom(*pdf);
-                window_.hde(*pdf);
-            });
-            steps.Run([&] {
-                pdf->PDFUseOutlines(window_.XPCheck5() != 0);
+                pdf->PDFUseOutlines(settings.showBookmarkPane);
                 pdf->PDFView(false);
             });
             steps.RunDocumentStep([&] { pdf->PDFBeginDoc(); });
-            steps.Run([&] { SetUpProgressPanel(); });
-            BuildPage page{window_, *pdf};
+            steps.Run([&] { SetUpProgressPanel(settings); });
+            BuildPage page(settings, progress_, *pdf, pictureSize_, picture);
             page.i = i;
-            steps.Run([&] { page.currentFile = build::EntryPath(window_, page.i); });
+            steps.Run([&] { page.currentFile = build::EntryPath(settings, page.i); });
             steps.SkipErrors();
             PageStart(page);
             Skip([&] { build::ComposePage(page); });
@@ -340,6 +374,7 @@ void PdfBuilds::Command6() {
             Skip([&] { pdf->PDFEndPage(); });
             steps.RunDocumentStep([&] { pdf->PDFEndDoc(); });
             pdf.reset();
+            missing.insert(missing.end(), page.missing.begin(), page.missing.end());
             std::string failure = steps.TakeDocumentFailure();
             if (failure.empty() && !DocumentWritten(target)) {
                 failure = "The file was not created.";
@@ -360,17 +395,12 @@ void PdfBuilds::Command6() {
         return;
     }
     if (failedGroups.empty()) {
-        Skip([&] { window_.lblSTATUSSetCaption(kCreatedStatus); });
-        Skip([&] { window_.Picture3Hide(); });
+        ShowCreated(missing);
     } else {
-        std::string names;
-        for (const std::string& group : failedGroups) {
-            names += "\n" + group;
-        }
-        Fail(folder, "These page groups could not be written:" + names + "\n\n" + firstCause);
+        Fail(folder, "These page groups could not be written:\n" + NameList(failedGroups, "\n") + "\n\n" + firstCause);
     }
     if (anyWritten) {
-        EndWithQuestion(folder, 116);
+        EndWithQuestion(settings, folder, 116, missing);
     }
-    Skip([&] { window_.SetMousePointer(kDefaultPointer); });
+    Skip([&] { progress_.SetWaitPointer(false); });
 }

@@ -1,39 +1,44 @@
 // The two builds of the main window: the single document of every listed
 // picture, and one single-page document per page group in a new dated
-// folder. Each writes through its own writer, reads the window's options
-// at the moment it uses them, yields to the window's events once a page
-// and in the composer's slots, and ends with the offer to open its result.
+// folder. Each takes its settings as one value when it starts, writes
+// through its own writer, shows its progress, yields to the window's events
+// once a page and in the composer's slots, and ends with the offer to open
+// its result.
 //
 // A step that fails once the first page has begun is passed over and the
 // next one runs; a document that was not written is reported as a failure,
-// never as success. While a build runs a second one is refused.
+// never as success, and pictures that could not be read are named. While a
+// build runs a second one is refused.
 #pragma once
 
+#include "app/build/BuildPage.h"
+#include "app/build/BuildSettings.h"
 #include "app/build/BuildWriter.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-class BuildWindow;
+#include <vector>
 
 namespace build {
-struct BuildPage;
+class BuildProgress;
 }
 
 class PdfBuilds {
 public:
-    using WriterFactory = std::function<std::unique_ptr<BuildWriter>()>;
+    using SettingsSource = std::function<build::BuildSettings()>;
+    using WriterFactory = std::function<std::unique_ptr<BuildWriter>(const build::BuildSettings&)>;
 
-    // Builds through real writers.
-    explicit PdfBuilds(BuildWindow& window);
-    PdfBuilds(BuildWindow& window, WriterFactory makeWriter);
+    // Builds through real writers, reading picture sizes from the JPEG headers.
+    PdfBuilds(SettingsSource settings, build::BuildProgress& progress);
+    PdfBuilds(SettingsSource settings, build::BuildProgress& progress, WriterFactory makeWriter,
+              build::PictureSizer pictureSize);
 
     // The build command ("Start Build PDF", menu "Build PDF"): refuses an
     // empty list, asks for the single document's path, and runs the build
     // of the chosen output type.
     void StartBuildPdf();
-    // The single document, written to the window's Outputfn path.
+    // The single document, written to the settings' output path.
     void lblADVANCE_Click();
     // One document per page group under the projects folder.
     void Command6();
@@ -44,16 +49,20 @@ private:
     class RunningScope;
     class Steps;
 
-    bool CustomSizeAccepted();
-    void SetUpProgressPanel();
+    void Single(const build::BuildSettings& settings);
+    void Groups(const build::BuildSettings& settings);
+    bool CustomSizeAccepted(const build::BuildSettings& settings);
+    void SetUpProgressPanel(const build::BuildSettings& settings);
     void PageStart(build::BuildPage& page);
-    void DocumentInformation(BuildWriter& pdf);
-    int32_t Orientation();
     void Fail(const std::string& path, const std::string& cause);
-    void EndWithQuestion(const std::string& path, int endText);
+    void ShowCreated(const std::vector<std::string>& missing);
+    void EndWithQuestion(const build::BuildSettings& settings, const std::string& path, int endText,
+                         const std::vector<std::string>& missing);
 
-    BuildWindow& window_;
+    SettingsSource settings_;
+    build::BuildProgress& progress_;
     WriterFactory makeWriter_;
+    build::PictureSizer pictureSize_;
     bool running_ = false;
     std::string statusBefore_;
 };

@@ -1,10 +1,11 @@
 // Renders every screen and option page of the main window (and the list with a
 // few pictures added from a folder), the about box, the folder dialog, the
 // capture panel and the capture overlay with a rectangle being drawn, the
-// crop window, the colour-effects window and the project window saving that
-// list into PNG files, offscreen and with one fixed font, so the windows can
-// be looked at without starting the program. The windows work on a settings
-// file and a documents folder of their own, in a temporary folder.
+// crop window, the colour-effects window, the project window saving that
+// list and the language editor's start-up dialog and editor window into PNG
+// files, offscreen and with one fixed font, so the windows can be looked at
+// without starting the program. The windows work on a settings file and a
+// documents folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -28,6 +30,8 @@
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
 #include "editing/frmMain.h"
+#include "langeditor/EditorWindow.h"
+#include "langeditor/StartupDialog.h"
 #include "platform/services/services.h"
 #include "platform/ui/global_hotkeys.h"
 #include "platform/ui/screen_grab.h"
@@ -155,6 +159,26 @@ void dragOn(QWidget& widget, QPoint from, QPoint to) {
     send(QEvent::MouseButtonRelease, to, {});
 }
 
+// The language editor over a copy of the program's Lang folder: its start-up
+// dialog with the first file chosen, and the editor starting a new language.
+bool saveLanguageEditor(const std::string& programFolder, const QString& scratch, const fs::path& output) {
+    const fs::path languages = scratch.toStdString() + "/Lang";
+    fs::create_directories(languages);
+    fs::copy_file(fs::path(programFolder) / "Lang" / "English.lng", languages / "English.lng");
+    tolvane::StartupDialog startup(languages.string(), {});
+    startup.show();
+    startup.Open();
+    if (startup.FileList()->count() > 0) startup.FileList()->setCurrentRow(0);
+    bool ok = save(startup, output, "14-tolvane-startup");
+    tolvane::EditorWindow editor(languages.string());
+    editor.SetLanguageName("Dansk");
+    editor.resize(1000, 700);
+    editor.show();
+    QApplication::processEvents();
+    ok &= save(editor, output, "15-tolvane-editor");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +266,6 @@ int main(int argc, char** argv) {
     saving.Timer2().start();
     saving.exec();
     ok &= grabbed && saving.outcome().done;
+    ok &= saveLanguageEditor(programFolder, scratch.path(), output);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/logical_font.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -31,30 +32,6 @@ constexpr uint32_t SRCPAINT = 0x00EE0086; // destination OR source
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int BITSPIXEL = 12;
-
-struct HFONT__ {
-    int unused;
-};
-using HFONT = HFONT__*;
-
-// A logical font as the ANSI calls describe it (60 bytes).
-struct LOGFONTA {
-    int32_t lfHeight = 0; // negative: character height in pixels; positive: cell height
-    int32_t lfWidth = 0;
-    int32_t lfEscapement = 0;  // tenths of a degree
-    int32_t lfOrientation = 0; // tenths of a degree
-    int32_t lfWeight = 0;
-    uint8_t lfItalic = 0;
-    uint8_t lfUnderline = 0;
-    uint8_t lfStrikeOut = 0;
-    uint8_t lfCharSet = 0;
-    uint8_t lfOutPrecision = 0;
-    uint8_t lfClipPrecision = 0;
-    uint8_t lfQuality = 0;
-    uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[32] = {};
-};
-static_assert(sizeof(LOGFONTA) == 60);
 
 // Device contexts.
 HDC GetDC(HWND window); // null: the screen

@@ -3,8 +3,9 @@
 // new memory context, its white brush and black pen) that are never deleted.
 #pragma once
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/dib_format.h"
-#include "platform/gdi/gdi.h"
+#include "platform/gdi/logical_font.h"
 #include "platform/gdi/pixel_rows.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // each to the caller, who copies or blends it into the target.
 #pragma once
 
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_rows.h"
+#include "platform/types.h"
 
 #include <cstdint>
 #include <functional>

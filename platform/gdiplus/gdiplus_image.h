@@ -2,8 +2,6 @@
 // start-up state every call checks, and the encoders.
 #pragma once
 
-#include "platform/gdiplus/gdiplus.h"
-
 #include <QImage>
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "platform/image_limits.h"
 #include "platform/little_endian.h"
-#include "platform/ole/ole_picture.h"
+#include "platform/ole/himetric.h"
 
 #include <QImage>
 #include <QPainter>

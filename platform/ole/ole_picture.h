@@ -7,6 +7,7 @@
 // everything else is refused.
 #pragma once
 
+#include "platform/ole/himetric.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -61,9 +62,5 @@ PicturePtr OleLoadPicture(std::span<const uint8_t> bytes);
 
 // Wraps a handle; the picture deletes the handle when it goes if `ownsHandle`.
 PicturePtr OleCreatePictureIndirect(int16_t type, HGDIOBJ handle, bool ownsHandle);
-
-// Conversions between device pixels (96 per inch) and hundredths of a millimetre.
-int32_t PixelsToHimetric(int32_t pixels);
-int32_t HimetricToPixelCount(int32_t himetric);
 
 } // namespace platform

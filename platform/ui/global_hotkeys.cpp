@@ -1,22 +1,6 @@
 #include "platform/ui/global_hotkeys.h"
 
-#include "platform/ui/x11_hotkeys.h"
-
-#include <QGuiApplication>
-
 namespace platform {
-
-namespace {
-
-// Where there is no X server nothing can be taken.
-class NoHotKeys : public GlobalHotKeys {
-public:
-    bool Supported() const override { return false; }
-    bool RegisterHotKey(int, uint32_t, uint32_t) override { return false; }
-    void UnregisterHotKey(int) override {}
-};
-
-} // namespace
 
 uint32_t KeysymOfVirtualKey(uint32_t virtualKey) {
     constexpr uint32_t kKeysymF1 = 0xFFBE;
@@ -24,13 +8,6 @@ uint32_t KeysymOfVirtualKey(uint32_t virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
     if (virtualKey >= VK_F1 && virtualKey <= VK_F24) return kKeysymF1 + (virtualKey - VK_F1);
     return 0;
-}
-
-std::unique_ptr<GlobalHotKeys> MakeDesktopHotKeys() {
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (x11->connection()) return std::make_unique<X11HotKeys>(x11->connection());
-    }
-    return std::make_unique<NoHotKeys>();
 }
 
 } // namespace platform

@@ -45,9 +45,4 @@ private:
 // The X11 keysym of a virtual-key code, or 0 for a code without one here.
 uint32_t KeysymOfVirtualKey(uint32_t virtualKey);
 
-// The hot keys of the running desktop: X11 key grabs on the root window, or,
-// where there is no X server, a set that takes nothing. All are given back
-// when the object goes.
-std::unique_ptr<GlobalHotKeys> MakeDesktopHotKeys();
-
 } // namespace platform

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "app/UiText.h"
 #include "platform/services/services.h"
 
 using namespace quillex;
@@ -50,7 +52,7 @@ protected:
         window->a_Click(0);
         ASSERT_EQ(window->List1().entries().size(), pictures.size());
     }
-    fs::path workCopy(const std::string& entry) { return fs::path(window->List1ToolTipText()) / entry; }
+    fs::path workCopy(const std::string& entry) { return fs::path(window->List1().listFolder()) / entry; }
     std::string tool(const std::string& command) {
         const fixtures::CommandResult result = fixtures::RunTool(command);
         EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.out << result.err;
@@ -136,10 +138,32 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
     const fixtures::CommandResult info = fixtures::RunTool("pdfinfo -f 1 -l 2 " + fixtures::Quote(pdf));
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPages: +2\n"))) << info.out;
-    EXPECT_TRUE(std::regex_search(info.out, std::regex("Title: +MY PDF\n"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Title: +My PDF\n"))) << info.out;
     // Each page takes the size of its own picture.
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +1 size: +64 x 48 pts"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +2 size: +48 x 64 pts"))) << info.out;
+}
+
+// "Create Advance PDF" is the Build command: it asks where to save and
+// builds nothing when no path is given.
+TEST_F(BuildWindowTest, TheCreateAdvancePdfLabelRunsTheBuildCommand) {
+    auto clickLabel = [this] {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget("lblADVANCE"), &release);
+    };
+    const size_t asked = env.services.fileDialogs.requests.size(); // the pictures' open dialog
+    clickLabel();                                                  // the save dialog is cancelled
+    ASSERT_EQ(env.services.fileDialogs.requests.size(), asked + 1);
+    EXPECT_TRUE(env.services.fileDialogs.requests.back().save);
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, uiText(112).toStdString());
+
+    const std::string pdf = out.file("advance.pdf");
+    env.services.fileDialogs.choices.push_back({pdf});
+    clickLabel();
+    EXPECT_EQ(env.services.fileDialogs.requests.size(), asked + 2);
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator{}), 1);
 }
 
 TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOver) {
@@ -247,7 +271,7 @@ TEST_F(GroupBuildWindowTest, AGroupThatCannotBeWrittenIsNamedAndTheOthersAreStil
 TEST_F(GroupBuildWindowTest, AFolderThatCannotBeMadeIsReportedAndTheWindowPutBack) {
     addPictures({{"only.png", "-size 64x48 xc:teal"}});
     window->a_Click(3);
-    const fs::path folder = folderFor("MY PDF");
+    const fs::path folder = folderFor("My PDF");
     ASSERT_TRUE(fs::exists(folder / "only.png.pdf"));
     const auto firstWritten = fs::last_write_time(folder / "only.png.pdf");
     get<QLabel>("lblSTATUS")->setText("Ready");
@@ -264,5 +288,5 @@ TEST_F(GroupBuildWindowTest, AFolderThatCannotBeMadeIsReportedAndTheWindowPutBac
 
     env.services.clock.now += std::chrono::seconds(1);
     window->a_Click(3);
-    EXPECT_TRUE(fs::exists(folderFor("MY PDF") / "only.png.pdf"));
+    EXPECT_TRUE(fs::exists(folderFor("My PDF") / "only.png.pdf"));
 }

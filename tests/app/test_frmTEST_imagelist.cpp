@@ -116,7 +116,7 @@ TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
           QString::fromStdString(sources.file("f/a.jpg"))});
     EXPECT_EQ(rows(), (QStringList{"1 a.jpg", "2 b.png", "3 x.TIFF", "4 3a.jpg"}));
     EXPECT_EQ(jpegSize(work() + "/3a.jpg"), std::make_pair(40, 30));
-    EXPECT_EQ(widget("List1")->toolTip().toStdString(), work());
+    EXPECT_EQ(window->List1().listFolder(), work());
 }
 
 TEST_F(ImageListWindow, ASelectedCopyIsPreviewedFlippedAndSavedBack) {
@@ -125,11 +125,11 @@ TEST_F(ImageListWindow, ASelectedCopyIsPreviewedFlippedAndSavedBack) {
     env.services.fileDialogs.choices.push_back({split});
     window->a_Click(0);
     window->a_Click(4); // no copy selected yet: nothing
-    EXPECT_EQ(get<QLabel>("cr")->text(), "");
+    EXPECT_EQ(window->cr(), "");
 
     clickRow(0);
     const std::string copy = work() + "/split.png";
-    EXPECT_EQ(get<QLabel>("cr")->text().toStdString(), copy);
+    EXPECT_EQ(window->cr(), copy);
     EXPECT_FALSE(get<QLabel>("prvw")->pixmap().isNull());
 
     window->a_Click(4); // flip horizontally
@@ -161,7 +161,7 @@ TEST_F(ImageListWindow, RemovingTheSelectedCopyClearsCrAndThePreview) {
     EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[109] b.png ?");
     EXPECT_EQ(rows(), QStringList{"1 a.png"});
     EXPECT_FALSE(fs::exists(work() + "/b.png"));
-    EXPECT_EQ(get<QLabel>("cr")->text(), "");
+    EXPECT_EQ(window->cr(), "");
     EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull());
     window->a_Click(8); // save back without a selection writes nothing
     EXPECT_FALSE(fs::exists(work() + "/b.png"));

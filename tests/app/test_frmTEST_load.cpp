@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +21,36 @@ namespace fs = std::filesystem;
 
 using LoadStep = MainWindowTest;
 
+// Every control the window's code looks up by name is in its table and of
+// the kind asked; a name it lacks or a wrong kind fails loudly.
+TEST_F(LoadStep, EveryControlNameTheCodeLooksUpIsInTheTable) {
+    load();
+    const std::regex lookup(R"re((get<([A-Za-z:]+)>|widget|optionSet)\("([A-Za-z0-9]+)"(, ([0-9]+))?\))re");
+    int names = 0;
+    for (const auto& entry : fs::directory_iterator(QUILLEX_SOURCE_DIR "/app")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("frmTEST")) continue;
+        std::ifstream in(entry.path());
+        std::stringstream source;
+        source << in.rdbuf();
+        const std::string text = source.str();
+        for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) {
+            const std::string name = (*it)[3];
+            const int index = (*it)[5].matched ? std::stoi((*it)[5]) : -1;
+            SCOPED_TRACE(file + ": " + (*it)[0].str());
+            if ((*it)[1] == "optionSet") EXPECT_NO_THROW(window->controls().optionSet(name.c_str()));
+            else EXPECT_NE(window->controls().find(name.c_str(), index), nullptr);
+            ++names;
+        }
+    }
+    EXPECT_GT(names, 60);
+
+    EXPECT_THROW(widget("Qlty"), ControlLookupError);
+    EXPECT_THROW(get<QLabel>("XPText1"), ControlLookupError);
+    EXPECT_THROW(window->controls().optionSet("XPText1"), ControlLookupError);
+    EXPECT_NO_THROW(get<QLineEdit>("XPText1"));
+}
+
 TEST_F(LoadStep, MakesTheFoldersAndEmptiesTheWorkFolderExceptReadOnlyAndHiddenFiles) {
     const fs::path work = fs::path(env.services.environment.documents) / "Velmarind Brevant" / "Projects" / "Temp";
     fs::create_directories(work);
@@ -29,7 +61,7 @@ TEST_F(LoadStep, MakesTheFoldersAndEmptiesTheWorkFolderExceptReadOnlyAndHiddenFi
     load();
 
     EXPECT_TRUE(fs::is_directory(work));
-    EXPECT_EQ(get<QLabel>("n")->text().toStdString(), work.string());
+    EXPECT_EQ(window->n(), work.string());
     EXPECT_FALSE(fs::exists(work / "left.jpg"));
     EXPECT_FALSE(fs::exists(work / "over.jpg"));
     EXPECT_TRUE(fs::exists(work / "keep.jpg"));

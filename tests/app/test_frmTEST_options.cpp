@@ -12,6 +12,7 @@
 
 #include "WindowFixture.h"
 #include "app/HostedControls.h"
+#include "tests/support/Fixtures.h"
 
 namespace quillex::testing {
 namespace {
@@ -88,26 +89,15 @@ TEST_F(Options, EveryOptionControlWritesItsValueWhenItChanges) {
     }
 }
 
-TEST_F(Options, HiddenCopiesAndTwinsFollowTheirControls) {
+TEST_F(Options, TwinsFollowTheirControls) {
     load();
-    get<QRadioButton>("XPOption1", 1)->click();
-    get<QRadioButton>("XPOption2", 2)->click();
-    get<QRadioButton>("XPOption3", 3)->click();
-    get<QRadioButton>("XPOption4", 1)->click();
-    get<QRadioButton>("XPOption5", 2)->click();
-    get<QRadioButton>("XPOption6", 1)->click();
-    for (auto [box, text] :
-         {std::pair{"postxt", "1"}, {"imgn", "2"}, {"book", "3"}, {"pge", "1"}, {"pos", "2"}, {"ori", "1"}})
-        EXPECT_EQ(get<QLineEdit>(box)->text(), text) << box;
-
-    // Title: titl keeps "MY PDF" until a title box is edited.
-    EXPECT_EQ(get<QLineEdit>("titl")->text(), "MY PDF");
+    // Title: both boxes show the one title.
+    EXPECT_EQ(get<QLineEdit>("Text5")->text(), "My PDF");
+    EXPECT_EQ(get<QLineEdit>("XPText3")->text(), "My PDF");
     get<QLineEdit>("Text5")->setText("Album");
-    EXPECT_EQ(get<QLineEdit>("titl")->text(), "Album");
     EXPECT_EQ(get<QLineEdit>("XPText3")->text(), "Album");
     get<QLineEdit>("XPText3")->setText("Book");
     EXPECT_EQ(get<QLineEdit>("Text5")->text(), "Book");
-    EXPECT_EQ(get<QLineEdit>("titl")->text(), "Book");
 
     // A link typed on the main-settings page reaches the General page and the store.
     get<QLineEdit>("Text6")->setText("mailto:x@example.org");
@@ -133,23 +123,52 @@ TEST_F(Options, QualityBelowThirtyIsPutBackToThirty) {
     dragQuality(*this, 12);
     EXPECT_EQ(get<Slider>("Slider2")->Value(), 30);
     EXPECT_EQ(get<QLineEdit>("Text4")->text(), "30");
-    EXPECT_EQ(get<QLineEdit>("Qlty")->text(), "30");
     EXPECT_EQ(env.option("Quality"), "30");
+}
+
+// The first quantisation table segment of a JPEG file.
+std::string quantisationTables(const std::string& path) {
+    const std::vector<unsigned char> read = fixtures::ReadFile(path);
+    const std::string bytes(read.begin(), read.end());
+    const size_t at = bytes.find("\xFF\xDB");
+    if (at == std::string::npos || at + 4 > bytes.size()) return {};
+    const size_t length = size_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+    return bytes.substr(at, 2 + length);
+}
+
+TEST_F(Options, TheQualitySliderSetsTheQuantisationOfTheNextWorkCopy) {
+    load();
+    fixtures::TempDir sources;
+    auto addAtQuality = [&](int quality, const std::string& name) {
+        dragQuality(*this, quality);
+        const std::string file = sources.file(name);
+        EXPECT_TRUE(fixtures::RunCommand("convert -size 64x48 gradient:teal-orange " + fixtures::Quote(file)));
+        env.services.fileDialogs.choices.push_back({file});
+        window->a_Click(0);
+        return quantisationTables(window->List1().listFolder() + "/" + name);
+    };
+    const std::string low = addAtQuality(30, "low.png");
+    const std::string high = addAtQuality(100, "high.png");
+    const std::string lowAgain = addAtQuality(12, "again.png"); // put back to 30
+    ASSERT_FALSE(low.empty());
+    EXPECT_NE(low, high);
+    EXPECT_EQ(low, lowAgain);
+    // At 100 every step of the table is 1.
+    EXPECT_EQ(high.substr(5, 64), std::string(64, '\x01'));
 }
 
 TEST_F(Options, CustomSizeBoxesShowInchesStorePointsAndDoNotChaseEachOther) {
     load();
     auto* width = get<QLineEdit>("XPText9");
     width->setText("8");
-    EXPECT_EQ(get<QLineEdit>("wd")->text(), "576");
-    int pointChanges = 0;
-    QObject::connect(get<QLineEdit>("wd"), &QLineEdit::textChanged, [&] { ++pointChanges; });
+    EXPECT_EQ(env.option("CustomWD"), "576");
     width->setText("8.");
     EXPECT_EQ(width->text(), "8.");
-    EXPECT_EQ(pointChanges, 0);
+    EXPECT_EQ(env.option("CustomWD"), "576");
     width->setText(".");
-    EXPECT_EQ(get<QLineEdit>("wd")->text(), "576");
-    get<QLineEdit>("hd")->setText("100");
+    EXPECT_EQ(width->text(), ".");
+    EXPECT_EQ(env.option("CustomWD"), "576");
+    get<QLineEdit>("XPText10")->setText("1.38888888888889");
     EXPECT_EQ(get<QLineEdit>("XPText10")->text(), "1.38888888888889");
     EXPECT_EQ(env.option("CustomHD"), "100");
 }
@@ -206,7 +225,6 @@ TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
     EXPECT_EQ(get<QComboBox>("Combo1")->currentIndex(), 18);
     EXPECT_EQ(get<Slider>("Slider2")->Value(), 45);
     EXPECT_EQ(get<QLineEdit>("Text4")->text(), "45");
-    EXPECT_EQ(get<QLineEdit>("Qlty")->text(), "45");
     EXPECT_TRUE(get<QRadioButton>("XPOption1", 1)->isChecked());
     EXPECT_TRUE(get<QRadioButton>("XPOption2", 2)->isChecked());
     EXPECT_FALSE(get<QCheckBox>("XPCheck1")->isChecked());
@@ -218,7 +236,6 @@ TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
     EXPECT_TRUE(get<QRadioButton>("XPOption4", 2)->isChecked());
     EXPECT_EQ(get<QLineEdit>("XPText2")->text(), "p.");
     EXPECT_TRUE(get<QRadioButton>("XPOption5", 1)->isChecked());
-    EXPECT_EQ(get<QLineEdit>("pos")->text(), "1");
     EXPECT_EQ(get<QLineEdit>("XPText4")->text(), "Sea");
     EXPECT_EQ(get<QLineEdit>("XPText5")->text(), "Ann");
     EXPECT_EQ(get<QPlainTextEdit>("XPText6")->toPlainText(), "a\nb");
@@ -235,7 +252,6 @@ TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
     EXPECT_EQ(get<QLineEdit>("Text6")->text(), "https://l.example");
     EXPECT_EQ(get<QLineEdit>("XPText12")->text(), "https://w.example");
     EXPECT_TRUE(get<QRadioButton>("XPOption6", 1)->isChecked());
-    EXPECT_EQ(get<QLineEdit>("ori")->text(), "1");
 
     // What New PDF applied it wrote back unchanged.
     for (auto [name, value] : stored) EXPECT_EQ(env.option(name), value) << name;
@@ -254,7 +270,7 @@ TEST_F(Options, NewPdfSkipsEmptyAndMalformedValues) {
     EXPECT_TRUE(get<QRadioButton>("XPOption7", 0)->isChecked());
     EXPECT_EQ(get<Slider>("Slider2")->Value(), 70);
     EXPECT_EQ(get<QComboBox>("Combo2")->currentIndex(), -1);
-    EXPECT_EQ(get<QLineEdit>("wd")->text(), "");
+    EXPECT_EQ(get<QLineEdit>("XPText9")->text(), "");
     EXPECT_TRUE(get<QCheckBox>("XPCheck1")->isChecked());
 }
 

@@ -1,5 +1,6 @@
 #include "app/ImageList.h"
 
+#include "app/ImageExtensions.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,10 @@ TEST_F(ImageListTest, DropsTakeImageEndingsOnly) {
     EXPECT_EQ(list.entries(), std::vector<std::string>{"x.TIFF"});
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{"begin 2", "117 " + source("d/x.TIFF"), "value 2 2 \\ 2", "end"}));
+}
+
+TEST(ImageExtensionsTest, TheOpenDialogOffersEveryEndingTheAddersTake) {
+    EXPECT_EQ(imageFileFilter(), "All Files|*.bmp;*.gif;*.png;*.jpg;*.ico;*.jpeg;*.cur;*.wmf;*.emf;*.tiff;*.tif;*.tga");
 }
 
 TEST_F(ImageListTest, AFolderIsAddedInNameOrderAfterTheEntriesThereAre) {

@@ -1,4 +1,4 @@
-#include "app/OptionToWriter.h"
+#include "app/build/OptionToWriter.h"
 
 #include "app/build/BuildWriter.h"
 #include "pdf/PDFClass.h"

@@ -4,6 +4,7 @@
 
 #include "app/build/OutputNames.h"
 #include "platform/ui/avAlphaView.h"
+#include "platform/ui/desktop_hotkeys.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/FakeCapture.h"
 #include "tests/support/FakeMainWindow.h"

@@ -3,7 +3,7 @@
 // and real key presses and mouse drags sent with xdotool.
 #include "capture/FormCaptura.h"
 #include "capture/FormCapturaRect.h"
-#include "platform/ui/global_hotkeys.h"
+#include "platform/ui/desktop_hotkeys.h"
 #include "platform/ui/screen_grab.h"
 
 #include "app/build/OutputNames.h"

@@ -21,10 +21,13 @@ namespace buildtest {
 
 class RecordedBuild : public ::testing::Test {
 protected:
-    RecordedBuild() : builds(window, [this] { return MakeWriter(); }) {
-        window.workFolder = dir.file("work");
-        window.outputfn = dir.file("out.pdf");
-        window.documents = dir.path().string();
+    RecordedBuild()
+        : builds([this] { return window.settings; }, window,
+                 [this](const build::BuildSettings&) { return MakeWriter(); },
+                 [this](const std::string& path) { return window.PictureSize(path); }) {
+        window.settings.workFolder = dir.file("work");
+        window.settings.outputfn = dir.file("out.pdf");
+        window.settings.documents = dir.path().string();
     }
 
     std::unique_ptr<BuildWriter> MakeWriter() {
@@ -44,16 +47,16 @@ protected:
     void List(int count, int width, int height) {
         for (int n = 0; n < count; ++n) {
             std::string name = "e" + std::to_string(n) + ".jpg";
-            window.entries.push_back(name);
+            window.settings.entries.push_back(name);
             window.pictures[name] = {width, height};
         }
     }
 
     // A custom page size of that many points.
     void CustomPage(double width, double height) {
-        window.pageSizeIndex = 18;
-        window.customWidth = std::to_string(width);
-        window.customHeight = std::to_string(height);
+        window.settings.pageSizeIndex = 18;
+        window.settings.customWidth = width;
+        window.settings.customHeight = height;
     }
 
     fixtures::RecordingWriter& Writer(size_t n = 0) { return writers.at(n); }

@@ -22,15 +22,15 @@ namespace {
 class RealPdfBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        window.workFolder = dir.file("work");
-        fs::create_directories(window.workFolder);
-        window.documents = dir.path().string();
+        window.settings.workFolder = dir.file("work");
+        fs::create_directories(window.settings.workFolder);
+        window.settings.documents = dir.path().string();
         fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
         const std::pair<int, int> sizes[] = {{640, 480}, {300, 500}, {200, 200}};
         const char* names[] = {"one.jpg", "two.jpg", "three.jpg"};
         for (int n = 0; n < 3; ++n) {
-            pdftest::MakeJpeg(fs::path(window.workFolder) / names[n], sizes[n].first, sizes[n].second);
-            window.entries.push_back(names[n]);
+            pdftest::MakeJpeg(fs::path(window.settings.workFolder) / names[n], sizes[n].first, sizes[n].second);
+            window.settings.entries.push_back(names[n]);
             window.pictures[names[n]] = sizes[n];
         }
     }
@@ -44,20 +44,19 @@ protected:
     fixtures::TempDir dir;
     fixtures::FakeServices services;
     fixtures::FakeBuildWindow window;
-    PdfBuilds builds{window};
+    PdfBuilds builds{[this] { return window.settings; }, window};
 };
 
 TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
     const std::string out = dir.file("album.pdf");
-    window.outputfn = out;
-    window.imagesAPage = "1";
-    window.title = "Album";
-    window.author = "Ann";
-    window.stampOn = 1;
-    window.stampPosition = "0";
-    window.stampPath = (fs::path(window.workFolder) / "three.jpg").string();
-    window.stampWidthTwips = 50 * 15;
-    window.stampHeightTwips = 50 * 15;
+    window.settings.outputfn = out;
+    window.settings.imagesAPage = 1;
+    window.settings.title = "Album";
+    window.settings.author = "Ann";
+    window.settings.stampOn = true;
+    window.settings.stampPosition = 0;
+    window.settings.stampPath = (fs::path(window.settings.workFolder) / "three.jpg").string();
+    window.settings.stampSize = {50, 50};
 
     builds.lblADVANCE_Click();
 
@@ -82,7 +81,8 @@ TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
     const std::vector<std::string> expected = {"one.jpg", "two.jpg", "three.jpg", "three.jpg", "three.jpg"};
     ASSERT_EQ(files.size(), expected.size());
     for (size_t n = 0; n < files.size(); ++n) {
-        EXPECT_EQ(fixtures::ReadFile(files[n]), fixtures::ReadFile(fs::path(window.workFolder) / expected[n])) << n;
+        EXPECT_EQ(fixtures::ReadFile(files[n]), fixtures::ReadFile(fs::path(window.settings.workFolder) / expected[n]))
+            << n;
     }
 
     const std::string text = Tool("pdftotext " + Quote(out) + " -");
@@ -96,23 +96,22 @@ TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
 TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
     for (int n = 3; n < 6; ++n) {
         const std::string name = "more" + std::to_string(n) + ".jpg";
-        pdftest::MakeJpeg(fs::path(window.workFolder) / name, 100 + n, 80);
-        window.entries.push_back(name);
+        pdftest::MakeJpeg(fs::path(window.settings.workFolder) / name, 100 + n, 80);
+        window.settings.entries.push_back(name);
         window.pictures[name] = {100 + n, 80};
     }
     const std::string out = dir.file("six.pdf");
     const std::string title = "\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xB0\xD0\xBB\xD1\x8C\xD0\xB1\xD0\xBE\xD0\xBC"; // Мой альбом
     const std::string bookmark = "\xCE\xA6\xCF\x89\xCF\x84\xCE\xBF";                                       // Φωτο
-    window.outputfn = out;
-    window.imagesAPage = "0";
-    window.title = title;
-    window.bookmarkStyle = "3";
-    window.bookmarkText = bookmark;
-    window.stampOn = 1;
-    window.stampPosition = "0";
-    window.stampPath = (fs::path(window.workFolder) / "three.jpg").string();
-    window.stampWidthTwips = 50 * 15;
-    window.stampHeightTwips = 50 * 15;
+    window.settings.outputfn = out;
+    window.settings.imagesAPage = 0;
+    window.settings.title = title;
+    window.settings.bookmarkStyle = 3;
+    window.settings.bookmarkText = bookmark;
+    window.settings.stampOn = true;
+    window.settings.stampPosition = 0;
+    window.settings.stampPath = (fs::path(window.settings.workFolder) / "three.jpg").string();
+    window.settings.stampSize = {50, 50};
 
     builds.lblADVANCE_Click();
 
@@ -134,8 +133,8 @@ TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
 }
 
 TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
-    window.imagesAPage = "1";
-    window.title = "Groups";
+    window.settings.imagesAPage = 1;
+    window.settings.title = "Groups";
     builds.Command6();
     fs::path projects = dir.path() / "Velmarind Brevant" / "Projects";
     std::vector<fs::path> folders(fs::directory_iterator(projects), fs::directory_iterator{});
@@ -154,37 +153,37 @@ TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
 }
 
 TEST_F(RealPdfBuild, ATargetInAMissingFolderIsReportedNotCelebrated) {
-    window.outputfn = dir.file("no/such/folder/out.pdf");
+    window.settings.outputfn = dir.file("no/such/folder/out.pdf");
     services.messageBoxes.answers = {platform::IDYES};
     builds.lblADVANCE_Click();
-    EXPECT_FALSE(fs::exists(window.outputfn));
+    EXPECT_FALSE(fs::exists(window.settings.outputfn));
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
-    EXPECT_NE(services.messageBoxes.shown[0].prompt.find(window.outputfn), std::string::npos);
+    EXPECT_NE(services.messageBoxes.shown[0].prompt.find(window.settings.outputfn), std::string::npos);
     EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_TRUE(services.shell.opened.empty());
-    EXPECT_NE(window.lblSTATUSCaption(), "PDF Created Successfully.");
+    EXPECT_NE(window.Status(), "PDF Created Successfully.");
 }
 
 TEST_F(RealPdfBuild, EachPictureStandsInItsQuarterOfThePage) {
     // Four plain colours, stretched over the quarters column by column.
     const char* colours[] = {"red", "lime", "blue", "yellow"};
-    window.entries.clear();
+    window.settings.entries.clear();
     for (const char* colour : colours) {
         std::string name = std::string(colour) + ".jpg";
         ASSERT_TRUE(fixtures::RunCommand("convert -size 64x48 xc:" + std::string(colour) + " -quality 95 " +
-                                         Quote((fs::path(window.workFolder) / name).string())));
-        window.entries.push_back(name);
+                                         Quote((fs::path(window.settings.workFolder) / name).string())));
+        window.settings.entries.push_back(name);
         window.pictures[name] = {64, 48};
     }
-    window.outputfn = dir.file("quarters.pdf");
-    window.imagesAPage = "2";
-    window.placement = "1";
-    window.addPageNumber = 0;
+    window.settings.outputfn = dir.file("quarters.pdf");
+    window.settings.imagesAPage = 2;
+    window.settings.placement = build::Placement::Stretch;
+    window.settings.addPageNumber = false;
     builds.lblADVANCE_Click();
 
     // 595 x 842 points at 72 dpi: sample the middle of every quarter.
     const std::string ppm = dir.file("page");
-    Tool("pdftoppm -r 72 -png -singlefile " + Quote(window.outputfn) + " " + Quote(ppm));
+    Tool("pdftoppm -r 72 -png -singlefile " + Quote(window.settings.outputfn) + " " + Quote(ppm));
     fixtures::Decoded page = fixtures::DecodeWithImageMagick(ppm + ".png");
     ASSERT_EQ(page.width, 595);
     ASSERT_EQ(page.height, 842);

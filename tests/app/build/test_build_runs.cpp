@@ -2,6 +2,7 @@
 // and what happens when a step fails or the window acts during a yield.
 #include "tests/app/build/BuildTestSupport.h"
 
+#include "app/build/DecimalText.h"
 #include "app/build/OutputNames.h"
 #include "pdf/PDFError.h"
 #include "platform/services/services.h"
@@ -18,15 +19,15 @@ namespace {
 using buildtest::RecordedBuild;
 
 TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
-    window.title = "Trip";
-    window.author = "Ann";
-    window.subject = "Alps";
-    window.producer = "Us";
-    window.keywords = "snow";
-    window.hideMenuBar = 1;
-    window.layoutIndex = 1;
-    window.zoomIndex = 7;
-    window.showBookmarkPane = 0;
+    window.settings.title = "Trip";
+    window.settings.author = "Ann";
+    window.settings.subject = "Alps";
+    window.settings.producer = "Us";
+    window.settings.keywords = "snow";
+    window.settings.hideMenuBar = true;
+    window.settings.layoutIndex = 1;
+    window.settings.zoomIndex = 7;
+    window.settings.showBookmarkPane = false;
     List(2, 100, 80);
     services.messageBoxes.answers = {platform::IDYES};
 
@@ -40,7 +41,7 @@ TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
     EXPECT_EQ(pdf.subject, "Alps");
     EXPECT_EQ(pdf.producer, "Us");
     EXPECT_EQ(pdf.keywords, "snow");
-    EXPECT_EQ(pdf.fileName, window.outputfn);
+    EXPECT_EQ(pdf.fileName, window.settings.outputfn);
     EXPECT_EQ(pdf.viewerPreferences, 2);
     EXPECT_EQ(pdf.layoutMode, 3);
     EXPECT_EQ(pdf.zoomMode, 100);
@@ -53,53 +54,53 @@ TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
     EXPECT_EQ(pdf.calls.back(), "PDFEndDoc");
 
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(services.messageBoxes.shown[0].prompt, "[107] " + window.outputfn + " [108]");
+    EXPECT_EQ(services.messageBoxes.shown[0].prompt, "[107] " + window.settings.outputfn + " [108]");
     EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_YESNO | platform::MB_ICONINFORMATION);
-    EXPECT_EQ(services.shell.opened, std::vector<std::string>{window.outputfn});
+    EXPECT_EQ(services.shell.opened, std::vector<std::string>{window.settings.outputfn});
     EXPECT_EQ(window.statusCaptions,
               (std::vector<std::string>{"Creating PDF File, Please Wait ...", "PDF Created Successfully."}));
-    EXPECT_EQ(window.pointers, (std::vector<int>{11, 0}));
+    EXPECT_EQ(window.waitPointers, (std::vector<bool>{true, false}));
     EXPECT_FALSE(window.panelVisible);
     EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
     // One yield a page and one in the slot.
-    EXPECT_EQ(window.doEvents, 4);
+    EXPECT_EQ(window.yields, 4);
 }
 
 TEST_F(RecordedBuild, TheProgressPanelCountsTheEntriesAsTheyArePlaced) {
     struct Case {
         int pictureWidth;
-        const char* placement;
+        build::Placement placement;
         std::vector<int> values;
     };
     const Case cases[] = {
-        {100, "0", {0, 1, 0, 2, 1, 3, 2}}, // placed at its own size: the bar then shows i
-        {100, "1", {0, 1, 0, 2, 1, 3, 2}}, // stretched: the same
-        {2000, "0", {0, 1, 2, 3}},         // fitted by the search: it stays at i + 1
+        {100, build::Placement::Fit, {0, 1, 0, 2, 1, 3, 2}},     // placed at its own size: the bar then shows i
+        {100, build::Placement::Stretch, {0, 1, 0, 2, 1, 3, 2}}, // stretched: the same
+        {2000, build::Placement::Fit, {0, 1, 2, 3}},             // fitted by the search: it stays at i + 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pictureWidth);
         window = fixtures::FakeBuildWindow();
-        window.workFolder = dir.file("work");
-        window.outputfn = dir.file("out.pdf");
-        window.placement = c.placement;
+        window.settings.workFolder = dir.file("work");
+        window.settings.outputfn = dir.file("out.pdf");
+        window.settings.placement = c.placement;
         List(3, c.pictureWidth, 100);
         builds.lblADVANCE_Click();
         EXPECT_EQ(window.progressValues, c.values);
-        EXPECT_EQ(window.flsCaptions, (std::vector<std::string>{"", "[118] 1 / 3", "[118] 2 / 3", "[118] 3 / 3"}));
-        EXPECT_EQ(window.label7Captions, (std::vector<std::string>{"", "[117] e1.jpg", "[117] e2.jpg", "[117] "}));
+        EXPECT_EQ(window.counts, (std::vector<std::string>{"", "[118] 1 / 3", "[118] 2 / 3", "[118] 3 / 3"}));
+        EXPECT_EQ(window.nextNames, (std::vector<std::string>{"", "[117] e1.jpg", "[117] e2.jpg", "[117] "}));
     }
 }
 
 TEST_F(RecordedBuild, TurnsEveryPageAfterItsSizeIsSetAlsoForThePicturesOwnSize) {
-    window.orientation = "1";
-    window.pageSizeIndex = 0;
-    window.entries = {"wide.jpg", "tall.jpg"};
+    window.settings.orientation = 1;
+    window.settings.pageSizeIndex = 0;
+    window.settings.entries = {"wide.jpg", "tall.jpg"};
     window.pictures = {{"wide.jpg", {300, 200}}, {"tall.jpg", {100, 400}}};
     builds.lblADVANCE_Click();
     EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{200, 300}, {400, 100}}));
 
     writers.clear();
-    window.pageSizeIndex = 15; // LETTER
+    window.settings.pageSizeIndex = 15; // LETTER
     builds.lblADVANCE_Click();
     EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{792, 612}, {792, 612}}));
 }
@@ -111,29 +112,28 @@ TEST_F(RecordedBuild, BookmarksAndPageTextsFollowTheirBoxesAtTheMomentOfUse) {
     ASSERT_EQ(bookmarks.size(), 24u);
     EXPECT_EQ(bookmarks[22].text, "Page 12");
     EXPECT_EQ(bookmarks[23].text, "Page 12");
-    EXPECT_EQ(window.stampedTexts.back().n, 12);
+    EXPECT_EQ(Writer().texts.back().text, "Page 12");
 
     writers.clear();
-    window.stampedTexts.clear();
-    window.addBookmark = 0;
-    window.addPageNumber = 0;
+    window.settings.addBookmark = false;
+    window.settings.addPageNumber = false;
     builds.lblADVANCE_Click();
     EXPECT_TRUE(Writer().bookmarks.empty());
-    EXPECT_TRUE(window.stampedTexts.empty());
+    EXPECT_TRUE(Writer().texts.empty());
 }
 
 TEST_F(RecordedBuild, ATargetThatCannotBeCreatedIsReportedAndTheWindowPutBack) {
-    window.outputfn = dir.file("missing/out.pdf");
+    window.settings.outputfn = dir.file("missing/out.pdf");
     List(2, 10, 10);
     builds.lblADVANCE_Click();
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     const fixtures::ShownMessage& message = services.messageBoxes.shown[0];
-    EXPECT_NE(message.prompt.find(window.outputfn), std::string::npos);
+    EXPECT_NE(message.prompt.find(window.settings.outputfn), std::string::npos);
     EXPECT_NE(message.prompt.find("No output file"), std::string::npos);
     EXPECT_EQ(message.style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_TRUE(services.shell.opened.empty());
-    EXPECT_EQ(window.lblSTATUSCaption(), "Ready");
-    EXPECT_EQ(window.pointers.back(), 0);
+    EXPECT_EQ(window.Status(), "Ready");
+    EXPECT_FALSE(window.waitPointers.back());
     EXPECT_FALSE(window.panelVisible);
     EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
     EXPECT_EQ(writers.size(), 1u); // released
@@ -147,7 +147,7 @@ TEST_F(RecordedBuild, ADocumentThatFailsToEndIsAFailureNotASuccess) {
     EXPECT_NE(services.messageBoxes.shown[0].prompt.find("PDFEndDoc failed"), std::string::npos);
     EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_TRUE(services.shell.opened.empty());
-    EXPECT_EQ(window.lblSTATUSCaption(), "Ready");
+    EXPECT_EQ(window.Status(), "Ready");
     EXPECT_FALSE(window.panelVisible);
 }
 
@@ -158,7 +158,7 @@ TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
     EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFImage"), 3);
     EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFEndPage"), 3);
     EXPECT_TRUE(Writer().ended);
-    EXPECT_EQ(window.lblSTATUSCaption(), "PDF Created Successfully.");
+    EXPECT_EQ(window.Status(), "PDF Created Successfully.");
 }
 
 TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
@@ -167,9 +167,9 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
                                  std::pair{"abc", "100"}, std::pair{"100", "12x"}, std::pair{"40000", "100"}}) {
         SCOPED_TRACE(std::string(width) + " x " + height);
         services.messageBoxes.shown.clear();
-        window.pageSizeIndex = 18;
-        window.customWidth = width;
-        window.customHeight = height;
+        window.settings.pageSizeIndex = 18;
+        window.settings.customWidth = build::ParseDecimal(width);
+        window.settings.customHeight = build::ParseDecimal(height);
         builds.lblADVANCE_Click();
         builds.Command6();
         EXPECT_TRUE(writers.empty());
@@ -180,23 +180,66 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
 }
 
 TEST_F(RecordedBuild, APictureThatCannotBeReadLeavesItsSlotEmptyAndKeepsThePageSize) {
-    window.pageSizeIndex = 0;
-    window.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
+    window.settings.pageSizeIndex = 0;
+    window.settings.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
     window.pictures = {{"good.jpg", {300, 200}}};
     builds.lblADVANCE_Click();
     const fixtures::RecordingWriter& pdf = Writer();
     ASSERT_EQ(pdf.images.size(), 1u);
-    EXPECT_EQ(pdf.images[0].file, window.workFolder + "/good.jpg");
+    EXPECT_EQ(pdf.images[0].file, window.settings.workFolder + "/good.jpg");
     EXPECT_EQ(pdf.images[0].page, 2);
     // Page 1 keeps A4, page 3 the size of page 2.
     EXPECT_EQ(pdf.endedPageSizes, (std::vector<std::pair<double, double>>{{595, 842}, {300, 200}, {300, 200}}));
 }
 
+TEST_F(RecordedBuild, PicturesThatCannotBeReadAreNamedAtTheEndNotPassedOverInSilence) {
+    window.settings.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
+    window.pictures = {{"good.jpg", {300, 200}}};
+    window.settings.imagesAPage = 1; // the first page reads broken.jpg twice; it is named once
+    services.messageBoxes.answers = {platform::IDNO};
+    builds.lblADVANCE_Click();
+    EXPECT_EQ(window.Status(), "PDF Created, but these pictures could not be read: broken.jpg, broken2.jpg");
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    const fixtures::ShownMessage& end = services.messageBoxes.shown[0];
+    EXPECT_EQ(end.prompt, "These pictures could not be read; their places in the PDF stay empty:\nbroken.jpg\n"
+                          "broken2.jpg\n\n[107] " +
+                              window.settings.outputfn + " [108]");
+    EXPECT_EQ(end.style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+
+    // The page-group build names them too.
+    fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
+    services.messageBoxes.shown.clear();
+    window.settings.imagesAPage = 0;
+    builds.Command6();
+    EXPECT_EQ(window.Status(), "PDF Created, but these pictures could not be read: broken.jpg, broken2.jpg");
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(services.messageBoxes.shown[0].prompt.rfind("These pictures could not be read", 0), 0u);
+}
+
+TEST_F(RecordedBuild, AnOptionChangedWhileABuildRunsWaitsForTheNextBuild) {
+    List(3, 100, 80);
+    window.settings.imageLink = "https://before.example";
+    window.onYield = [&] {
+        window.settings.imageLink = "https://after.example";
+        window.settings.addPageNumber = false;
+        window.settings.title = "Changed";
+        window.settings.entries.clear();
+    };
+    builds.lblADVANCE_Click();
+    const fixtures::RecordingWriter& pdf = Writer();
+    EXPECT_EQ(pdf.title, "MY PDF");
+    ASSERT_EQ(pdf.images.size(), 3u);
+    for (const fixtures::PlacedImage& image : pdf.images) {
+        EXPECT_EQ(image.link, "https://before.example");
+    }
+    EXPECT_EQ(pdf.texts.size(), 3u);
+}
+
 TEST_F(RecordedBuild, APictureTheWindowCannotLoadTakesItsSizeFromTheJpegHeader) {
-    window.pageSizeIndex = 0;
-    fs::create_directories(window.workFolder);
-    pdftest::MakeJpeg(fs::path(window.workFolder) / "only.jpg", 320, 240);
-    window.entries = {"only.jpg"};
+    window.settings.pageSizeIndex = 0;
+    fs::create_directories(window.settings.workFolder);
+    pdftest::MakeJpeg(fs::path(window.settings.workFolder) / "only.jpg", 320, 240);
+    window.settings.entries = {"only.jpg"};
     builds.lblADVANCE_Click();
     const fixtures::RecordingWriter& pdf = Writer();
     ASSERT_EQ(pdf.images.size(), 1u);
@@ -208,7 +251,7 @@ TEST_F(RecordedBuild, APictureTheWindowCannotLoadTakesItsSizeFromTheJpegHeader) 
 TEST_F(RecordedBuild, ASecondBuildDuringAYieldIsRefused) {
     List(3, 10, 10);
     int nestedRuns = 0;
-    window.onDoEvents = [&] {
+    window.onYield = [&] {
         EXPECT_TRUE(builds.Running());
         builds.lblADVANCE_Click();
         builds.Command6();
@@ -244,12 +287,11 @@ TEST_F(RecordedBuild, TheBuildCommandRefusesAnEmptyListOrNoPathAndElseRunsTheCho
     const std::string chosen = dir.file("chosen.pdf");
     services.fileDialogs.choices = {{chosen}};
     builds.StartBuildPdf();
-    EXPECT_EQ(window.outputfn, chosen);
     ASSERT_EQ(writers.size(), 1u);
     EXPECT_EQ(Writer().fileName, chosen);
 
     fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
-    window.pageGroups = true;
+    window.settings.pageGroups = true;
     builds.StartBuildPdf();
     EXPECT_EQ(services.fileDialogs.requests.size(), 2u);
     EXPECT_EQ(writers.size(), 3u);
@@ -269,8 +311,8 @@ protected:
         moment.tm_sec = 7;
         moment.tm_isdst = -1;
         services.clock.now = std::chrono::system_clock::from_time_t(std::mktime(&moment));
-        window.entries = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
-        for (const std::string& name : window.entries) {
+        window.settings.entries = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+        for (const std::string& name : window.settings.entries) {
             window.pictures[name] = {40, 30};
         }
     }
@@ -280,26 +322,26 @@ protected:
 
 TEST_F(PageGroupBuild, WritesOneSinglePageFilePerGroupIntoADatedFolder) {
     struct Case {
-        const char* imagesAPage;
+        int imagesAPage;
         std::vector<std::string> files;
         std::vector<std::vector<std::string>> groups;
     };
     const Case cases[] = {
-        {"1", {"a.jpg.pdf", "c.jpg.pdf", "e.jpg.pdf"}, {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
-        {"2", {"a.jpg.pdf", "e.jpg.pdf"}, {{"a", "b", "c", "d"}, {"e", "f"}}},
+        {1, {"a.jpg.pdf", "c.jpg.pdf", "e.jpg.pdf"}, {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
+        {2, {"a.jpg.pdf", "e.jpg.pdf"}, {{"a", "b", "c", "d"}, {"e", "f"}}},
     };
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imagesAPage);
         writers.clear();
-        window.title = "Run" + std::to_string(++run);
-        window.imagesAPage = c.imagesAPage;
+        window.settings.title = "Run" + std::to_string(++run);
+        window.settings.imagesAPage = c.imagesAPage;
         services.messageBoxes.answers = {platform::IDYES};
         builds.Command6();
         ASSERT_EQ(writers.size(), c.groups.size());
         for (size_t n = 0; n < writers.size(); ++n) {
             const fixtures::RecordingWriter& pdf = writers[n];
-            EXPECT_EQ(pdf.fileName, (Folder(window.title) / c.files[n]).string());
+            EXPECT_EQ(pdf.fileName, (Folder(window.settings.title) / c.files[n]).string());
             EXPECT_EQ(pdf.pages, 1);
             EXPECT_EQ(fixtures::CountCalls(pdf, "PDFNewPage"), 0);
             EXPECT_TRUE(pdf.bookmarks.empty());
@@ -311,19 +353,20 @@ TEST_F(PageGroupBuild, WritesOneSinglePageFilePerGroupIntoADatedFolder) {
             EXPECT_EQ(placed, c.groups[n]);
         }
         std::vector<std::string> written;
-        for (const auto& entry : fs::directory_iterator(Folder(window.title))) {
+        for (const auto& entry : fs::directory_iterator(Folder(window.settings.title))) {
             written.push_back(entry.path().filename().string());
         }
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, c.files);
         ASSERT_FALSE(services.messageBoxes.shown.empty());
-        EXPECT_EQ(services.messageBoxes.shown.back().prompt, "[107] " + Folder(window.title).string() + " [116]");
-        EXPECT_EQ(services.shell.opened.back(), Folder(window.title).string());
+        EXPECT_EQ(services.messageBoxes.shown.back().prompt,
+                  "[107] " + Folder(window.settings.title).string() + " [116]");
+        EXPECT_EQ(services.shell.opened.back(), Folder(window.settings.title).string());
     }
 }
 
 TEST_F(PageGroupBuild, AGroupThatFailsIsNamedAndTheOthersAreStillWritten) {
-    window.imagesAPage = "1";
+    window.settings.imagesAPage = 1;
     int made = 0;
     // The second writer cannot end its document.
     prepare = [&](fixtures::RecordingWriter& writer) {
@@ -340,7 +383,7 @@ TEST_F(PageGroupBuild, AGroupThatFailsIsNamedAndTheOthersAreStillWritten) {
     EXPECT_NE(report.find("c.jpg"), std::string::npos);
     EXPECT_EQ(report.find("a.jpg"), std::string::npos);
     EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
-    EXPECT_NE(window.lblSTATUSCaption(), "PDF Created Successfully.");
+    EXPECT_NE(window.Status(), "PDF Created Successfully.");
     EXPECT_FALSE(window.panelVisible);
 }
 
@@ -352,7 +395,7 @@ TEST_F(PageGroupBuild, TheTitleNeverLeavesTheProjectsFolder) {
         SCOPED_TRACE(title);
         services.clock.now += std::chrono::seconds(1);
         ++second;
-        window.title = title;
+        window.settings.title = title;
         builds.Command6();
         std::string stamp = build::TimeStamp(services.clock.now);
         EXPECT_TRUE(fs::is_directory(Projects() / (std::string(folderTitle) + "_" + stamp)));
@@ -375,8 +418,8 @@ TEST_F(PageGroupBuild, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
     const fixtures::ShownMessage& message = services.messageBoxes.shown.back();
     EXPECT_NE(message.prompt.find(Folder("MY PDF").string()), std::string::npos);
     EXPECT_EQ(message.style, platform::MB_OK | platform::MB_ICONSTOP);
-    EXPECT_EQ(window.lblSTATUSCaption(), "PDF Created Successfully.");
-    EXPECT_EQ(window.pointers.back(), 0);
+    EXPECT_EQ(window.Status(), "PDF Created Successfully.");
+    EXPECT_FALSE(window.waitPointers.back());
 }
 
 } // namespace

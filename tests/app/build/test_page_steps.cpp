@@ -21,18 +21,17 @@ class StampTest : public buildtest::RecordedBuild {
 protected:
     void SetUp() override {
         CustomPage(600, 800);
-        window.stampOn = 1;
-        window.stampPath = "/stamps/mark.jpg";
-        window.stampLink = "mailto:me@example.org";
-        window.stampWidthTwips = 100 * 15;
-        window.stampHeightTwips = 50 * 15;
-        window.addBookmark = 0;
-        window.addPageNumber = 0;
+        window.settings.stampOn = true;
+        window.settings.stampPath = "/stamps/mark.jpg";
+        window.settings.stampLink = "mailto:me@example.org";
+        window.settings.stampSize = {100, 50};
+        window.settings.addBookmark = false;
+        window.settings.addPageNumber = false;
     }
     std::vector<fixtures::PlacedImage> Stamps() {
         std::vector<fixtures::PlacedImage> stamps;
         for (const auto& image : Writer().images) {
-            if (image.file == window.stampPath) {
+            if (image.file == window.settings.stampPath) {
                 stamps.push_back(image);
             }
         }
@@ -46,8 +45,8 @@ TEST_F(StampTest, PlacesTheStampAtItsPositionAtNaturalSize) {
     for (int code = 0; code < 9; ++code) {
         SCOPED_TRACE(code);
         writers.clear();
-        window.entries.clear();
-        window.stampPosition = std::to_string(code);
+        window.settings.entries.clear();
+        window.settings.stampPosition = code;
         List(1, 100, 100);
         builds.lblADVANCE_Click();
         auto stamps = Stamps();
@@ -58,34 +57,34 @@ TEST_F(StampTest, PlacesTheStampAtItsPositionAtNaturalSize) {
         EXPECT_DOUBLE_EQ(stamps[0].h, 50);
         EXPECT_EQ(stamps[0].link, "mailto:me@example.org");
         // Drawn after, and over, the page's image.
-        EXPECT_EQ(Writer().images.back().file, window.stampPath);
+        EXPECT_EQ(Writer().images.back().file, window.settings.stampPath);
     }
 }
 
 TEST_F(StampTest, OncePerPageAfterTheLastImageAndOnlyWhenChosen) {
-    window.stampPosition = "4";
-    window.imagesAPage = "3";
+    window.settings.stampPosition = 4;
+    window.settings.imagesAPage = 3;
     List(10, 40, 30);
     builds.lblADVANCE_Click();
     auto stamps = Stamps();
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_EQ(stamps[0].page, 1);
     EXPECT_EQ(stamps[1].page, 2);
-    EXPECT_EQ(Writer().images[8].file, window.stampPath);
+    EXPECT_EQ(Writer().images[8].file, window.settings.stampPath);
 
-    for (auto [on, position] : {std::pair{0, "4"}, std::pair{1, "n"}, std::pair{1, "9"}, std::pair{1, " 4"}}) {
+    for (auto [on, position] : {std::pair{false, std::optional<int>(4)}, std::pair{true, std::optional<int>()},
+                                std::pair{true, std::optional<int>(9)}, std::pair{true, std::optional<int>(-1)}}) {
         writers.clear();
-        window.stampOn = on;
-        window.stampPosition = position;
+        window.settings.stampOn = on;
+        window.settings.stampPosition = position;
         builds.lblADVANCE_Click();
-        EXPECT_TRUE(Stamps().empty()) << on << " " << position;
+        EXPECT_TRUE(Stamps().empty()) << on << " " << position.value_or(-2);
     }
 }
 
 TEST_F(StampTest, AStampLargerThanThePageKeepsItsNegativePosition) {
-    window.stampWidthTwips = 700 * 15;
-    window.stampHeightTwips = 900 * 15;
-    window.stampPosition = "2";
+    window.settings.stampSize = {700, 900};
+    window.settings.stampPosition = 2;
     List(1, 10, 10);
     builds.lblADVANCE_Click();
     auto stamps = Stamps();
@@ -95,9 +94,9 @@ TEST_F(StampTest, AStampLargerThanThePageKeepsItsNegativePosition) {
 }
 
 struct TextCase {
-    const char* style;
+    int style;
     std::vector<std::string> bookmarkTexts; // of pages 1 and 2
-    std::vector<std::pair<int, std::string>> pageTexts;
+    std::vector<std::string> pageTexts;
 };
 
 class PageTextTest : public buildtest::RecordedBuild, public ::testing::WithParamInterface<TextCase> {};
@@ -105,13 +104,13 @@ class PageTextTest : public buildtest::RecordedBuild, public ::testing::WithPara
 TEST_P(PageTextTest, NamesTheEntryOfThePagesLastSlot) {
     const TextCase& c = GetParam();
     CustomPage(600, 800);
-    window.imagesAPage = "2";
-    window.bookmarkStyle = c.style;
-    window.pageTextStyle = c.style;
-    window.bookmarkText = "Holiday";
-    window.pageText = "Sheet";
+    window.settings.imagesAPage = 2;
+    window.settings.bookmarkStyle = c.style;
+    window.settings.pageTextStyle = c.style;
+    window.settings.bookmarkText = "Holiday";
+    window.settings.pageText = "Sheet";
     for (const char* name : {"a.jpg", "b.png", "c.jpg", "d.tiff", "e.jpg", "f.my.gif"}) {
-        window.entries.push_back(name);
+        window.settings.entries.push_back(name);
         window.pictures[name] = {40, 30};
     }
     builds.lblADVANCE_Click();
@@ -123,18 +122,18 @@ TEST_P(PageTextTest, NamesTheEntryOfThePagesLastSlot) {
         EXPECT_EQ(bookmarks[n].level, static_cast<int>(n % 2));
         EXPECT_DOUBLE_EQ(bookmarks[n].y, n % 2 == 0 ? 0 : 400);
     }
-    ASSERT_EQ(window.stampedTexts.size(), c.pageTexts.size());
+    const auto& texts = Writer().texts;
+    ASSERT_EQ(texts.size(), c.pageTexts.size());
     for (size_t n = 0; n < c.pageTexts.size(); ++n) {
-        EXPECT_EQ(window.stampedTexts[n].n, c.pageTexts[n].first);
-        EXPECT_EQ(window.stampedTexts[n].text, c.pageTexts[n].second);
+        EXPECT_EQ(texts[n].text, c.pageTexts[n]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PageTextTest,
-                         ::testing::Values(TextCase{"0", {"Page 1", "Page 2"}, {{1, "Page"}, {2, "Page"}}},
-                                           TextCase{"1", {"d", "f.my"}, {{0, "d"}, {0, "f.my"}}},
-                                           TextCase{"2", {"d.tiff", "f.my.gif"}, {{0, "d.tiff"}, {0, "f.my.gif"}}},
-                                           TextCase{"3", {"Holiday 1", "Holiday 2"}, {{1, "Sheet"}, {2, "Sheet"}}},
-                                           TextCase{"4", {}, {}}, TextCase{"", {}, {}}));
+                         ::testing::Values(TextCase{0, {"Page 1", "Page 2"}, {"Page 1", "Page 2"}},
+                                           TextCase{1, {"d", "f.my"}, {"d", "f.my"}},
+                                           TextCase{2, {"d.tiff", "f.my.gif"}, {"d.tiff", "f.my.gif"}},
+                                           TextCase{3, {"Holiday 1", "Holiday 2"}, {"Sheet 1", "Sheet 2"}},
+                                           TextCase{4, {}, {}}, TextCase{-1, {}, {}}));
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/OptionToWriter.h"
+#include "app/build/OptionToWriter.h"
 
 #include "app/build/BuildWriter.h"
 #include "app/build/DecimalText.h"
@@ -25,6 +25,21 @@ constexpr double kPageMargin = 20;
 constexpr int16_t kPageNumberSize = 10;
 
 } // namespace
+
+WriterOptions WriterOptionsFor(const build::BuildSettings& settings, double imageWidthTwips, double imageHeightTwips) {
+    WriterOptions options;
+    options.pageSizeIndex = settings.pageSizeIndex;
+    options.imageWidthTwips = imageWidthTwips;
+    options.imageHeightTwips = imageHeightTwips;
+    options.customWidth = settings.customWidth ? build::FormatDecimal(*settings.customWidth) : std::string();
+    options.customHeight = settings.customHeight ? build::FormatDecimal(*settings.customHeight) : std::string();
+    options.hideMenuBar = settings.hideMenuBar ? 1 : 0;
+    options.hideToolBars = settings.hideToolBars ? 1 : 0;
+    options.layoutIndex = settings.layoutIndex;
+    options.zoomIndex = settings.zoomIndex;
+    options.pageNumberCorner = std::to_string(settings.pageTextCorner);
+    return options;
+}
 
 double ParsePagePoints(const std::string& text) {
     if (auto points = build::ParseDecimal(text)) return *points;

@@ -5,6 +5,8 @@
 // controls at the moment of use.
 #pragma once
 
+#include "app/build/BuildSettings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,9 @@ struct WriterOptions {
     int zoomIndex = -1;                 // Combo2
     std::string pageNumberCorner = "3"; // pos: "0" to "3"
 };
+
+// The settings as the procedures read them, with the page picture's size.
+WriterOptions WriterOptionsFor(const build::BuildSettings& settings, double imageWidthTwips, double imageHeightTwips);
 
 // The page size of the current page.
 void psize(BuildWriter& pdf, const WriterOptions& options);
