@@ -1,7 +1,7 @@
 // The one entry point of the picture buttons' and menus' commands. The
 // windows not built yet (the builds, capture, crop, colour effects and the
 // project window) say so. While an adder runs, no command starts.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,36 +27,36 @@ constexpr const char* kOptionFrames[] = {"XPFrame1",  "XPFrame5",  "XPFrame2", "
 
 } // namespace
 
-void frmTEST::showScreen(const QString& name, bool inView) {
+void frmTEST::Private::showScreen(const QString& name, bool inView) {
     QWidget* screen = controls_.widget(name);
     screen->move(screen->x(), pixelsFromTwips(inView ? kScreenInView : kScreenAway));
 }
 
-void frmTEST::setrest() {
+void frmTEST::Private::setrest() {
     for (const char* frame : kOptionFrames) controls_.widget(frame)->hide();
 }
 
-void frmTEST::showPage(const QString& frame) {
+void frmTEST::Private::showPage(const QString& frame) {
     setrest();
     controls_.widget(frame)->show();
 }
 
-void frmTEST::notAvailableYet() {
+void frmTEST::Private::notAvailableYet() {
     message("This command is not available yet.", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void frmTEST::OpenImageList() { notAvailableYet(); }
+void frmTEST::Private::OpenImageList() { notAvailableYet(); }
 
 // The crop and colour-effects windows write their result into the selected
 // work copy; once they return, the preview and the held picture are read
 // from it again, so that Save back cannot write the old picture over the edit.
-void frmTEST::editSelectedCopy() {
+void frmTEST::Private::editSelectedCopy() {
     if (list_->selectedCopy().empty()) return;
     notAvailableYet();
     showSelectedCopy();
 }
 
-void frmTEST::SaveImageList() {
+void frmTEST::Private::SaveImageList() {
     if (list_->entries().empty()) {
         platform::services().messageBoxes->Show(uiText(114).toStdString(), platform::MB_OK | platform::MB_ICONSTOP,
                                                 uiText(115).toStdString());
@@ -65,7 +65,7 @@ void frmTEST::SaveImageList() {
     notAvailableYet();
 }
 
-void frmTEST::a_Click(int index) {
+void frmTEST::Private::a_Click(int index) {
     // An adder lets window events run; a click meanwhile would run inside it.
     if (busy_) return;
     switch (index) {
@@ -77,7 +77,7 @@ void frmTEST::a_Click(int index) {
         break;
     case kAddFolder: {
         Form15 dialog(
-            programFolder_, [this](const QString& path) { loadfolder(path); }, this);
+            programFolder_, [this](const QString& path) { loadfolder(path); }, &q);
         dialog.exec();
         break;
     }
@@ -121,7 +121,7 @@ void frmTEST::a_Click(int index) {
     case kSortDescending: list_->Command9(); break;
     case kSortAscending: list_->Command8(); break;
     case kAbout: {
-        frmabout about(programFolder_, this);
+        frmabout about(programFolder_, &q);
         about.exec();
         break;
     }
@@ -135,6 +135,6 @@ void frmTEST::a_Click(int index) {
 
 std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
 
-WriterOptions frmTEST::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
+WriterOptions frmTEST::Private::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
 
 } // namespace quillex
