@@ -26,8 +26,6 @@ namespace quillex {
 
 namespace {
 
-constexpr int kDialogBufferSize = 4096;
-
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
@@ -126,28 +124,23 @@ bool frmTEST::Private::beginBusy() {
 
 void frmTEST::Private::endBusy() { busy_ = false; }
 
+// The open dialog, the one way the window asks for files: the chosen paths,
+// none when it is cancelled.
+std::vector<std::string> frmTEST::Private::chooseFiles(const std::string& filter, bool several) {
+    platform::FileDialogRequest request;
+    request.filter = filter;
+    request.multiSelect = several;
+    return platform::services().fileDialogs->Choose(request);
+}
+
 void frmTEST::Private::addfiles() {
-    com_.MaxFileSize = kDialogBufferSize;
-    com_.FileName.clear();
-    com_.Filter = imageFileFilter();
-    com_.Flags = platform::OFN_EXPLORER | platform::OFN_ALLOWMULTISELECT;
-    if (!com_.ShowOpen()) return;
+    const std::vector<std::string> paths = chooseFiles(imageFileFilter(), true);
+    if (paths.empty()) return;
     controls_.get<QLabel>("Label18")->clear();
-    if (!com_.FileTitle.empty()) {
-        reportSkipped(list_->add(AddSource::OneChosenFile, {com_.FileName}, nullptr));
+    if (paths.size() == 1) {
+        reportSkipped(list_->add(AddSource::OneChosenFile, paths, nullptr));
         return;
     }
-    // The folder, then each chosen name, NUL-separated.
-    std::vector<std::string> pieces;
-    for (size_t start = 0, end; start <= com_.FileName.size(); start = end + 1) {
-        end = com_.FileName.find('\0', start);
-        if (end == std::string::npos) end = com_.FileName.size();
-        if (end == start) break;
-        pieces.push_back(com_.FileName.substr(start, end - start));
-    }
-    if (pieces.size() < 2) return;
-    std::vector<std::string> paths;
-    for (size_t i = 1; i < pieces.size(); ++i) paths.push_back(pieces[0] + "/" + pieces[i]);
     AddPanel panel(*this);
     reportSkipped(list_->add(AddSource::SeveralChosenFiles, paths, &panel));
 }

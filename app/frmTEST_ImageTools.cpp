@@ -88,19 +88,17 @@ void frmTEST::Private::stampBoxChanged() {
 
 void frmTEST::Private::loadStamp() {
     auto* box = controls_.get<QCheckBox>("Check1");
-    com_.Filter = "JPG|*.jpg";
-    com_.FileName.clear();
-    com_.Flags = 0;
     QImage stamp;
-    if (com_.ShowOpen() && !com_.FileName.empty()) {
-        const QString path = QString::fromStdString(com_.FileName);
+    const std::vector<std::string> chosen = chooseFiles("JPG|*.jpg", false);
+    if (!chosen.empty() && !chosen.front().empty()) {
+        const QString path = QString::fromStdString(chosen.front());
         stamp = QImage(path);
         if (stamp.isNull()) {
             message("The stamp picture " + QFileInfo(path).fileName() + " could not be read.",
                     platform::MB_OK | platform::MB_ICONSTOP);
             return;
         }
-        model_.stamp.path = com_.FileName;
+        model_.stamp.path = chosen.front();
         model_.stamp.size = {stamp.width(), stamp.height()};
         controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
         controls_.get<QLabel>("wpath")->setText(path);

@@ -22,7 +22,6 @@
 #include "app/build/BuildProgress.h"
 #include "app/build/BuildSettings.h"
 #include "app/frmTEST.h"
-#include "platform/services/common_dialog.h"
 
 class QMenu;
 class QUrl;
@@ -90,6 +89,7 @@ public:
     void reportSkipped(const AddResult& result);
     bool beginBusy();
     void endBusy();
+    std::vector<std::string> chooseFiles(const std::string& filter, bool several);
     void addfiles();
     void dropFiles(const QList<QUrl>& urls);
     void showSelectedCopy();
@@ -127,7 +127,6 @@ public:
     WindowControls controls_;
     QWidget* surface_ = nullptr;
     std::vector<std::pair<const MenuRow*, QAction*>> menuItems_;
-    platform::CommonDialog com_;
     std::unique_ptr<ImageList> list_;
     std::unique_ptr<conve> converter_;
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
