@@ -1,7 +1,7 @@
 // The main window as the PDF builds see it: the settings snapshot taken
 // from the options model and the image list when a build starts, and the
 // progress panel, status line and pointer a running build drives.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -24,9 +24,9 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 
 } // namespace
 
-class frmTEST::BuildPanel : public build::BuildProgress {
+class frmTEST::Private::BuildPanel : public build::BuildProgress {
 public:
-    explicit BuildPanel(frmTEST& window) : window_(window), controls_(window.controls_) {}
+    explicit BuildPanel(Private& window) : window_(window), controls_(window.controls_) {}
 
     // A build runs inside the window's events: the busy state keeps the other
     // commands, drops and closing out of it, and a close asked meanwhile
@@ -35,7 +35,7 @@ public:
         window_.busy_ = running;
         if (!running && window_.closeAfterBuild_) {
             window_.closeAfterBuild_ = false;
-            QTimer::singleShot(0, &window_, &QWidget::close);
+            QTimer::singleShot(0, &window_.q, &QWidget::close);
         }
     }
     void ShowPanel() override { window_.showProgressPanel(); }
@@ -68,12 +68,12 @@ public:
     void Yield() override { QCoreApplication::processEvents(); }
 
 private:
-    frmTEST& window_;
+    Private& window_;
     WindowControls& controls_;
     bool waitPointer_ = false;
 };
 
-void frmTEST::showProgressPanel() {
+void frmTEST::Private::showProgressPanel() {
     QWidget* panel = controls_.widget("Picture3");
     QWidget* area = panel->parentWidget();
     panel->move((area->width() - panel->width()) / 2, (area->height() - panel->height()) / 2);
@@ -81,7 +81,7 @@ void frmTEST::showProgressPanel() {
     panel->raise();
 }
 
-build::BuildSettings frmTEST::buildSettings() const {
+build::BuildSettings frmTEST::Private::buildSettings() const {
     build::BuildSettings settings = model_.buildSettings();
     settings.entries = list_->entries();
     settings.workFolder = list_->listFolder();
@@ -91,7 +91,7 @@ build::BuildSettings frmTEST::buildSettings() const {
     return settings;
 }
 
-PdfBuilds& frmTEST::builds() {
+PdfBuilds& frmTEST::Private::builds() {
     if (!builds_) {
         buildPanel_ = std::make_unique<BuildPanel>(*this);
         builds_ = std::make_unique<PdfBuilds>([this] { return buildSettings(); }, *buildPanel_);
@@ -99,6 +99,6 @@ PdfBuilds& frmTEST::builds() {
     return *builds_;
 }
 
-void frmTEST::build() { builds().StartBuildPdf(); }
+void frmTEST::Private::build() { builds().StartBuildPdf(); }
 
 } // namespace quillex

@@ -1,6 +1,6 @@
 // The one entry point of the picture buttons' and menus' commands. While an
 // adder or a project job runs, no command starts.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -30,50 +30,50 @@ constexpr const char* kOptionFrames[] = {"XPFrame1",  "XPFrame5",  "XPFrame2", "
 
 } // namespace
 
-void frmTEST::showScreen(const QString& name, bool inView) {
+void frmTEST::Private::showScreen(const QString& name, bool inView) {
     QWidget* screen = controls_.widget(name);
     screen->move(screen->x(), pixelsFromTwips(inView ? kScreenInView : kScreenAway));
 }
 
-void frmTEST::setrest() {
+void frmTEST::Private::setrest() {
     for (const char* frame : kOptionFrames) controls_.widget(frame)->hide();
 }
 
-void frmTEST::showPage(const QString& frame) {
+void frmTEST::Private::showPage(const QString& frame) {
     setrest();
     controls_.widget(frame)->show();
 }
 
-void frmTEST::OpenImageList() {
+void frmTEST::Private::OpenImageList() {
     if (!beginBusy()) return;
-    project::OpenImageList(*this, com_, this);
+    project::OpenImageList(q, com_, &q);
     endBusy();
 }
 
 // The crop and colour-effects windows write their result into the selected
 // work copy; once they return, the preview and the held picture are read
 // from it again, so that Save back cannot write the old picture over the edit.
-void frmTEST::editSelectedCopy() {
+void frmTEST::Private::editSelectedCopy() {
     if (list_->selectedCopy().empty()) return;
-    frmMain effects(*this, this);
+    frmMain effects(q, &q);
     if (effects.load()) effects.exec();
     showSelectedCopy();
 }
 
-void frmTEST::cropSelectedCopy() {
+void frmTEST::Private::cropSelectedCopy() {
     if (list_->selectedCopy().empty()) return;
-    frmCropImage window(*this, this, programFolder_);
+    frmCropImage window(q, &q, programFolder_);
     window.exec();
     showSelectedCopy();
 }
 
-void frmTEST::SaveImageList() {
+void frmTEST::Private::SaveImageList() {
     if (!beginBusy()) return;
-    project::SaveImageList(*this, com_, this);
+    project::SaveImageList(q, com_, &q);
     endBusy();
 }
 
-void frmTEST::a_Click(int index) {
+void frmTEST::Private::a_Click(int index) {
     // An adder lets window events run; a click meanwhile would run inside it.
     if (busy_) return;
     switch (index) {
@@ -85,7 +85,7 @@ void frmTEST::a_Click(int index) {
         break;
     case kAddFolder: {
         Form15 dialog(
-            programFolder_, [this](const QString& path) { loadfolder(path); }, this);
+            programFolder_, [this](const QString& path) { loadfolder(path); }, &q);
         dialog.exec();
         break;
     }
@@ -113,7 +113,7 @@ void frmTEST::a_Click(int index) {
     case kShowBookmarkPage: showPage("XPFrame5"); break;
     case kShowWatermarkPage: showPage("XPFrame2"); break;
     case kLoadStamp: loadStamp(); break;
-    case kCaptureScreen: FormCaptura::Open(*this, this); break;
+    case kCaptureScreen: FormCaptura::Open(q, &q); break;
     case kCrop: cropSelectedCopy(); break;
     case kColourEffects: editSelectedCopy(); break;
     case kMoveUp: list_->Command4(); break;
@@ -129,7 +129,7 @@ void frmTEST::a_Click(int index) {
     case kSortDescending: list_->Command9(); break;
     case kSortAscending: list_->Command8(); break;
     case kAbout: {
-        frmabout about(programFolder_, this);
+        frmabout about(programFolder_, &q);
         about.exec();
         break;
     }
@@ -143,6 +143,6 @@ void frmTEST::a_Click(int index) {
 
 std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
 
-WriterOptions frmTEST::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
+WriterOptions frmTEST::Private::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
 
 } // namespace quillex

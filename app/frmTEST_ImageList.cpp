@@ -2,7 +2,7 @@
 // the ImageList model, the adders (open dialog, folder, drop), the progress
 // panel, selection and preview, and the busy state that keeps a second
 // command out while an adder lets window events run.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,17 +26,15 @@ namespace quillex {
 
 namespace {
 
-constexpr int kDialogBufferSize = 4096;
-
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
 // The progress panel while an adder works. Its picture is the file being
 // added, shown from the converter's own decoding of it.
-class frmTEST::AddPanel : public AddProgress {
+class frmTEST::Private::AddPanel : public AddProgress {
 public:
-    explicit AddPanel(frmTEST& window) : window_(window) { window_.addPanel_ = this; }
+    explicit AddPanel(Private& window) : window_(window) { window_.addPanel_ = this; }
     ~AddPanel() override { window_.addPanel_ = nullptr; }
     AddPanel(const AddPanel&) = delete;
     AddPanel& operator=(const AddPanel&) = delete;
@@ -65,19 +63,19 @@ public:
     void yield() override { QApplication::processEvents(); }
 
 private:
-    frmTEST& window_;
+    Private& window_;
 };
 
 // --- the list ------------------------------------------------------------------------
 
-void frmTEST::createImageList(const std::string& workFolder) {
+void frmTEST::Private::createImageList(const std::string& workFolder) {
     list_ = std::make_unique<ImageList>(
         workFolder, [this](const std::string& source, const std::string& target) { return convert(source, target); });
     list_->changed = [this] { showList(); };
     list_->beep = [] { QApplication::beep(); };
 }
 
-void frmTEST::wireImageList() {
+void frmTEST::Private::wireImageList() {
     auto* view = controls_.get<QTreeWidget>("lv");
     view->setHeaderLabels({"Action No", "Action"});
     view->setAcceptDrops(true);
@@ -89,9 +87,7 @@ void frmTEST::wireImageList() {
     createImageList({}); // the load step gives it its work folder
 }
 
-ImageList& frmTEST::List1() { return *list_; }
-
-bool frmTEST::convert(const std::string& ipath, const std::string& apath) {
+bool frmTEST::Private::convert(const std::string& ipath, const std::string& apath) {
     if (!converter_) converter_ = std::make_unique<conve>();
     const int quality = model_.number(Option::Quality);
     DecodedPicture decoded;
@@ -99,7 +95,7 @@ bool frmTEST::convert(const std::string& ipath, const std::string& apath) {
     return quillex::convert(*converter_, ipath, apath, quality, decoded);
 }
 
-void frmTEST::showList() {
+void frmTEST::Private::showList() {
     auto* view = controls_.get<QTreeWidget>("lv");
     const QSignalBlocker quiet(view);
     view->clear();
@@ -113,48 +109,43 @@ void frmTEST::showList() {
     }
 }
 
-void frmTEST::reportSkipped(const AddResult& result) {
+void frmTEST::Private::reportSkipped(const AddResult& result) {
     if (result.skipped.empty()) return;
     QStringList names;
     for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
     controls_.get<QLabel>("Label18")->setText("Not added, could not be read: " + names.join(", "));
 }
 
-bool frmTEST::beginBusy() {
+bool frmTEST::Private::beginBusy() {
     if (busy_) return false;
     busy_ = true;
     return true;
 }
 
-void frmTEST::endBusy() { busy_ = false; }
+void frmTEST::Private::endBusy() { busy_ = false; }
 
-void frmTEST::addfiles() {
-    com_.MaxFileSize = kDialogBufferSize;
-    com_.FileName.clear();
-    com_.Filter = imageFileFilter();
-    com_.Flags = platform::OFN_EXPLORER | platform::OFN_ALLOWMULTISELECT;
-    if (!com_.ShowOpen()) return;
+// The open dialog, the one way the window asks for files: the chosen paths,
+// none when it is cancelled.
+std::vector<std::string> frmTEST::Private::chooseFiles(const std::string& filter, bool several) {
+    platform::FileDialogRequest request;
+    request.filter = filter;
+    request.multiSelect = several;
+    return platform::services().fileDialogs->Choose(request);
+}
+
+void frmTEST::Private::addfiles() {
+    const std::vector<std::string> paths = chooseFiles(imageFileFilter(), true);
+    if (paths.empty()) return;
     controls_.get<QLabel>("Label18")->clear();
-    if (!com_.FileTitle.empty()) {
-        reportSkipped(list_->add(AddSource::OneChosenFile, {com_.FileName}, nullptr));
+    if (paths.size() == 1) {
+        reportSkipped(list_->add(AddSource::OneChosenFile, paths, nullptr));
         return;
     }
-    // The folder, then each chosen name, NUL-separated.
-    std::vector<std::string> pieces;
-    for (size_t start = 0, end; start <= com_.FileName.size(); start = end + 1) {
-        end = com_.FileName.find('\0', start);
-        if (end == std::string::npos) end = com_.FileName.size();
-        if (end == start) break;
-        pieces.push_back(com_.FileName.substr(start, end - start));
-    }
-    if (pieces.size() < 2) return;
-    std::vector<std::string> paths;
-    for (size_t i = 1; i < pieces.size(); ++i) paths.push_back(pieces[0] + "/" + pieces[i]);
     AddPanel panel(*this);
     reportSkipped(list_->add(AddSource::SeveralChosenFiles, paths, &panel));
 }
 
-void frmTEST::loadfolder(const QString& path) {
+void frmTEST::Private::loadfolder(const QString& path) {
     if (!beginBusy()) return;
     controls_.get<QLabel>("Label18")->clear();
     AddPanel panel(*this);
@@ -162,7 +153,7 @@ void frmTEST::loadfolder(const QString& path) {
     endBusy();
 }
 
-void frmTEST::dropFiles(const QList<QUrl>& urls) {
+void frmTEST::Private::dropFiles(const QList<QUrl>& urls) {
     if (!beginBusy()) return;
     controls_.get<QLabel>("Label7")->clear();
     controls_.get<QLabel>("fls")->clear();
@@ -176,13 +167,13 @@ void frmTEST::dropFiles(const QList<QUrl>& urls) {
 }
 
 void frmTEST::capt(const std::string& fln, const std::string& fltt) {
-    controls_.get<QLabel>("Label18")->clear();
-    reportSkipped(list_->capt(fln, fltt));
+    d_->controls_.get<QLabel>("Label18")->clear();
+    d_->reportSkipped(d_->list_->capt(fln, fltt));
 }
 
 // --- selection and preview ---------------------------------------------------------------
 
-void frmTEST::showSelectedCopy() {
+void frmTEST::Private::showSelectedCopy() {
     auto* view = controls_.get<QTreeWidget>("lv");
     const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
     const auto path = list_->workCopyPath(row);
@@ -195,12 +186,12 @@ void frmTEST::showSelectedCopy() {
     list_->setSelectedCopy(*path);
 }
 
-void frmTEST::showWork() {
+void frmTEST::Private::showWork() {
     auto* preview = controls_.get<QLabel>("prvw");
     preview->setPixmap(QPixmap::fromImage(work_));
 }
 
-void frmTEST::removeSelected() {
+void frmTEST::Private::removeSelected() {
     auto* view = controls_.get<QTreeWidget>("lv");
     if (list_->entries().empty() || !view->currentItem()) return;
     const int row = view->indexOfTopLevelItem(view->currentItem());
@@ -212,7 +203,7 @@ void frmTEST::removeSelected() {
     list_->remove(row);
 }
 
-bool frmTEST::listViewEvent(QObject* watched, QEvent* event) {
+bool frmTEST::Private::listViewEvent(QObject* watched, QEvent* event) {
     // Events come before the controls are built, and while they are taken down.
     const Control* listView = controls_.find("lv");
     auto* view = listView ? qobject_cast<QTreeWidget*>(listView->widget) : nullptr;

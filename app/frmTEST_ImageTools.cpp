@@ -1,6 +1,6 @@
 // The edits of the selected picture (flips, photo border, saving back) and
 // the stamp choice of the Watermark page.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,14 +25,14 @@ constexpr int kStampPositions = 9;
 
 } // namespace
 
-void frmTEST::flip(bool horizontal) {
+void frmTEST::Private::flip(bool horizontal) {
     if (list_->selectedCopy().empty()) return;
     if (horizontal) FlipHorizontal(work_);
     else FlipVertical(work_);
     showWork();
 }
 
-void frmTEST::imageBorder() {
+void frmTEST::Private::imageBorder() {
     if (list_->selectedCopy().empty()) return;
     DrawPhotoBorder(work_, kFirstBorderWidth);
     showWork();
@@ -40,7 +40,7 @@ void frmTEST::imageBorder() {
     controls_.widget("Picture2")->raise();
 }
 
-void frmTEST::borderWidthChanged() {
+void frmTEST::Private::borderWidthChanged() {
     // The saved copy again, with a frame of the new width.
     const std::string& copy = list_->selectedCopy();
     work_ = copy.empty() ? QImage() : QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
@@ -48,7 +48,7 @@ void frmTEST::borderWidthChanged() {
     showWork();
 }
 
-void frmTEST::saveBack() {
+void frmTEST::Private::saveBack() {
     const std::string copy = list_->selectedCopy();
     if (copy.empty() || work_.isNull()) return;
     // The edit goes beside the copy first; the copy is replaced only once the
@@ -61,7 +61,7 @@ void frmTEST::saveBack() {
 
 // --- the stamp choice --------------------------------------------------------------------
 
-void frmTEST::wireImageTools() {
+void frmTEST::Private::wireImageTools() {
     connect(controls_.get<controls::Slider>("Slider1"), &controls::Slider::Change, this, [this](int32_t&, int32_t&) {
         setText("Text3", QString::number(controls_.get<controls::Slider>("Slider1")->Value()));
     });
@@ -71,7 +71,7 @@ void frmTEST::wireImageTools() {
             [this](int index) { stampPosition(index); });
 }
 
-void frmTEST::stampBoxChanged() {
+void frmTEST::Private::stampBoxChanged() {
     auto* box = controls_.get<QCheckBox>("Check1");
     model_.stamp.on = box->isChecked();
     if (!box->isChecked()) {
@@ -86,21 +86,19 @@ void frmTEST::stampBoxChanged() {
     loadStamp();
 }
 
-void frmTEST::loadStamp() {
+void frmTEST::Private::loadStamp() {
     auto* box = controls_.get<QCheckBox>("Check1");
-    com_.Filter = "JPG|*.jpg";
-    com_.FileName.clear();
-    com_.Flags = 0;
     QImage stamp;
-    if (com_.ShowOpen() && !com_.FileName.empty()) {
-        const QString path = QString::fromStdString(com_.FileName);
+    const std::vector<std::string> chosen = chooseFiles("JPG|*.jpg", false);
+    if (!chosen.empty() && !chosen.front().empty()) {
+        const QString path = QString::fromStdString(chosen.front());
         stamp = QImage(path);
         if (stamp.isNull()) {
             message("The stamp picture " + QFileInfo(path).fileName() + " could not be read.",
                     platform::MB_OK | platform::MB_ICONSTOP);
             return;
         }
-        model_.stamp.path = com_.FileName;
+        model_.stamp.path = chosen.front();
         model_.stamp.size = {stamp.width(), stamp.height()};
         controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
         controls_.get<QLabel>("wpath")->setText(path);
@@ -113,7 +111,7 @@ void frmTEST::loadStamp() {
     }
 }
 
-void frmTEST::stampPosition(int index) {
+void frmTEST::Private::stampPosition(int index) {
     controls_.get<QCheckBox>("Check1")->setChecked(true);
     model_.stamp.position = index;
 }

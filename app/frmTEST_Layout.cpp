@@ -1,7 +1,7 @@
 // Building the main window from its tables, the design state of the option
 // controls, the menus and the translation of the window.
 #include "app/build/PdfBuilds.h"
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,27 +36,49 @@ constexpr const char* kPageSizes[] = {"Image size", "A0", "A1", "A2", "A3", "A4"
 } // namespace
 
 frmTEST::frmTEST(platform::SettingsStore& store, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), store_(store), programFolder_(std::move(programFolder)) {
-    setWindowTitle("Quillex");
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    : QMainWindow(parent), d_(std::make_unique<Private>(*this, store, std::move(programFolder))) {}
+
+frmTEST::~frmTEST() = default;
+
+// The public face hands every request to the window's inside.
+bool frmTEST::load() { return d_->load(); }
+const QString& frmTEST::loadProblem() const { return d_->loadProblem_; }
+void frmTEST::getstng() { d_->getstng(); }
+void frmTEST::setrest() { d_->setrest(); }
+void frmTEST::a_Click(int index) { d_->a_Click(index); }
+WindowControls& frmTEST::controls() { return d_->controls_; }
+QAction* frmTEST::menuItem(const QString& name) const { return d_->menuItem(name); }
+void frmTEST::loadfolder(const QString& path) { d_->loadfolder(path); }
+void frmTEST::OpenImageList() { d_->OpenImageList(); }
+void frmTEST::SaveImageList() { d_->SaveImageList(); }
+ImageList& frmTEST::List1() { return *d_->list_; }
+bool frmTEST::convert(const std::string& ipath, const std::string& apath) { return d_->convert(ipath, apath); }
+WriterOptions frmTEST::writerOptions() const { return d_->writerOptions(); }
+bool frmTEST::busy() const { return d_->busy_; }
+void frmTEST::closeEvent(QCloseEvent* event) { d_->closeEvent(event); }
+
+frmTEST::Private::Private(frmTEST& window, platform::SettingsStore& store, std::string programFolder)
+    : store_(store), programFolder_(std::move(programFolder)), q(window) {
+    q.setWindowTitle("Quillex");
+    q.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                     Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     buildControls();
     buildMenus();
     wireOptions();
     wirePictureButtons();
     wireImageList();
     wireImageTools();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    q.layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-frmTEST::~frmTEST() = default;
+frmTEST::Private::~Private() = default;
 
-void frmTEST::buildControls() {
-    surface_ = new QWidget(this);
+void frmTEST::Private::buildControls() {
+    surface_ = new QWidget(&q);
     surface_->setObjectName("frmTEST");
     surface_->setMouseTracking(true);
     surface_->installEventFilter(this);
-    setCentralWidget(surface_);
+    q.setCentralWidget(surface_);
     controls_.build(surface_, windowLook(), controlTable(), programFolder_);
 
     for (const DesignChoice& choice : kDesignChosen)
@@ -76,12 +98,12 @@ void frmTEST::buildControls() {
     }
 }
 
-void frmTEST::buildMenus() {
+void frmTEST::Private::buildMenus() {
     std::map<QString, QMenu*> bar;
     for (const MenuRow& row : menus()) {
         const QString caption = QString::fromUtf8(row.caption);
         if (row.command == -2) {
-            QMenu* menu = menuBar()->addMenu(caption);
+            QMenu* menu = q.menuBar()->addMenu(caption);
             menu->setObjectName(row.name);
             bar[row.name] = menu;
             menuItems_.push_back({&row, menu->menuAction()});
@@ -95,18 +117,18 @@ void frmTEST::buildMenus() {
     }
 }
 
-QAction* frmTEST::menuItem(const QString& name) const {
+QAction* frmTEST::Private::menuItem(const QString& name) const {
     for (const auto& [row, action] : menuItems_)
         if (name == row->name) return action;
     return nullptr;
 }
 
-void frmTEST::translate() {
+void frmTEST::Private::translate() {
     ApplyTranslationRule(*surface_, ::LangText(), TranslationVariant::A);
     showLineBreaks(*surface_);
 }
 
-void frmTEST::fillViewerLists() {
+void frmTEST::Private::fillViewerLists() {
     auto fill = [this](const char* name, std::initializer_list<int> entries, QStringList numbers) {
         auto* combo = controls_.get<QComboBox>(name);
         const QSignalBlocker quiet(combo);
@@ -121,7 +143,7 @@ void frmTEST::fillViewerLists() {
     fill("Combo2", {56, 57, 58, 59}, {"10", "25", "50", "100", "200", "400", "800", "1600", "2400", "3200", "6400"});
 }
 
-void frmTEST::setMenuCaptions() {
+void frmTEST::Private::setMenuCaptions() {
     for (const auto& [row, action] : menuItems_)
         if (row->entry >= 0) action->setText(uiText(row->entry));
 }

@@ -1,7 +1,7 @@
 // The main window's controls as the designer placed them. Places are twips
 // within the container; colours are &H00BBGGRR; rows are in z-order, the
 // first row of a container lowest.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 namespace quillex {
 

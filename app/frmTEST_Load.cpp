@@ -1,7 +1,7 @@
 // The main window's load and unload steps, the pointer and press effects,
 // window dragging, and the commands the window runs itself: Exit, Help,
 // Product Website and the language page.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -42,7 +42,7 @@ QString cannotStart(const std::string& picture) {
 
 } // namespace
 
-bool frmTEST::load() {
+bool frmTEST::Private::load() {
     // 1. The settings key of the options.
     if (!store().createKey()) {
         loadProblem_ = "The settings of Quillex cannot be stored: the settings key could not be created.";
@@ -83,7 +83,7 @@ bool frmTEST::load() {
     createImageList(work.string());
     // 9. The window shows itself, centred, with its design texts.
     centreOnScreen();
-    show();
+    q.show();
     // 10. The work folder is emptied of what the last run left.
     emptyWorkFolder();
     // 11, 12. The language page.
@@ -100,18 +100,18 @@ bool frmTEST::load() {
     return true;
 }
 
-void frmTEST::centreOnScreen() {
-    adjustSize();
+void frmTEST::Private::centreOnScreen() {
+    q.adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        q.move(screen->availableGeometry().center() - q.rect().center());
 }
 
-void frmTEST::emptyWorkFolder() {
+void frmTEST::Private::emptyWorkFolder() {
     const fs::path work = list_->workFolder();
     for (const fs::path& file : listFolderFiles(work)) deleteUnlessReadOnly(file);
 }
 
-void frmTEST::listLanguages() {
+void frmTEST::Private::listLanguages() {
     auto* languages = controls_.get<QComboBox>("Combo4");
     languages->clear();
     for (const std::string& file : listFiles(beside(programFolder_, "Lang"), ".lng"))
@@ -120,7 +120,7 @@ void frmTEST::listLanguages() {
 }
 
 // Unload: nothing of the window outlives it; the program ends with it.
-void frmTEST::closeEvent(QCloseEvent* event) {
+void frmTEST::Private::closeEvent(QCloseEvent* event) {
     // Closing while an adder or a build runs would pull the list or the
     // writer from under it; a build closes the window once it is over.
     if (busy_) {
@@ -131,14 +131,14 @@ void frmTEST::closeEvent(QCloseEvent* event) {
     }
 }
 
-bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
+bool frmTEST::Private::eventFilter(QObject* watched, QEvent* event) {
     if (customSizeKeyFilter(watched, event)) return true;
     if (listViewEvent(watched, event)) return true;
     if (watched == surface_) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);
             // Only the background itself moves the window; a control takes its own presses.
-            if (press->button() == Qt::LeftButton && !surface_->childAt(press->position().toPoint())) DragForm(*this);
+            if (press->button() == Qt::LeftButton && !surface_->childAt(press->position().toPoint())) DragForm(q);
         } else if (event->type() == QEvent::MouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
             if (!surface_->childAt(move->position().toPoint())) backgroundMouseMove();
@@ -151,17 +151,17 @@ bool frmTEST::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // "Create Advance PDF" is the Build command, with its checks and its save dialog.
         if (name == "lblADVANCE") a_Click(kBuildCommand);
-        if (name == "lblCLOSE") close();
+        if (name == "lblCLOSE") q.close();
     }
     return false;
 }
 
-void frmTEST::backgroundMouseMove() {
+void frmTEST::Private::backgroundMouseMove() {
     controls_.get<QLabel>("Label18")->clear();
     for (const char* name : {"lblSIMPLE", "lblADVANCE", "lblCLOSE"}) setLabelBold(name, false);
 }
 
-void frmTEST::setLabelBold(const QString& name, bool bold) {
+void frmTEST::Private::setLabelBold(const QString& name, bool bold) {
     QWidget* label = controls_.widget(name);
     QFont font = label->font();
     if (font.bold() == bold) return;
@@ -170,7 +170,7 @@ void frmTEST::setLabelBold(const QString& name, bool bold) {
     label->adjustSize();
 }
 
-void frmTEST::wirePictureButtons() {
+void frmTEST::Private::wirePictureButtons() {
     for (Control& control : controls_.all()) {
         if (control.row->kind != ControlKind::PictureButton) continue;
         auto* button = static_cast<PictureButton*>(control.widget);
@@ -196,23 +196,23 @@ void frmTEST::wirePictureButtons() {
     connect(controls_.get<KorButton>("korbutton2"), &KorButton::Click, this, [this] { startLanguageEditor(); });
 }
 
-void frmTEST::menuClick(const MenuRow& menu) {
+void frmTEST::Private::menuClick(const MenuRow& menu) {
     const QString name = QString::fromUtf8(menu.name);
-    if (name == "extend") close();
+    if (name == "extend") q.close();
     else if (name == "hlp") openHelp();
     else if (name == "websit") openWebsite();
     else if (menu.command >= 0) a_Click(menu.command);
 }
 
-void frmTEST::openHelp() { platform::services().shell->Open(beside(programFolder_, kHelpFileName)); }
+void frmTEST::Private::openHelp() { platform::services().shell->Open(beside(programFolder_, kHelpFileName)); }
 
-void frmTEST::openWebsite() { platform::services().shell->Open(kProductWebsite); }
+void frmTEST::Private::openWebsite() { platform::services().shell->Open(kProductWebsite); }
 
-void frmTEST::message(const QString& text, int style) {
+void frmTEST::Private::message(const QString& text, int style) {
     platform::services().messageBoxes->Show(text.toStdString(), style, platform::kProgramTitle);
 }
 
-void frmTEST::saveLanguage() {
+void frmTEST::Private::saveLanguage() {
     auto* languages = controls_.get<QComboBox>("Combo4");
     // With no language file listed there is nothing to choose: storing ".lng"
     // alone would leave the next start without any text.
@@ -224,7 +224,7 @@ void frmTEST::saveLanguage() {
     message(uiText(171), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void frmTEST::startLanguageEditor() {
+void frmTEST::Private::startLanguageEditor() {
     // The editor works on the language files of its own folder; a missing editor shows nothing.
     const std::string lang = beside(programFolder_, "Lang");
     platform::services().shell->StartProgram(beside(lang, kLanguageEditorName), lang);

@@ -3,7 +3,7 @@
 // moment it changes, the store keeps its text, and the other controls of the
 // same option show the new value. getstng, run by New PDF, reads every value
 // back from the store.
-#include "app/frmTEST.h"
+#include "app/frmTEST_p.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -34,14 +34,14 @@ Option boundOption(const Control& control) { return static_cast<Option>(control.
 
 } // namespace
 
-QString frmTEST::text(const QString& box) const {
+QString frmTEST::Private::text(const QString& box) const {
     QWidget* widget = controls_.widget(box);
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) return multi->toPlainText();
     return controls_.get<QLineEdit>(box)->text();
 }
 
 // Boxes report a change only when their text really changes.
-void frmTEST::setText(const QString& box, const QString& value) {
+void frmTEST::Private::setText(const QString& box, const QString& value) {
     if (text(box) == value) return;
     QWidget* widget = controls_.widget(box);
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->setPlainText(value);
@@ -49,7 +49,7 @@ void frmTEST::setText(const QString& box, const QString& value) {
 }
 
 // The registry object is made on first use and lives as long as the window.
-OptionStore& frmTEST::store() {
+OptionStore& frmTEST::Private::store() {
     if (!optionStore_) {
         registry_ = std::make_unique<AdvancedRegistryCM>(store_);
         optionStore_ = std::make_unique<OptionStore>(*registry_);
@@ -57,7 +57,7 @@ OptionStore& frmTEST::store() {
     return *optionStore_;
 }
 
-void frmTEST::wireOptions() {
+void frmTEST::Private::wireOptions() {
     std::set<QString> wiredSets;
     for (const Control& control : controls_.all()) {
         if (control.row->option < 0) continue;
@@ -106,16 +106,16 @@ void frmTEST::wireOptions() {
 }
 
 // The page size is stored when its page's OK is pressed; the others at once.
-void frmTEST::optionChanged(Option option, QWidget* source) {
+void frmTEST::Private::optionChanged(Option option, QWidget* source) {
     if (option != Option::PageSize) model_.save(store(), option);
     showOption(option, source);
 }
 
-void frmTEST::numberEdited(Option option, int value, QWidget* source) {
+void frmTEST::Private::numberEdited(Option option, int value, QWidget* source) {
     if (model_.setNumber(option, value)) optionChanged(option, source);
 }
 
-void frmTEST::textEdited(Option option, QWidget* source) {
+void frmTEST::Private::textEdited(Option option, QWidget* source) {
     const std::string typed = text(source->objectName()).toStdString();
     if (optionKind(option) == OptionKind::Points) {
         if (!model_.setInches(option, typed)) return;
@@ -125,7 +125,7 @@ void frmTEST::textEdited(Option option, QWidget* source) {
     optionChanged(option, source);
 }
 
-void frmTEST::qualityMoved() {
+void frmTEST::Private::qualityMoved() {
     auto* slider = controls_.get<Slider>("Slider2");
     if (slider->Value() < kMinimumQuality) slider->SetValue(kMinimumQuality);
     numberEdited(Option::Quality, slider->Value(), slider);
@@ -133,7 +133,7 @@ void frmTEST::qualityMoved() {
 
 // Shows the option's value on each of its controls but `except`, which the
 // user is editing; the controls then keep quiet, as nothing changed.
-void frmTEST::showOption(Option option, QWidget* except) {
+void frmTEST::Private::showOption(Option option, QWidget* except) {
     const int number = model_.number(option);
     for (const Control& control : controls_.all()) {
         if (control.row->option != static_cast<int>(option) || control.widget == except) continue;
@@ -170,7 +170,7 @@ void frmTEST::showOption(Option option, QWidget* except) {
 }
 
 // The custom size boxes take only backspace, ".", "/" and digits.
-bool frmTEST::customSizeKeyFilter(QObject* watched, QEvent* event) {
+bool frmTEST::Private::customSizeKeyFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const QString name = watched->objectName();
     if (name != "XPText9" && name != "XPText10") return false;
@@ -179,7 +179,7 @@ bool frmTEST::customSizeKeyFilter(QObject* watched, QEvent* event) {
     return !isCustomSizeKey(typed.at(0).unicode());
 }
 
-void frmTEST::getstng() {
+void frmTEST::Private::getstng() {
     model_.load(store());
     for (int n = 0; n < kOptionCount; ++n) showOption(static_cast<Option>(n), nullptr);
     const int outputType = model_.number(Option::OutputType);

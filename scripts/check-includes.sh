@@ -23,9 +23,14 @@ fault() {
 
 # The unit a file belongs to, left in $unit: its own stem when a header of
 # that stem exists, else the stem cut at its last underscore, and so on. An
-# internal header X_Part.h is a private part of the library's X.h.
+# internal header X_Part.h is a private part of the library's X.h, and a
+# private header X_p.h of X.h beside it.
 unit_of() {
     local dir=$1 stem=$2
+    if [[ $stem == *_p && -e $dir/${stem%_p}.h ]]; then
+        unit=${stem%_p}
+        return
+    fi
     if [[ $dir == */internal ]]; then
         local prefix=$stem
         while [[ $prefix == *_* ]]; do

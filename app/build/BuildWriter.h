@@ -1,4 +1,4 @@
-// The PDF writer as the builds and the main window's option procedures use
+// The PDF writer as the builds and the option procedures use
 // it: the calls they make, so a build can run against the real writer or
 // against a recording one in tests. Failures throw, as the real writer does.
 #pragma once

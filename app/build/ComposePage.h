@@ -7,7 +7,7 @@
 
 namespace build {
 
-// On entry i is the page's first entry, already loaded into Image1; on
+// On entry i is the page's first entry, its picture size already read; on
 // return i is the entry of the page's last slot.
 void ComposePage(BuildPage& page);
 

@@ -1,8 +1,7 @@
 // The procedures that hand the option pages' choices to a PDF writer: page
 // size, viewer preferences, page layout, opening magnification and the
-// page-number text. The builds call them on the document they are writing;
-// the window (and the tests' fake window) fills a WriterOptions from its
-// controls at the moment of use.
+// page-number text. The builds call them on the document they are writing,
+// with the WriterOptions of their settings and the page's picture size.
 #pragma once
 
 #include "app/build/BuildSettings.h"
@@ -17,7 +16,7 @@ namespace quillex {
 // List indexes are -1 when the list has no selection.
 struct WriterOptions {
     int pageSizeIndex = -1;     // Combo1: 0 "Image size" ... 18 "Custom"
-    double imageWidthTwips = 0; // Image1, the page's picture
+    double imageWidthTwips = 0; // the page's picture
     double imageHeightTwips = 0;
     std::string customWidth;            // wd, points as text
     std::string customHeight;           // hd

@@ -186,6 +186,29 @@ TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOve
     EXPECT_FALSE(window->isVisible());
 }
 
+// Each page's picture traces back to the file it was added from: the PDF
+// embeds, page by page, the very work copy the converter made of it.
+TEST_F(BuildWindowTest, EachPageEmbedsTheWorkCopyOfItsSourceFile) {
+    const std::string pdf = out.file("traced.pdf");
+    env.services.fileDialogs.choices.push_back({pdf});
+    window->a_Click(3);
+    const fs::path extracted = out / "traced";
+    fs::create_directories(extracted);
+    tool("pdfimages -j " + fixtures::Quote(pdf) + " " + fixtures::Quote((extracted / "img").string()));
+    const std::string list = tool("pdfimages -list " + fixtures::Quote(pdf));
+    const std::vector<std::string> entries = window->List1().entries();
+    ASSERT_EQ(entries, (std::vector<std::string>{"first.png", "second.jpg"}));
+    for (size_t n = 0; n < entries.size(); ++n) {
+        SCOPED_TRACE(entries[n]);
+        // pdfimages lists the page of each image: image n is on page n + 1.
+        EXPECT_TRUE(
+            std::regex_search(list, std::regex("\n +" + std::to_string(n + 1) + " +" + std::to_string(n) + " +image ")))
+            << list;
+        EXPECT_EQ(fixtures::ReadFile(extracted / ("img-00" + std::to_string(n) + ".jpg")),
+                  fixtures::ReadFile(workCopy(entries[n])));
+    }
+}
+
 TEST_F(BuildWindowTest, TheProgressPanelShowsEachPictureFittedToItsView) {
     env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
     auto* view = get<QLabel>("avAlphaView1");
