@@ -83,6 +83,21 @@ QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format
     return svg;
 }
 
+class SvgDrawing final : public MetafileDrawing {
+public:
+    SvgDrawing(MetafileFormat format, QByteArray svg) : MetafileDrawing(format), svg_(std::move(svg)) {}
+
+protected:
+    bool Draw(QPainter& painter, int32_t cx, int32_t cy) const override {
+        QSvgRenderer renderer(svg_);
+        renderer.render(&painter, QRectF(0, 0, cx, cy));
+        return true;
+    }
+
+private:
+    QByteArray svg_;
+};
+
 } // namespace
 
 bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes) {
@@ -122,12 +137,9 @@ std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> byt
 std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes) {
     const auto format = CheckEnhancedMetafile(bytes);
     if (!format) return nullptr;
-    return MetafileDrawing::FromSvg(*format, EmfToSvg(bytes, *format));
-}
-
-std::shared_ptr<const MetafileDrawing> MetafileDrawing::FromSvg(MetafileFormat format, QByteArray svg) {
+    QByteArray svg = EmfToSvg(bytes, *format);
     if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) return nullptr;
-    return std::make_shared<MetafileDrawing>(format, std::move(svg));
+    return std::make_shared<SvgDrawing>(*format, std::move(svg));
 }
 
 bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const {
@@ -141,8 +153,7 @@ bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy)
     drawing.fill(Qt::transparent);
     {
         QPainter painter(&drawing);
-        QSvgRenderer renderer(svg_);
-        renderer.render(&painter, QRectF(0, 0, cx, cy));
+        if (!Draw(painter, cx, cy)) return false;
     }
     const int32_t width = target.dsBm.bmWidth;
     const int32_t height = std::abs(target.dsBmih.biHeight);
