@@ -184,7 +184,13 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
         painter.fillPath(path, MakeBrush(device, dc));
     }
     const QPen pen = MakePen(device, dc);
-    if (pen.style() != Qt::NoPen) painter.strokePath(path, pen);
+    if (pen.style() == Qt::NoPen) return;
+    // A line on whole coordinates covers the pixels to its right and below,
+    // not halves of the pixels on either side.
+    const QTransform framed = painter.transform();
+    painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
+    painter.strokePath(path, pen);
+    painter.setTransform(framed);
 }
 
 QPolygonF Polygon(const wmfD_Coord* points, unsigned count) {
@@ -511,6 +517,8 @@ bool PlayWindowsMetafile(std::span<const uint8_t> bytes, const std::optional<Wmf
         device.framedByPainted = byPainted;
         target.fill(Qt::transparent);
         QPainter painter(&target);
+        // Smoothed edges keep the hairlines that office programs write as thin polygons.
+        painter.setRenderHint(QPainter::Antialiasing);
         device.painter = &painter;
         if (!Run(bytes, device)) return false;
         painter.end();

@@ -7,7 +7,9 @@
 #include "tests/support/RenderTestSupport.h"
 
 #include "platform/ole/metafile.h"
+#include "platform/ole/wmf_device.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,10 +115,10 @@ const CallCase kCalls[] = {
      kBluePixel},
     {"polyline",
      [](WmfBuilder& w) {
-         w.Record(0x0325, {3, 0, 40, 48, 5, 95, 40});
+         w.Record(0x0325, {3, 0, 5, 48, 5, 48, 40});
      },
-     {{48, 5}},
-     {{48, 30}},
+     {{20, 5}, {48, 30}},
+     {{20, 30}},
      kBluePixel},
     {"polygon_filled_full_strength",
      [](WmfBuilder& w) {
@@ -231,7 +233,11 @@ TEST(WmfDrawing, HatchAndTextPaintPartOfTheirBox) {
     const cDib32& image = *loaded;
     const int inked = CountPainted(image, 0, 0, 96, 40);
     EXPECT_GT(inked, 100);
-    EXPECT_LT(inked, 96 * 40 * 3 / 4);
+    EXPECT_LT(inked, 96 * 40 * 9 / 10);
+    bool black = false;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 96; ++x) black |= Get(image, x, y) == Bgra{0, 0, 0, 255};
+    EXPECT_TRUE(black) << "the text colour at full strength";
 }
 
 // The 2 x 2 bitmap drawn over the whole picture by each bitmap record.
@@ -288,6 +294,78 @@ TEST(WmfDrawing, NothingInsideTheFrameIsFramedByWhatIsPainted) {
     empty.Window(0, 0, 96, 48).SolidBrush(kRed).Select(0);
     cDib32 nothing;
     EXPECT_FALSE(nothing.LoadPicture_Stream(ByteArray(empty.Bytes())));
+}
+
+std::string RealFile(const std::string& name) { return std::string(QUILLEX_TEST_DATA) + "/metafiles/real/" + name; }
+
+QRect PaintedBox(const std::function<int(int, int)>& alpha, int width, int height) {
+    QRect box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (alpha(x, y) > 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// An icon that an office program wrote as a metafile, drawn large, against
+// the drawing it was made from, painted part onto painted part (the
+// metafile's frame need not be the drawing's).
+TEST(RealWindowsMetafiles, IconsMatchTheirSourceDrawings) {
+    for (const std::string name : {"folder-music-symbolic"}) {
+        fixtures::TempDir dir;
+        const std::string png = dir.file("reference.png");
+        ASSERT_TRUE(fixtures::RunCommand("rsvg-convert -w 160 -h 160 -o " + fixtures::Quote(png) + " " +
+                                         fixtures::Quote(RealFile(name + ".svg"))));
+        const fixtures::Decoded reference = fixtures::DecodeWithImageMagick(png);
+        ASSERT_EQ(reference.width, 160);
+        const auto theirs = [&](int x, int y) { return int(reference.rgba[(size_t(y) * 160 + size_t(x)) * 4 + 3]); };
+
+        const std::vector<uint8_t> bytes = fixtures::ReadFile(RealFile(name + ".wmf"));
+        ASSERT_TRUE(platform::CheckWindowsMetafile(bytes)) << name;
+        QImage drawing(160, 160, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(bytes, std::nullopt, drawing)) << name;
+        const auto ours = [&](int x, int y) { return qAlpha(drawing.pixel(x, y)); };
+
+        const QRect want = PaintedBox(theirs, 160, 160), got = PaintedBox(ours, 160, 160);
+        ASSERT_GT(want.width(), 100) << name;
+        ASSERT_GT(got.width(), 100) << name;
+        int differing = 0;
+        for (int y = want.top(); y <= want.bottom(); ++y)
+            for (int x = want.left(); x <= want.right(); ++x) {
+                const int ox = got.left() + (x - want.left()) * got.width() / want.width();
+                const int oy = got.top() + (y - want.top()) * got.height() / want.height();
+                differing += std::abs(ours(ox, oy) - theirs(x, y)) > 128;
+            }
+        EXPECT_LT(differing, want.width() * want.height() / 20) << name;
+    }
+}
+
+// One bitmap record lays a 100 x 75 picture on a 190 x 277 mm page: at its
+// place and size, in its own colours, and nothing else painted.
+TEST(RealWindowsMetafiles, BitmapLandsWhereTheRecordPutsIt) {
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(RealFile("apples.wmf")));
+    ASSERT_EQ(image.Width(), 718);
+    ASSERT_EQ(image.Height(), 1047);
+    // The destination: 7736, 12527, 3527 x 2645 hundredths of a millimetre
+    // on a window of 19000 x 27700.
+    const double left = 7736.0 / 19000 * 718, top = 12527.0 / 27700 * 1047;
+    const double width = 3527.0 / 19000 * 718, height = 2645.0 / 27700 * 1047;
+    EXPECT_EQ(CountPainted(image, 0, 0, 718, 1047),
+              CountPainted(image, int32_t(left), int32_t(top), int32_t(left + width) + 1, int32_t(top + height) + 1));
+    EXPECT_NEAR(CountPainted(image, 0, 0, 718, 1047), width * height, width + height + 1);
+    const fixtures::Decoded gif = fixtures::DecodeWithImageMagick(RealFile("apples.gif"));
+    ASSERT_EQ(gif.width, 100);
+    int compared = 0, differing = 0;
+    for (int y = 2; y < 73; y += 5)
+        for (int x = 2; x < 98; x += 5) {
+            const uint8_t* want = &gif.rgba[(size_t(y) * 100 + size_t(x)) * 4];
+            const Bgra got =
+                Get(image, int32_t(left + (x + 0.5) * width / 100), int32_t(top + (y + 0.5) * height / 75));
+            ++compared;
+            differing +=
+                std::abs(got[2] - want[0]) > 40 || std::abs(got[1] - want[1]) > 40 || std::abs(got[0] - want[2]) > 40;
+        }
+    EXPECT_LT(differing, compared / 10);
 }
 
 } // namespace
