@@ -437,6 +437,18 @@ void ClipRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     else device.painter->setClipPath(Rectangles(region));
 }
 
+// libwmf sizes text with these while it scans and plays: widths from the
+// installed font of the name (a 1-point font's, in points), so that what it
+// lays out is what DrawText draws.
+void MapFont(wmfAPI*, wmfFont*) {}
+
+float StringWidth(wmfAPI*, wmfFont* font, char* text) {
+    if (text == nullptr) return 0;
+    const QString string = QString::fromLatin1(text);
+    if (qGuiApp == nullptr || font == nullptr) return float(string.size()) / 2;
+    return float(QFontMetricsF(MakeFont(font)).horizontalAdvance(string) / 256);
+}
+
 void Nothing(wmfAPI*) {}
 void NoUserData(wmfAPI*, wmfUserData_t*) {}
 void NoFlood(wmfAPI*, wmfFlood_t*) {}
@@ -467,6 +479,12 @@ void SetUpDevice(wmfAPI* api) {
     functions->region_frame = &FrameRegion;
     functions->region_paint = &PaintRegion;
     functions->region_clip = &ClipRegion;
+    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
+    api->font_data = fonts;
+    if (fonts == nullptr) return;
+    fonts->map = &MapFont;
+    fonts->stringwidth = &StringWidth;
+    fonts->user_data = nullptr;
 }
 
 // Scans the metafile, then plays it when the device has a painter. False
@@ -476,8 +494,10 @@ bool Run(std::span<const uint8_t> bytes, Device& device) {
     wmfAPI_Options options{};
     options.function = &SetUpDevice;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None || api->function_reference == nullptr) {
-        if (api) wmf_api_destroy(api);
+    // The light player: no font files are read, our device measures text.
+    if (wmf_lite_create(&api, flags, &options) != wmf_E_None || api->function_reference == nullptr ||
+        api->font_data == nullptr) {
+        if (api) wmf_lite_destroy(api);
         return false;
     }
     api->user_data = &device;
@@ -492,7 +512,7 @@ bool Run(std::span<const uint8_t> bytes, Device& device) {
         }
         wmf_mem_close(api);
     }
-    wmf_api_destroy(api);
+    wmf_lite_destroy(api);
     return played;
 }
 
