@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 using namespace rendertest;
 using metafiles::WmfBuilder;
@@ -133,6 +134,13 @@ const CallCase kCalls[] = {
      },
      {{10, 24}},
      {{45, 24}},
+     kRedPixel},
+    {"winding_fills_the_hole",
+     [](WmfBuilder& w) {
+         w.Record(0x0106, {2}).Record(0x0538, {2, 4, 4, 0, 0, 95, 0, 95, 47, 0, 47, 30, 10, 60, 10, 60, 38, 30, 38});
+     },
+     {{45, 24}, {10, 24}},
+     {},
      kRedPixel},
     {"ellipse",
      [](WmfBuilder& w) {
@@ -270,6 +278,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BitmapRecords,
                                            BitmapCase{"stretch_dib_bits_y_up", 0x0F43, 48, -48, 48, -48},
                                            BitmapCase{"dib_stretch_blt_y_up", 0x0B41, 48, -48, 48, -48}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A brush of the 2 x 2 bitmap tiles it in target pixels.
+TEST(WmfDrawing, PatternBrushTilesItsBitmap) {
+    std::vector<uint16_t> words = {5, 0}; // a device-independent pattern, RGB colours
+    const std::vector<uint8_t> dib = metafiles::TwoByTwoDib();
+    for (size_t i = 0; i < dib.size(); i += 2) words.push_back(uint16_t(dib[i] | dib[i + 1] << 8));
+    WmfBuilder wmf;
+    wmf.Window(0, 0, 96, 48).Record(0x0142, words).Select(0).Pen(5, 0, 0).Select(1).Rectangle(0, 0, 96, 48);
+    const auto loaded = Load(wmf.Bytes());
+    const cDib32& image = *loaded;
+    std::set<Bgra> colours;
+    for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) colours.insert(Get(image, x, y));
+    EXPECT_EQ(colours, (std::set<Bgra>{kRedPixel, kBluePixel, {0, 255, 0, 255}, {255, 255, 255, 255}}));
+}
 
 TEST(WmfDrawing, BitmapSourceRectangleCountsRowsFromTheBottom) {
     WmfBuilder wmf;
