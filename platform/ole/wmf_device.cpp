@@ -371,31 +371,41 @@ QFont MakeFont(const wmfFont* font) {
     return result;
 }
 
-// libwmf gives the baseline's start and the box the text will fill, from
-// its own font metrics; the text is drawn in the installed font of that
-// name, fitted to the box's width.
+// libwmf gives a start point and the box the text will fill (as wide as
+// our own measure of it) from the context's alignment, but puts the
+// baseline a whole font height below a top reference point and centres
+// right-aligned text as well; the reference point is taken back from what
+// it gives and the text laid out on it with the installed font's metrics,
+// in a frame turned by the font's escapement.
 void DrawText(wmfAPI* api, wmfDrawText_t* text) {
     if (qGuiApp == nullptr || text->str == nullptr || text->dc->font == nullptr || !Prepare(api, text->dc)) return;
-    const Device& device = DeviceOf(api);
-    QPainter& painter = *device.painter;
     const QString string = QString::fromLatin1(text->str);
-    if (text->dc->bgmode == OPAQUE || (text->flags & ETO_OPAQUE)) {
-        const QPolygonF box = {QPointF(text->bbox.TL.x, text->bbox.TL.y), QPointF(text->bbox.TR.x, text->bbox.TR.y),
-                               QPointF(text->bbox.BR.x, text->bbox.BR.y), QPointF(text->bbox.BL.x, text->bbox.BL.y)};
-        QPainterPath background;
-        background.addPolygon(box);
-        painter.fillPath(background, Colour(text->dc->bgcolor));
-    }
     const QFont font = MakeFont(text->dc->font);
-    const double advance = QFontMetricsF(font).horizontalAdvance(string);
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(string);
     const double size = std::abs(text->font_height) / 256;
     if (advance <= 0 || size <= 0 || !std::isfinite(size)) return;
-    const double boxWidth = std::hypot(text->bbox.TR.x - text->bbox.TL.x, text->bbox.TR.y - text->bbox.TL.y);
-    const double fit = boxWidth > 0 ? std::clamp(boxWidth / (advance * size), 0.5, 2.0) : 1.0;
+
+    const double angle = WMF_TEXT_ANGLE(text->dc->font);
+    const double width =
+        (text->bbox.TR.x - text->bbox.TL.x) * std::cos(angle) - (text->bbox.TR.y - text->bbox.TL.y) * std::sin(angle);
+    const double fit = width > 0 ? std::clamp(width / (advance * size), 0.5, 2.0) : 1.0;
+    const double shown = advance * size * fit;
+    const unsigned horizontal = text->dc->textalign & TA_CENTER, vertical = text->dc->textalign & TA_BASELINE;
+    const double referenceX = horizontal == TA_LEFT ? 0 : shown / 2;
+    const double referenceY = vertical == TA_TOP ? -std::abs(text->font_height) : 0;
+    const double ascent = metrics.ascent() * size, descent = metrics.descent() * size;
+    const double x = referenceX - (horizontal == TA_CENTER ? shown / 2 : horizontal == TA_RIGHT ? shown : 0);
+    const double baseline = referenceY + (vertical == TA_TOP ? ascent : vertical == TA_BOTTOM ? -descent : 0);
+
+    QPainter& painter = *DeviceOf(api).painter;
     painter.save();
     if (text->flags & ETO_CLIPPED) painter.setClipRect(Corners(text->TL, text->BR), Qt::IntersectClip);
     painter.translate(text->pt.x, text->pt.y);
-    painter.rotate(-WMF_TEXT_ANGLE(text->dc->font) * 180 / std::numbers::pi);
+    painter.rotate(-angle * 180 / std::numbers::pi);
+    if (text->dc->bgmode == OPAQUE || (text->flags & ETO_OPAQUE))
+        painter.fillRect(QRectF(x, baseline - ascent, shown, ascent + descent), Colour(text->dc->bgcolor));
+    painter.translate(x, baseline);
     painter.scale(size * fit, size);
     painter.setFont(font);
     painter.setPen(Mixed(text->dc, Colour(text->dc->textcolor)));

@@ -248,6 +248,42 @@ TEST(WmfDrawing, HatchAndTextPaintPartOfTheirBox) {
     EXPECT_TRUE(black) << "the text colour at full strength";
 }
 
+// Text placed on its reference point as the context's alignment says.
+TEST(WmfDrawing, TextAlignsOnItsReferencePoint) {
+    fixtures::GuiApplication();
+    struct Case {
+        const char* name;
+        uint16_t align;
+        int16_t x;
+        int left, right, top, bottom; // where the ink's edges must lie; -1: anywhere
+    } const cases[] = {
+        {"left_top", 0, 100, 100, -1, 100, -1},
+        {"right_baseline", 2 | 24, 300, -1, 300, -1, 100},
+        {"centre_bottom", 6 | 8, 200, -1, -1, -1, 95},
+    };
+    for (const Case& c : cases) {
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 400, 200).Font(-20, "DejaVu Sans").Select(0).Record(0x012E, {c.align}).Text(c.x, 100, "MMMM");
+        const auto loaded = Load(wmf.Bytes());
+        const cDib32& image = *loaded;
+        int left = 400, right = 0, top = 200, bottom = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 400; ++x)
+                if (Get(image, x, y)[3] != 0 && Get(image, x, y)[0] < 128)
+                    left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y),
+                    bottom = std::max(bottom, y + 1);
+        ASSERT_GT(right, left) << c.name;
+        EXPECT_GT(right - left, 50) << c.name;
+        // Within the glyphs' side bearings and the space above capitals.
+        const auto near = [&](int got, int want, int slack) { return want < 0 || std::abs(got - want) <= slack; };
+        EXPECT_TRUE(near(left, c.left, 5)) << c.name << " " << left;
+        EXPECT_TRUE(near(right, c.right, 5)) << c.name << " " << right;
+        EXPECT_TRUE(near(top, c.top < 0 ? -1 : c.top + 2, 2)) << c.name << " " << top;
+        EXPECT_TRUE(near(bottom, c.bottom, 2)) << c.name << " " << bottom;
+        EXPECT_TRUE(c.align != (6 | 8) || std::abs((left + right) / 2 - c.x) <= 3) << c.name;
+    }
+}
+
 // The 2 x 2 bitmap drawn over the whole picture by each bitmap record.
 struct BitmapCase {
     const char* name;
