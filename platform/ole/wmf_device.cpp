@@ -40,6 +40,7 @@ struct Device {
     wmfD_Rect scanned{};
     bool framedByPainted = false; // by what libwmf's scan found painted
     bool framed = false;
+    bool drawable = false;         // framed within the scale limits
     double scaleX = 1, scaleY = 1; // target pixels a device unit
 };
 
@@ -68,6 +69,9 @@ QRectF WindowFrame(const Device& device, const wmfDC* dc) {
     return QRectF(QPointF(x(b.left), y(b.top)), QPointF(x(b.right), y(b.bottom))).normalized();
 }
 
+// Target pixels a device unit, within which the painter's arithmetic stays exact.
+constexpr double kScaleLimits[2] = {1e-6, 1e6};
+
 // Set at the first painting call, when the metafile's mapping is known.
 // A whole coordinate names the pixel to its right and below, as on a
 // screen; the slight nudge keeps rounding in the mapping from moving it to
@@ -75,9 +79,15 @@ QRectF WindowFrame(const Device& device, const wmfDC* dc) {
 void EnsureFramed(Device& device, const wmfDC* dc) {
     if (device.framed) return;
     device.framed = true;
+    const auto usable = [&](const QRectF& frame) {
+        const double x = device.width / frame.width(), y = device.height / frame.height();
+        return frame.isValid() && x >= kScaleLimits[0] && x <= kScaleLimits[1] && y >= kScaleLimits[0] &&
+               y <= kScaleLimits[1];
+    };
     QRectF frame = dc && !device.framedByPainted ? WindowFrame(device, dc) : QRectF();
-    if (!frame.isValid() || !std::isfinite(frame.width()) || !std::isfinite(frame.height()))
-        frame = ToRect(device.scanned);
+    if (!usable(frame)) frame = ToRect(device.scanned);
+    device.drawable = usable(frame);
+    if (!device.drawable) return;
     device.scaleX = device.width / frame.width();
     device.scaleY = device.height / frame.height();
     QTransform transform;
@@ -92,6 +102,7 @@ void EnsureFramed(Device& device, const wmfDC* dc) {
 bool Prepare(wmfAPI* api, const wmfDC* dc) {
     Device& device = DeviceOf(api);
     EnsureFramed(device, dc);
+    if (!device.drawable) return false;
     QPainter& painter = *device.painter;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (dc->ROPmode) {
@@ -120,10 +131,12 @@ QPen MakePen(const Device& device, const wmfDC* dc) {
     const unsigned style = WMF_PEN_STYLE(pen);
     if (style == PS_NULL) return Qt::NoPen;
     QPen result(Mixed(dc, Colour(pen->lopnColor)));
-    // A pen that would be thinner than a pixel on the target is one pixel wide.
-    const double width = std::abs(pen->width);
-    const double onTarget = width * std::min(device.scaleX, device.scaleY);
-    result.setWidthF(std::isfinite(onTarget) && onTarget > 1 ? width : 0);
+    // A pen that would be thinner than a pixel on the target is one pixel
+    // wide; one wider than twice the target covers it as well as any wider.
+    const double scale = std::min(device.scaleX, device.scaleY);
+    const double widest = 2 * std::max(device.width, device.height) / scale;
+    const double width = std::min(std::abs(pen->width), widest);
+    result.setWidthF(std::isfinite(width) && width * scale > 1 ? width : 0);
     switch (style) {
     case PS_DASH: result.setStyle(Qt::DashLine); break;
     case PS_DOT: result.setStyle(Qt::DotLine); break;
@@ -443,6 +456,7 @@ void FrameRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
 void ClipRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     Device& device = DeviceOf(api);
     EnsureFramed(device, region->dc);
+    if (!device.drawable) return;
     if (region->count == 0) device.painter->setClipping(false);
     else device.painter->setClipPath(Rectangles(region));
 }
