@@ -426,6 +426,59 @@ void DrawText(wmfAPI* api, wmfDrawText_t* text) {
     painter.restore();
 }
 
+// Colours that a flood takes for the given one: drawn edges are smoothed,
+// so a near colour counts.
+bool SameColour(QRgb pixel, QRgb colour) {
+    return qAlpha(pixel) > 192 && std::abs(qRed(pixel) - qRed(colour)) < 48 &&
+           std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
+}
+
+// Fills with the brush from the point, through the pixels of the given
+// colour (a surface fill) or up to pixels of it (a border fill), row runs
+// four-connected, on what has been drawn so far.
+void Flood(wmfAPI* api, wmfFlood_t* flood) {
+    if (!Prepare(api, flood->dc)) return;
+    QPainter& painter = *DeviceOf(api).painter;
+    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    if (image == nullptr) return;
+    const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
+    if (!image->rect().contains(start)) return;
+    const QRgb colour = qRgb(flood->color.r, flood->color.g, flood->color.b);
+    const bool surface = flood->type == FLOODFILLSURFACE;
+    const auto fills = [&](int x, int y) {
+        const QRgb pixel = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
+        return SameColour(pixel, colour) == surface;
+    };
+    if (!fills(start.x(), start.y())) return;
+    std::vector<bool> seen(size_t(image->width()) * size_t(image->height()));
+    std::vector<QPoint> pending = {start};
+    QPainterPath runs;
+    while (!pending.empty()) {
+        const QPoint p = pending.back();
+        pending.pop_back();
+        if (seen[size_t(p.y()) * size_t(image->width()) + size_t(p.x())]) continue;
+        int left = p.x(), right = p.x();
+        while (left > 0 && fills(left - 1, p.y())) --left;
+        while (right + 1 < image->width() && fills(right + 1, p.y())) ++right;
+        for (int x = left; x <= right; ++x) {
+            seen[size_t(p.y()) * size_t(image->width()) + size_t(x)] = true;
+            for (const int y : {p.y() - 1, p.y() + 1})
+                if (y >= 0 && y < image->height() && !seen[size_t(y) * size_t(image->width()) + size_t(x)] &&
+                    fills(x, y))
+                    pending.emplace_back(x, y);
+        }
+        runs.addRect(QRectF(left, p.y(), right - left + 1, 1));
+    }
+    const QTransform framed = painter.transform();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
+    brush.setTransform(QTransform());
+    painter.fillPath(runs.simplified(), brush);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(framed);
+}
+
 QPainterPath Rectangles(const wmfPolyRectangle_t* rectangles) {
     QPainterPath path;
     for (unsigned i = 0; i < rectangles->count; ++i) path.addRect(Corners(rectangles->TL[i], rectangles->BR[i]));
@@ -475,7 +528,6 @@ float StringWidth(wmfAPI*, wmfFont* font, char* text) {
 
 void Nothing(wmfAPI*) {}
 void NoUserData(wmfAPI*, wmfUserData_t*) {}
-void NoFlood(wmfAPI*, wmfFlood_t*) {}
 
 void SetUpDevice(wmfAPI* api) {
     auto* functions = static_cast<wmfFunctionReference*>(wmf_malloc(api, sizeof(wmfFunctionReference)));
@@ -483,7 +535,7 @@ void SetUpDevice(wmfAPI* api) {
     if (functions == nullptr) return;
     std::memset(functions, 0, sizeof *functions);
     functions->device_open = functions->device_close = functions->device_begin = functions->device_end = &Nothing;
-    functions->flood_interior = functions->flood_exterior = &NoFlood;
+    functions->flood_interior = functions->flood_exterior = &Flood;
     functions->draw_pixel = &DrawPixel;
     functions->draw_pie = &DrawPie;
     functions->draw_chord = &DrawChord;

@@ -178,6 +178,15 @@ const CallCase kCalls[] = {
      {{82, 7}},
      {{60, 15}, {14, 7}},
      kBluePixel},
+    // An outline in the pen's blue with no fill, then filled from inside up to it.
+    {"flood_fill_up_to_a_border",
+     [](WmfBuilder& w) {
+         w.Record(0x02FC, {1, 0, 0, 0}).Select(2).Rectangle(10, 10, 86, 38).SolidBrush(kRed).Select(3);
+         w.Record(0x0548, {0, int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 24, 48}); // up to the border
+     },
+     {{48, 24}, {20, 20}, {10, 20}},
+     {{5, 5}, {90, 44}},
+     kRedPixel},
     {"pixel",
      [](WmfBuilder& w) {
          w.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 20, 30});
