@@ -5,6 +5,7 @@
 #include "platform/ole/wmf_device.h"
 
 #include "platform/decoders/bmp_decoder.h"
+#include "platform/little_endian.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -563,6 +564,42 @@ void SetUpDevice(wmfAPI* api) {
     fonts->user_data = nullptr;
 }
 
+// libwmf reads a flood fill record (three parameters) as an extended one
+// (four, the first the fill type) and refuses the file for it; the copy it
+// plays has each as the extended record of the same meaning. The header's
+// sizes follow. The records' lengths were checked before.
+std::vector<unsigned char> PlayableCopy(std::span<const uint8_t> bytes) {
+    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kEndOfFile = 0x0000;
+    const size_t header = ReadLE32(bytes, 0) == 0x9AC6CDD7 ? 22 : 0;
+    std::vector<unsigned char> copy(bytes.begin(), bytes.begin() + long(std::min(bytes.size(), header + 18)));
+    size_t pos = copy.size();
+    uint32_t added = 0;
+    while (pos < bytes.size()) {
+        const auto words = ReadLE32(bytes, pos);
+        const auto function = ReadLE16(bytes, pos + 4);
+        if (!words || !function || *words < 3 || *words > (bytes.size() - pos) / 2) break;
+        if (*function == kFloodFill && *words == 7) {
+            const size_t at = copy.size();
+            copy.resize(at + 16);
+            StoreLE32(&copy[at], 8);
+            StoreLE16(&copy[at + 4], kExtFloodFill);
+            StoreLE16(&copy[at + 6], FLOODFILLBORDER);
+            std::copy_n(bytes.begin() + long(pos + 6), 8, copy.begin() + long(at + 8));
+            ++added;
+        } else {
+            copy.insert(copy.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + size_t(*words) * 2));
+        }
+        pos += size_t(*words) * 2;
+        if (*function == kEndOfFile) break;
+    }
+    copy.insert(copy.end(), bytes.begin() + long(pos), bytes.end());
+    if (added > 0 && copy.size() >= header + 18) {
+        StoreLE32(&copy[header + 6], LoadLE32(&copy[header + 6]) + added);
+        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 8));
+    }
+    return copy;
+}
+
 // Scans the metafile, then plays it when the device has a painter. False
 // when libwmf refuses it or its scan finds nothing painted.
 bool Run(std::span<const uint8_t> bytes, Device& device) {
@@ -577,7 +614,7 @@ bool Run(std::span<const uint8_t> bytes, Device& device) {
         return false;
     }
     api->user_data = &device;
-    std::vector<unsigned char> contents(bytes.begin(), bytes.end());
+    std::vector<unsigned char> contents = PlayableCopy(bytes);
     bool played = false;
     if (wmf_mem_open(api, contents.data(), long(contents.size())) == wmf_E_None) {
         wmfD_Rect bbox{};

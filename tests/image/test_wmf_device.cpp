@@ -187,6 +187,14 @@ const CallCase kCalls[] = {
      {{48, 24}, {20, 20}, {10, 20}},
      {{5, 5}, {90, 44}},
      kRedPixel},
+    {"flood_fill_record_of_three_parameters",
+     [](WmfBuilder& w) {
+         w.Record(0x02FC, {1, 0, 0, 0}).Select(2).Rectangle(10, 10, 86, 38).SolidBrush(kRed).Select(3);
+         w.Record(0x0419, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 24, 48});
+     },
+     {{48, 24}, {20, 20}},
+     {{5, 5}},
+     kRedPixel},
     {"pixel",
      [](WmfBuilder& w) {
          w.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 20, 30});
