@@ -414,10 +414,14 @@ void DrawText(wmfAPI* api, wmfDrawText_t* text) {
 
     QPainter& painter = *DeviceOf(api).painter;
     painter.save();
-    if (text->flags & ETO_CLIPPED) painter.setClipRect(Corners(text->TL, text->BR), Qt::IntersectClip);
+    // The record's rectangle is filled with the background colour when it
+    // asks, the text's own cell in the opaque background mode.
+    const QRectF rectangle = Corners(text->TL, text->BR);
+    if ((text->flags & ETO_OPAQUE) && !rectangle.isEmpty()) painter.fillRect(rectangle, Colour(text->dc->bgcolor));
+    if (text->flags & ETO_CLIPPED) painter.setClipRect(rectangle, Qt::IntersectClip);
     painter.translate(text->pt.x, text->pt.y);
     painter.rotate(-angle * 180 / std::numbers::pi);
-    if (text->dc->bgmode == OPAQUE || (text->flags & ETO_OPAQUE))
+    if (text->dc->bgmode == OPAQUE)
         painter.fillRect(QRectF(x, baseline - ascent, shown, ascent + descent), Colour(text->dc->bgcolor));
     painter.translate(x, baseline);
     painter.scale(size * fit, size);

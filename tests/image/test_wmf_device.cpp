@@ -195,6 +195,15 @@ const CallCase kCalls[] = {
      {{48, 24}, {20, 20}},
      {{5, 5}},
      kRedPixel},
+    // Text whose record asks for its rectangle filled with the background colour.
+    {"opaque_text_rectangle",
+     [](WmfBuilder& w) {
+         w.Font(-20, "DejaVu Sans").Select(2).Record(0x0201, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16)});
+         w.Record(0x0102, {1}).Record(0x0A32, {30, 5, 2, 2, 0, 0, 60, 40, 'H' | 'i' << 8});
+     },
+     {{55, 38}, {2, 2}},
+     {{70, 20}, {55, 45}},
+     kBluePixel},
     {"pixel",
      [](WmfBuilder& w) {
          w.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 20, 30});
