@@ -204,6 +204,14 @@ const CallCase kCalls[] = {
      {{55, 38}, {2, 2}},
      {{70, 20}, {55, 45}},
      kBluePixel},
+    // A region of one rectangle, (10, 10) to (50, 30), filled with the red brush.
+    {"fill_region",
+     [](WmfBuilder& w) {
+         w.Record(0x06FF, {0, 6, 0, 0, 34, 1, 2, 10, 10, 50, 30, 2, 10, 30, 10, 50, 2}).Record(0x0228, {2, 0});
+     },
+     {{30, 20}, {10, 10}},
+     {{60, 20}, {30, 35}},
+     kRedPixel},
     {"pixel",
      [](WmfBuilder& w) {
          w.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 20, 30});
