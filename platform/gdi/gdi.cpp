@@ -162,7 +162,7 @@ bool DeleteObject(HGDIOBJ object) {
         }
         return pen->selections == 0 && RemoveObject(object);
     }
-    if (std::holds_alternative<Font>(*found)) {
+    if (std::holds_alternative<Font>(*found) || std::holds_alternative<Metafile>(*found)) {
         return RemoveObject(object);
     }
     return false; // contexts go through DeleteDC
@@ -184,6 +184,9 @@ uint32_t GetObjectType(HGDIOBJ object) {
     }
     if (std::holds_alternative<Font>(*found)) {
         return OBJ_FONT;
+    }
+    if (const Metafile* metafile = std::get_if<Metafile>(found)) {
+        return metafile->enhanced ? OBJ_ENHMETAFILE : OBJ_METAFILE;
     }
     return std::get<DeviceContext>(*found).memory ? OBJ_MEMDC : OBJ_DC;
 }

@@ -12,6 +12,10 @@
 #include <memory>
 #include <variant>
 
+namespace platform {
+class MetafileDrawing;
+} // namespace platform
+
 namespace platform::detail {
 
 struct FreeDeleter {
@@ -60,7 +64,13 @@ struct Font {
     LOGFONTA description;
 };
 
-using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen, Font>;
+// A metafile behind a handle (platform/ole/metafile_handles.h makes them).
+struct Metafile {
+    std::shared_ptr<const MetafileDrawing> drawing;
+    bool enhanced = false;
+};
+
+using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen, Font, Metafile>;
 
 // Zeroed pixel memory for a format; null when it cannot be had.
 std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format);

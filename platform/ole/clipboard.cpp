@@ -4,12 +4,14 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ole/drop_files.h"
+#include "platform/ole/metafile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +41,24 @@ HBITMAP BitmapFrom(const QImage& picture) {
     return CreateDibSectionFrom(*pixels);
 }
 
+// Metafiles under the types desktop programs offer them as; the bytes are a
+// metafile file's.
+constexpr std::array<const char*, 3> kEnhancedMetafileTypes = {
+    "image/emf", "image/x-emf", "application/x-openoffice-emf;windows_formatname=\"Image EMF\""};
+constexpr std::array<const char*, 4> kMetafileTypes = {"image/wmf", "image/x-wmf", "application/x-msmetafile",
+                                                       "application/x-openoffice-wmf;windows_formatname=\"Image WMF\""};
+
+QByteArray MetafileBytes(const QMimeData& data, bool enhanced) {
+    for (const char* type : enhanced ? std::span<const char* const>(kEnhancedMetafileTypes)
+                                     : std::span<const char* const>(kMetafileTypes)) {
+        if (!data.hasFormat(QString::fromLatin1(type))) continue;
+        const QByteArray bytes = data.data(QString::fromLatin1(type));
+        const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        if (enhanced ? LooksLikeEnhancedMetafile(view) : LooksLikeWindowsMetafile(view)) return bytes;
+    }
+    return {};
+}
+
 } // namespace
 
 bool OpenClipboard(HWND) {
@@ -64,6 +84,8 @@ bool IsClipboardFormatAvailable(uint32_t format) {
     case CF_BITMAP:
     case CF_DIB: return data->hasImage();
     case CF_HDROP: return !DroppedFileNames(*data).empty();
+    case CF_ENHMETAFILE: return !MetafileBytes(*data, true).isEmpty();
+    case CF_METAFILEPICT: return !MetafileBytes(*data, false).isEmpty();
     default: return false;
     }
 }
@@ -86,7 +108,16 @@ HANDLE GetClipboardData(uint32_t format) {
 
 PicturePtr GetClipboardPicture() {
     const QMimeData* data = ClipboardData();
-    if (data == nullptr || !data->hasImage()) return nullptr;
+    if (data == nullptr) return nullptr;
+    if (!data->hasImage()) {
+        // A bitmap first; else an enhanced metafile, else a metafile.
+        for (const bool enhanced : {true, false}) {
+            const QByteArray bytes = MetafileBytes(*data, enhanced);
+            if (!bytes.isEmpty())
+                return OleLoadPicture({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+        }
+        return nullptr;
+    }
     const HBITMAP bitmap = BitmapFrom(qvariant_cast<QImage>(data->imageData()));
     if (bitmap == nullptr) return nullptr;
     return OleCreatePictureIndirect(PICTYPE_BITMAP, bitmap, true);

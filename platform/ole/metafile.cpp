@@ -51,21 +51,31 @@ bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFor
 
 namespace {
 
-// True when the header record lies inside the bytes and its description
-// (UTF-16 characters) and pixel format block lie inside the header record.
-// The library reads at least one character wherever the description points,
-// and a description of no length up to a NUL: that one must point nowhere.
-bool HeaderPartsInside(std::span<const uint8_t> bytes, uint32_t headerSize) {
-    if (headerSize > bytes.size()) return false;
-    const auto inside = [&](uint64_t offset, uint64_t length) {
-        return offset == 0 || (offset >= kEmfHeaderMinimum && offset + length <= headerSize);
-    };
+// The header record's fixed fields run from its start up to its size, or
+// to where its description or pixel format block begins if sooner: the
+// pixel format fields (from byte 88) exist only when that end is past them.
+// Empty when the header record leaves the bytes or what it points to lies
+// outside it or over its fixed fields. The library reads at least one
+// character wherever the description points, and a description of no
+// length up to a NUL: that one must point nowhere.
+std::optional<size_t> HeaderFixedEnd(std::span<const uint8_t> bytes, uint32_t headerSize) {
+    if (headerSize > bytes.size()) return std::nullopt;
     const auto characters = ReadLE32(bytes, 60), description = ReadLE32(bytes, 64);
-    if (!characters || !description) return false;
-    if (*characters == 0 ? *description != 0 : !inside(*description, 2 * uint64_t(*characters))) return false;
-    if (headerSize < kEmfHeaderWithPixelFormat) return true;
+    if (!characters || !description || (*characters == 0 && *description != 0)) return std::nullopt;
+    const auto inside = [&](uint64_t offset, uint64_t length, size_t fixedPart) {
+        return offset >= fixedPart && offset + length <= headerSize;
+    };
+    size_t end = headerSize;
+    if (*characters != 0) {
+        if (!inside(*description, 2 * uint64_t(*characters), kEmfHeaderMinimum)) return std::nullopt;
+        end = std::min<size_t>(end, *description);
+    }
+    if (end < kEmfHeaderWithPixelFormat) return end;
     const auto formatBytes = ReadLE32(bytes, 88), format = ReadLE32(bytes, 92);
-    return formatBytes && format && inside(*format, *formatBytes);
+    if (!formatBytes || !format) return std::nullopt;
+    if (*format == 0) return end;
+    if (!inside(*format, *formatBytes, kEmfHeaderWithPixelFormat)) return std::nullopt;
+    return std::min<size_t>(end, *format);
 }
 
 QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format) {
@@ -77,11 +87,34 @@ QByteArray EmfToSvg(std::span<const uint8_t> bytes, const MetafileFormat& format
     char* text = nullptr;
     size_t length = 0;
     std::vector<char> contents(bytes.begin(), bytes.end());
+    // The library takes the pixel format fields from any header record long
+    // enough to hold them; where they are the description's characters
+    // instead, it is handed neither.
+    const auto fixedEnd = HeaderFixedEnd(bytes, LoadLE32(&bytes[4]));
+    if (fixedEnd && *fixedEnd < kEmfHeaderWithPixelFormat && LoadLE32(&bytes[4]) >= kEmfHeaderWithPixelFormat) {
+        std::fill(contents.begin() + 60, contents.begin() + 68, 0);
+        std::fill(contents.begin() + kEmfHeaderMinimum, contents.begin() + kEmfHeaderWithPixelFormat, 0);
+    }
     const int converted = emf2svg(contents.data(), contents.size(), &text, &length, &options);
     QByteArray svg = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
     return svg;
 }
+
+class SvgDrawing final : public MetafileDrawing {
+public:
+    SvgDrawing(MetafileFormat format, QByteArray svg) : MetafileDrawing(format), svg_(std::move(svg)) {}
+
+protected:
+    bool Draw(QPainter& painter, int32_t cx, int32_t cy) const override {
+        QSvgRenderer renderer(svg_);
+        renderer.render(&painter, QRectF(0, 0, cx, cy));
+        return true;
+    }
+
+private:
+    QByteArray svg_;
+};
 
 } // namespace
 
@@ -97,7 +130,7 @@ std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> byt
     const auto left = ReadLE32(bytes, 24), top = ReadLE32(bytes, 28), right = ReadLE32(bytes, 32),
                bottom = ReadLE32(bytes, 36);
     if (!left || !top || !right || !bottom) return std::nullopt;
-    if (!HeaderPartsInside(bytes, *headerSize)) return std::nullopt;
+    if (!HeaderFixedEnd(bytes, *headerSize)) return std::nullopt;
 
     // Every record: a type and a length (a multiple of 4, at least 8) that
     // stays inside the bytes, up to the end record. The header's record
@@ -122,12 +155,9 @@ std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> byt
 std::shared_ptr<const MetafileDrawing> LoadEnhancedMetafile(std::span<const uint8_t> bytes) {
     const auto format = CheckEnhancedMetafile(bytes);
     if (!format) return nullptr;
-    return MetafileDrawing::FromSvg(*format, EmfToSvg(bytes, *format));
-}
-
-std::shared_ptr<const MetafileDrawing> MetafileDrawing::FromSvg(MetafileFormat format, QByteArray svg) {
+    QByteArray svg = EmfToSvg(bytes, *format);
     if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) return nullptr;
-    return std::make_shared<MetafileDrawing>(format, std::move(svg));
+    return std::make_shared<SvgDrawing>(*format, std::move(svg));
 }
 
 bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const {
@@ -141,8 +171,7 @@ bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy)
     drawing.fill(Qt::transparent);
     {
         QPainter painter(&drawing);
-        QSvgRenderer renderer(svg_);
-        renderer.render(&painter, QRectF(0, 0, cx, cy));
+        if (!Draw(painter, cx, cy)) return false;
     }
     const int32_t width = target.dsBm.bmWidth;
     const int32_t height = std::abs(target.dsBmih.biHeight);

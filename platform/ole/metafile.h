@@ -1,16 +1,17 @@
 // Windows and enhanced metafiles: their structure checked before any library
-// sees them, turned into a vector drawing (by libwmf and libemf2svg), and
-// played into a device context's 32-bit bitmap.
+// sees them, then played into a device context's 32-bit bitmap (Windows
+// metafiles by libwmf's player through our own device, enhanced ones as the
+// SVG libemf2svg makes of them).
 #pragma once
 
 #include "platform/gdi/gdi.h"
-
-#include <QByteArray>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+
+class QPainter;
 
 namespace platform {
 
@@ -41,24 +42,25 @@ std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> byte
 // either side is empty or the picture passes the image object's size limit.
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format);
 
-// A checked metafile ready to play: its drawing as SVG.
+// A checked metafile ready to play.
 class MetafileDrawing {
 public:
-    MetafileDrawing(MetafileFormat format, QByteArray svg) : format_(format), svg_(std::move(svg)) {}
-    // Null when the drawing is empty or no SVG Qt can render.
-    static std::shared_ptr<const MetafileDrawing> FromSvg(MetafileFormat format, QByteArray svg);
+    explicit MetafileDrawing(MetafileFormat format) : format_(format) {}
+    virtual ~MetafileDrawing() = default;
     const MetafileFormat& Format() const { return format_; }
-    const QByteArray& Svg() const { return svg_; }
 
     // Plays the whole drawing stretched over (x, y, cx, cy) of the 32-bit
-    // bitmap selected into `dc`. Every pixel it paints gets its colour over
-    // what was there and a fourth byte of 0, as the platform's drawing leaves
-    // it; untouched pixels keep all four bytes.
+    // bitmap selected into `dc`, laid out at that size. Every pixel it paints
+    // gets its colour over what was there and a fourth byte of 0, as the
+    // platform's drawing leaves it; untouched pixels keep all four bytes.
     bool Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const;
+
+protected:
+    // Draws the whole picture over (0, 0, cx, cy) with the painter.
+    virtual bool Draw(QPainter& painter, int32_t cx, int32_t cy) const = 0;
 
 private:
     MetafileFormat format_;
-    QByteArray svg_;
 };
 
 // Check and convert metafile bytes; null when either step fails.

@@ -9,6 +9,7 @@
 #include "platform/gdi/picture_drawing.h"
 #include "platform/little_endian.h"
 #include "platform/ole/metafile.h"
+#include "platform/ole/metafile_handles.h"
 
 #include <algorithm>
 #include <climits>
@@ -77,9 +78,9 @@ bool IconSize(HICON icon, int64_t& width, int64_t& height) {
 Picture::Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle)
     : type_(type), handle_(handle), width_(himetricWidth), height_(himetricHeight), ownsHandle_(ownsHandle) {}
 
-Picture::Picture(std::shared_ptr<const MetafileDrawing> metafile)
-    : type_(metafile->Format().enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE), handle_(nullptr),
-      width_(metafile->Format().himetricWidth), height_(metafile->Format().himetricHeight), ownsHandle_(false),
+Picture::Picture(std::shared_ptr<const MetafileDrawing> metafile, HGDIOBJ handle, bool ownsHandle)
+    : type_(metafile->Format().enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE), handle_(handle),
+      width_(metafile->Format().himetricWidth), height_(metafile->Format().himetricHeight), ownsHandle_(ownsHandle),
       metafile_(std::move(metafile)) {}
 
 Picture::~Picture() {
@@ -127,8 +128,12 @@ PicturePtr OleCreatePictureIndirect(int16_t type, HGDIOBJ handle, bool ownsHandl
         if (GetObjectA(handle, sizeof bitmap, &bitmap) == 0) return nullptr;
         widthPixels = bitmap.bmWidth;
         heightPixels = bitmap.bmHeight < 0 ? -int64_t(bitmap.bmHeight) : bitmap.bmHeight;
+    } else if (type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) {
+        auto metafile = MetafileOfHandle(handle);
+        if (!metafile || metafile->Format().enhanced != (type == PICTYPE_ENHMETAFILE)) return nullptr;
+        return std::make_shared<Picture>(std::move(metafile), handle, ownsHandle);
     } else if (type != PICTYPE_ICON || !IconSize(static_cast<HICON>(handle), widthPixels, heightPixels)) {
-        return nullptr; // metafile pictures are not made yet
+        return nullptr;
     }
     int32_t width = 0, height = 0;
     if (!SizeInHimetric(widthPixels, heightPixels, width, height)) return nullptr;

@@ -27,8 +27,10 @@ constexpr int16_t PICTYPE_ENHMETAFILE = 4;
 class Picture {
 public:
     Picture(int16_t type, HGDIOBJ handle, int32_t himetricWidth, int32_t himetricHeight, bool ownsHandle);
-    // A metafile picture, played from its drawing; it has no handle.
-    explicit Picture(std::shared_ptr<const MetafileDrawing> metafile);
+    // A metafile picture, played from its drawing; made from a file it has
+    // no handle, made from a metafile handle it keeps that one.
+    explicit Picture(std::shared_ptr<const MetafileDrawing> metafile, HGDIOBJ handle = nullptr,
+                     bool ownsHandle = false);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

@@ -3,7 +3,10 @@
 #include "editing/ResampleLayout.h"
 #include "editing/resizeimge.h"
 #include "image/ImageError.h"
+#include "image/codecs/RegisterCodecs.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/icons.h"
+#include "platform/ole/metafile_handles.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,70 @@ TEST(Resampler, TakesPicturesByHandleAndKind) {
     EXPECT_THROW(resizeimge::ResizePicture(bitmap, resizeimge::kMetafile, 40000, 2, 0, false, false), ImageError);
     EXPECT_EQ(GetObjectType(bitmap), OBJ_BITMAP) << "the caller's handle stays alive";
     DeleteObject(bitmap);
+}
+
+// Metafiles by handle are drawn at the target's size: a Windows metafile
+// laid out over the whole target box whatever its own extent, an enhanced
+// one fitted at its own proportions; their edges stay sharp. An icon is
+// scaled from its pixels.
+TEST(Resampler, DrawsMetafilesAtTheTargetSizeAndScalesIcons) {
+    using namespace platform;
+    const std::string folder = std::string(QUILLEX_TEST_DATA) + "/../image/metafiles/";
+    const std::vector<uint8_t> wmf = fixtures::ReadFile(folder + "half.wmf"); // 2:1, left half red
+    const std::vector<uint8_t> emf = fixtures::ReadFile(folder + "half.emf"); // 2:1, left half blue
+    const HMETAFILE metafile = SetMetaFileBitsEx(uint32_t(wmf.size()), wmf.data());
+    const HENHMETAFILE enhanced = SetEnhMetaFileBits(uint32_t(emf.size()), emf.data());
+    ASSERT_NE(metafile, nullptr);
+    ASSERT_NE(enhanced, nullptr);
+    EXPECT_EQ(GetObjectType(metafile), OBJ_METAFILE);
+    EXPECT_EQ(GetObjectType(enhanced), OBJ_ENHMETAFILE);
+    EXPECT_EQ(SetMetaFileBitsEx(uint32_t(emf.size()), emf.data()), nullptr) << "not a Windows metafile";
+
+    const uint32_t grey = 0x808080;
+    const auto wide = resizeimge::ResizePicture(metafile, resizeimge::kMetafile, 400, 50, grey, true, false);
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ(wide->ColourAt(5, 25), 0x0000FFu) << "the box is the whole target";
+    EXPECT_EQ(wide->ColourAt(196, 25), 0x0000FFu);
+    EXPECT_EQ(wide->ColourAt(204, 25), grey);
+
+    const auto fitted = resizeimge::ResizePicture(enhanced, resizeimge::kEnhancedMetafile, 400, 100, grey, true, false);
+    ASSERT_TRUE(fitted.has_value());
+    EXPECT_EQ(fitted->ColourAt(50, 50), grey) << "fitted at its own proportions, centred";
+    EXPECT_EQ(fitted->ColourAt(105, 50), 0xFF0000u);
+    EXPECT_EQ(fitted->ColourAt(196, 50), 0xFF0000u);
+    EXPECT_EQ(fitted->ColourAt(204, 50), grey);
+    EXPECT_EQ(fitted->ColourAt(350, 50), grey);
+    EXPECT_FALSE(resizeimge::ResizePicture(metafile, resizeimge::kEnhancedMetafile, 4, 4, 0, false, false))
+        << "a kind must match its handle";
+    DeleteObject(metafile);
+    DeleteObject(enhanced);
+    EXPECT_EQ(GetObjectType(metafile), 0u);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(colour, nullptr);
+    const uint8_t pixels[16] = {0, 0, 200, 255, 0, 0, 200, 255, 0, 0, 200, 255, 0, 0, 200, 255};
+    std::memcpy(bits, pixels, sizeof pixels);
+    info.bmiHeader.biBitCount = 1;
+    info.bmiHeader.biClrUsed = 2;
+    info.bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+    HBITMAP mask = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ICONINFO iconInfo;
+    iconInfo.hbmColor = colour;
+    iconInfo.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&iconInfo);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    ASSERT_NE(icon, nullptr);
+    RegisterCodecs(); // icons are read by the codecs, as in the program
+    const auto scaled = resizeimge::ResizePicture(icon, resizeimge::kIcon, 8, 8, grey, false, false);
+    ASSERT_TRUE(scaled.has_value());
+    EXPECT_EQ(scaled->ColourAt(4, 4), 0x0000C8u);
+    DestroyIcon(icon);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 
+#include "platform/ole/clipboard.h"
 #include "platform/ole/data_object.h"
 
 #include "tests/support/Fixtures.h"
@@ -67,6 +68,43 @@ TEST_F(PictureFiles, ClipboardPictureLoadsAndTextKeepsTheImage) {
     EXPECT_EQ(rendertest::Get(image, 0, 0), (Bgra{3, 2, 1, 255}));
     EXPECT_EQ(rendertest::Get(image, 3, 2), (Bgra{50, 100, 200, 255}));
     EXPECT_EQ(image.Alpha(), AlphaKinds::None);
+}
+
+// A clipboard that holds only a metafile, as desktop programs offer one:
+// the clipboard says so under the metafile formats, and the picture loads.
+TEST_F(PictureFiles, ClipboardHoldingOnlyAMetafileLoads) {
+    struct Case {
+        const char* file;
+        const char* type;
+        uint32_t format;
+        int32_t imageType;
+    } const cases[] = {
+        {"half.emf", "image/x-emf", platform::CF_ENHMETAFILE, ImageTypes::EnhMetafile},
+        {"half.wmf", "image/x-wmf", platform::CF_METAFILEPICT, ImageTypes::Metafile},
+        {"half-plain.wmf", "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"", platform::CF_METAFILEPICT,
+         ImageTypes::Metafile},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = fixtures::ReadFile(std::string(QUILLEX_TEST_DATA) + "/metafiles/" + c.file);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.type),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        QGuiApplication::clipboard()->setMimeData(data);
+        EXPECT_TRUE(platform::IsClipboardFormatAvailable(c.format)) << c.file;
+        EXPECT_FALSE(platform::IsClipboardFormatAvailable(platform::CF_BITMAP)) << c.file;
+        cDib32 image;
+        ASSERT_TRUE(image.LoadPicture_ClipBoard()) << c.file;
+        EXPECT_EQ(image.Width(), 96) << c.file;
+        EXPECT_EQ(image.Height(), 48) << c.file;
+        EXPECT_EQ(image.ImageType(), c.imageType) << c.file;
+    }
+    // Bytes under a metafile type that are no metafile offer nothing.
+    auto* data = new QMimeData;
+    data->setData("image/x-wmf", "not a metafile at all");
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(platform::IsClipboardFormatAvailable(platform::CF_METAFILEPICT));
+    cDib32 image;
+    EXPECT_FALSE(image.LoadPicture_ClipBoard());
 }
 
 TEST_F(PictureFiles, PastedFilesAreCountedAndLoadedByIndex) {

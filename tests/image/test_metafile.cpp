@@ -113,6 +113,31 @@ TEST(MetafileChecks, RefuseHeaderPartsOutsideTheHeaderRecord) {
     }
 }
 
+// Some writers put the description right after the 88 fixed bytes: what
+// would be the pixel format fields are its characters, and no pixel format.
+TEST(MetafileChecks, DescriptionOverThePixelFormatFields) {
+    const std::vector<uint8_t> good = fixtures::ReadFile(Fixture("half.emf"));
+    const uint32_t headerSize = platform::LoadLE32(&good[4]);
+    std::vector<uint8_t> bytes = good;
+    const std::u16string text = u"Quillex metafile fixture", description = text.substr(0, (headerSize + 8 - 88) / 2);
+    bytes.insert(bytes.begin() + headerSize, 8, 0);
+    PutLE(bytes, 4, headerSize + 8, 4);
+    PutLE(bytes, 48, platform::LoadLE32(&good[48]) + 8, 4);
+    PutLE(bytes, 60, uint32_t(description.size()), 4);
+    PutLE(bytes, 64, 88, 4);
+    for (size_t i = 0; i < description.size(); ++i) PutLE(bytes, 88 + 2 * i, description[i], 2);
+    ASSERT_TRUE(platform::CheckEnhancedMetafile(bytes));
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_Stream(ByteArray(bytes)));
+    EXPECT_EQ(Get(image, 20, 24), (Bgra{255, 0, 0, 255}));
+    // A pixel format block said to lie over the fixed fields is refused
+    // where those fields exist.
+    std::vector<uint8_t> overlapping = good;
+    PutLE(overlapping, 88, 8, 4);
+    PutLE(overlapping, 92, 92, 4);
+    EXPECT_FALSE(platform::CheckEnhancedMetafile(overlapping));
+}
+
 TEST(MetafileChecks, RefuseWindowsMetafileHeadersTheLibraryWouldTrust) {
     const std::vector<uint8_t> placeable = fixtures::ReadFile(Fixture("half.wmf"));
     const std::vector<uint8_t> plain = fixtures::ReadFile(Fixture("half-plain.wmf"));

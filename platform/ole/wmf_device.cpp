@@ -1,0 +1,672 @@
+// libwmf reads and plays the records; the functions here are its device.
+// libwmf hands every call coordinates in its own device space, in which the
+// window in force spans 1024 units whatever the sign of its extent; the
+// painter's world transform takes the frame from that space onto the target.
+#include "platform/ole/wmf_device.h"
+
+#include "platform/decoders/bmp_decoder.h"
+#include "platform/little_endian.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <libwmf/api.h>
+#include <libwmf/defs.h>
+#include <libwmf/ipa.h>
+#include <libwmf/macro.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// A bitmap of a record, kept top row first; `bottomUp` tells how the record
+// counts its source rows.
+struct WmfBitmap {
+    QImage image;
+    bool bottomUp = true;
+};
+
+struct Device {
+    QPainter* painter = nullptr;
+    double width = 0, height = 0;
+    std::optional<WmfBounds> bounds;
+    wmfD_Rect scanned{};
+    bool framedByPainted = false; // by what libwmf's scan found painted
+    bool framed = false;
+    bool drawable = false;         // framed within the scale limits
+    double scaleX = 1, scaleY = 1; // target pixels a device unit
+};
+
+Device& DeviceOf(wmfAPI* api) { return *static_cast<Device*>(api->user_data); }
+
+QColor Colour(const wmfRGB& rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
+
+bool IsEmpty(const wmfD_Rect& r) { return !(r.BR.x > r.TL.x && r.BR.y > r.TL.y); }
+
+QRectF ToRect(const wmfD_Rect& r) { return QRectF(QPointF(r.TL.x, r.TL.y), QPointF(r.BR.x, r.BR.y)); }
+
+QRectF Corners(const wmfD_Coord& a, const wmfD_Coord& b) {
+    return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
+}
+
+// The window in force, in device units; the placeable bounds when the
+// metafile has set no window.
+QRectF WindowFrame(const Device& device, const wmfDC* dc) {
+    if (dc->Window.width != 0 && dc->Window.height != 0)
+        return QRectF(QPointF(0, 0), QPointF(dc->Window.width * dc->pixel_width, dc->Window.height * dc->pixel_height))
+            .normalized();
+    if (!device.bounds) return {};
+    const WmfBounds& b = *device.bounds;
+    const auto x = [&](double v) { return (v - dc->Window.Ox) * dc->pixel_width; };
+    const auto y = [&](double v) { return (v - dc->Window.Oy) * dc->pixel_height; };
+    return QRectF(QPointF(x(b.left), y(b.top)), QPointF(x(b.right), y(b.bottom))).normalized();
+}
+
+// Target pixels a device unit, within which the painter's arithmetic stays exact.
+constexpr double kScaleLimits[2] = {1e-6, 1e6};
+
+// Set at the first painting call, when the metafile's mapping is known.
+// A whole coordinate names the pixel to its right and below, as on a
+// screen; the slight nudge keeps rounding in the mapping from moving it to
+// the pixel before.
+void EnsureFramed(Device& device, const wmfDC* dc) {
+    if (device.framed) return;
+    device.framed = true;
+    const auto usable = [&](const QRectF& frame) {
+        const double x = device.width / frame.width(), y = device.height / frame.height();
+        return frame.isValid() && x >= kScaleLimits[0] && x <= kScaleLimits[1] && y >= kScaleLimits[0] &&
+               y <= kScaleLimits[1];
+    };
+    QRectF frame = dc && !device.framedByPainted ? WindowFrame(device, dc) : QRectF();
+    if (!usable(frame)) frame = ToRect(device.scanned);
+    device.drawable = usable(frame);
+    if (!device.drawable) return;
+    device.scaleX = device.width / frame.width();
+    device.scaleY = device.height / frame.height();
+    QTransform transform;
+    transform.translate(1.0 / 1024, 1.0 / 1024);
+    transform.scale(device.scaleX, device.scaleY);
+    transform.translate(-frame.left(), -frame.top());
+    device.painter->setTransform(transform);
+}
+
+// The painter ready for one call: framed, and mixing as the context's
+// foreground mix asks. False when the mix leaves the target as it is.
+bool Prepare(wmfAPI* api, const wmfDC* dc) {
+    Device& device = DeviceOf(api);
+    EnsureFramed(device, dc);
+    if (!device.drawable) return false;
+    QPainter& painter = *device.painter;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (dc->ROPmode) {
+    case R2_NOP: return false;
+    case R2_XORPEN: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case R2_NOT: mode = QPainter::RasterOp_NotDestination; break;
+    case R2_MASKPEN: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case R2_MERGEPEN: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case R2_NOTCOPYPEN: mode = QPainter::RasterOp_NotSource; break;
+    default: break;
+    }
+    painter.setCompositionMode(mode);
+    return true;
+}
+
+// The colour the mix paints with in place of the pen's or brush's own.
+QColor Mixed(const wmfDC* dc, QColor colour) {
+    if (dc->ROPmode == R2_BLACK) return Qt::black;
+    if (dc->ROPmode == R2_WHITE) return Qt::white;
+    return colour;
+}
+
+QPen MakePen(const Device& device, const wmfDC* dc) {
+    const wmfPen* pen = dc->pen;
+    if (pen == nullptr) return Qt::NoPen;
+    const unsigned style = WMF_PEN_STYLE(pen);
+    if (style == PS_NULL) return Qt::NoPen;
+    QPen result(Mixed(dc, Colour(pen->lopnColor)));
+    // A pen that would be thinner than a pixel on the target is one pixel
+    // wide; one wider than twice the target covers it as well as any wider.
+    const double scale = std::min(device.scaleX, device.scaleY);
+    const double widest = 2 * std::max(device.width, device.height) / scale;
+    const double width = std::min(std::abs(pen->width), widest);
+    result.setWidthF(std::isfinite(width) && width * scale > 1 ? width : 0);
+    switch (style) {
+    case PS_DASH: result.setStyle(Qt::DashLine); break;
+    case PS_DOT: result.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: result.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: result.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    const unsigned cap = WMF_PEN_ENDCAP(pen), join = WMF_PEN_JOIN(pen);
+    result.setCapStyle(cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap);
+    result.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+    return result;
+}
+
+Qt::BrushStyle HatchStyle(unsigned hatch) {
+    switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    default: return Qt::DiagCrossPattern;
+    }
+}
+
+// Patterns and hatches keep their size in target pixels, as on a screen.
+QBrush MakeBrush(const Device& device, const wmfDC* dc) {
+    const wmfBrush* brush = dc->brush;
+    if (brush == nullptr) return Qt::NoBrush;
+    QBrush result;
+    switch (brush->lbStyle) {
+    case BS_NULL: return Qt::NoBrush;
+    case BS_HATCHED: result = QBrush(Mixed(dc, Colour(brush->lbColor)), HatchStyle(brush->lbHatch)); break;
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT:
+        if (const auto* bitmap = static_cast<const WmfBitmap*>(brush->bmp.data); bitmap && !bitmap->image.isNull()) {
+            result = QBrush(bitmap->image);
+            break;
+        }
+        [[fallthrough]];
+    default: return QBrush(Mixed(dc, Colour(brush->lbColor)));
+    }
+    result.setTransform(QTransform::fromScale(1 / device.scaleX, 1 / device.scaleY));
+    return result;
+}
+
+Qt::FillRule FillRule(const wmfDC* dc) { return dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
+
+// Fills the path with the context's brush (hatches over the background
+// colour in opaque mode) and outlines it with its pen.
+void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
+    if (!Prepare(api, dc)) return;
+    const Device& device = DeviceOf(api);
+    QPainter& painter = *device.painter;
+    path.setFillRule(FillRule(dc));
+    if (fill && dc->brush) {
+        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) painter.fillPath(path, Colour(dc->bgcolor));
+        painter.fillPath(path, MakeBrush(device, dc));
+    }
+    const QPen pen = MakePen(device, dc);
+    if (pen.style() == Qt::NoPen) return;
+    // A line on whole coordinates covers the pixels to its right and below,
+    // not halves of the pixels on either side.
+    const QTransform framed = painter.transform();
+    painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
+    painter.strokePath(path, pen);
+    painter.setTransform(framed);
+}
+
+QPolygonF Polygon(const wmfD_Coord* points, unsigned count) {
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(count));
+    for (unsigned i = 0; i < count; ++i) polygon << QPointF(points[i].x, points[i].y);
+    return polygon;
+}
+
+// libwmf gives an arc's end points relative to the ellipse's centre, the
+// file's end first: from `start` to `end` the arc runs clockwise on the
+// target. Angles are the ellipse's own, so each point's ray meets it there.
+enum class ArcShape { Open, Pie, Chord };
+
+QPainterPath ArcPath(const wmfDrawArc_t* arc, ArcShape shape) {
+    const QRectF box = Corners(arc->TL, arc->BR);
+    QPainterPath path;
+    if (box.width() <= 0 || box.height() <= 0) return path;
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    const auto angle = [&](const wmfD_Coord& p) { return std::atan2(-p.y / ry, p.x / rx) * 180 / std::numbers::pi; };
+    const double from = angle(arc->start), to = angle(arc->end);
+    double sweep = from - to; // clockwise from `start`, counter-clockwise from `end`
+    if (sweep <= 0) sweep += 360;
+    if (shape == ArcShape::Pie) path.moveTo(box.center());
+    else path.arcMoveTo(box, to);
+    path.arcTo(box, to, sweep);
+    if (shape != ArcShape::Open) path.closeSubpath();
+    return path;
+}
+
+void DrawPie(wmfAPI* api, wmfDrawArc_t* arc) { Paint(api, arc->dc, ArcPath(arc, ArcShape::Pie), true); }
+void DrawChord(wmfAPI* api, wmfDrawArc_t* arc) { Paint(api, arc->dc, ArcPath(arc, ArcShape::Chord), true); }
+void DrawArc(wmfAPI* api, wmfDrawArc_t* arc) { Paint(api, arc->dc, ArcPath(arc, ArcShape::Open), false); }
+
+void DrawEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
+    QPainterPath path;
+    path.addEllipse(Corners(arc->TL, arc->BR));
+    Paint(api, arc->dc, path, true);
+}
+
+void DrawLine(wmfAPI* api, wmfDrawLine_t* line) {
+    QPainterPath path(QPointF(line->from.x, line->from.y));
+    path.lineTo(line->to.x, line->to.y);
+    Paint(api, line->dc, path, false);
+}
+
+void DrawPolyline(wmfAPI* api, wmfPolyLine_t* line) {
+    if (line->count < 2) return;
+    QPainterPath path;
+    path.addPolygon(Polygon(line->pt, line->count));
+    Paint(api, line->dc, path, false);
+}
+
+void DrawPolygon(wmfAPI* api, wmfPolyLine_t* line) {
+    if (line->count < 2) return;
+    QPainterPath path;
+    path.addPolygon(Polygon(line->pt, line->count));
+    path.closeSubpath();
+    Paint(api, line->dc, path, true);
+}
+
+void DrawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* poly) {
+    QPainterPath path;
+    for (unsigned i = 0; i < poly->npoly; ++i) {
+        if (poly->count[i] < 2 || poly->pt[i] == nullptr) continue;
+        path.addPolygon(Polygon(poly->pt[i], poly->count[i]));
+        path.closeSubpath();
+    }
+    Paint(api, poly->dc, path, true);
+}
+
+void DrawRectangle(wmfAPI* api, wmfDrawRectangle_t* rectangle) {
+    QPainterPath path;
+    const QRectF box = Corners(rectangle->TL, rectangle->BR);
+    if (rectangle->width > 0 && rectangle->height > 0)
+        path.addRoundedRect(box, rectangle->width / 2, rectangle->height / 2);
+    else path.addRect(box);
+    Paint(api, rectangle->dc, path, true);
+}
+
+void DrawPixel(wmfAPI* api, wmfDrawPixel_t* pixel) {
+    if (!Prepare(api, pixel->dc)) return;
+    const QRectF cell = QRectF(pixel->pt.x, pixel->pt.y, pixel->pixel_width, pixel->pixel_height).normalized();
+    DeviceOf(api).painter->fillRect(cell, Mixed(pixel->dc, Colour(pixel->color)));
+}
+
+// A pattern block transfer: only the operations that need no source.
+void DrawRop(wmfAPI* api, wmfROP_Draw_t* rop) {
+    if (!Prepare(api, rop->dc)) return;
+    const Device& device = DeviceOf(api);
+    QPainter& painter = *device.painter;
+    const QRectF box = Corners(rop->TL, rop->BR);
+    switch (rop->ROP) {
+    case PATCOPY: painter.fillRect(box, MakeBrush(device, rop->dc)); break;
+    case PATINVERT:
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(box, MakeBrush(device, rop->dc));
+        break;
+    case DSTINVERT:
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(box, Qt::black);
+        break;
+    case BLACKNESS: painter.fillRect(box, Qt::black); break;
+    case WHITENESS: painter.fillRect(box, Qt::white); break;
+    default: break;
+    }
+}
+
+// The record's bitmap, decoded by our own reader; libwmf keeps it until
+// the bitmap's free call.
+void ReadBitmap(wmfAPI*, wmfBMP_Read_t* read) {
+    read->bmp.width = read->bmp.height = 0;
+    read->bmp.data = nullptr;
+    if (read->buffer == nullptr || read->length <= 0) return;
+    const std::span<const uint8_t> bytes(read->buffer, size_t(read->length));
+    const auto header = ParseDibHeader(bytes, 0, bytes.size());
+    if (!header || header->end > bytes.size()) return;
+    const auto decoded = DecodeDibPixels(header->format, bytes.subspan(header->end));
+    if (!decoded || decoded->bitsPerPixel != 32 || decoded->width > 0xFFFF || decoded->height > 0xFFFF) return;
+    const qsizetype stride = qsizetype(decoded->bits.size()) / std::max(1, decoded->height);
+    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
+    if (image.isNull()) return;
+    for (int32_t row = 0; row < decoded->height; ++row) {
+        const uint8_t* from = decoded->bits.data() + qsizetype(decoded->height - 1 - row) * stride;
+        auto* to = reinterpret_cast<uint32_t*>(image.scanLine(row));
+        for (int32_t x = 0; x < decoded->width; ++x, from += 4)
+            to[x] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+    }
+    read->bmp.width = uint16_t(decoded->width);
+    read->bmp.height = uint16_t(decoded->height);
+    read->bmp.data = new WmfBitmap{std::move(image), !header->format.topDown};
+}
+
+void FreeBitmap(wmfAPI*, wmfBMP* bitmap) {
+    delete static_cast<WmfBitmap*>(bitmap->data);
+    bitmap->data = nullptr;
+}
+
+// libwmf reads a destination size as unsigned and passes its magnitude
+// times the mapping's; the signed size read back from it says which way
+// the picture runs in device space.
+double DestinationExtent(double perSourcePixel, unsigned sourcePixels, double mapping) {
+    if (mapping == 0 || !std::isfinite(perSourcePixel)) return 0;
+    const long stored = std::lround(perSourcePixel * sourcePixels / std::abs(mapping));
+    const long logical = stored >= 0x8000 ? stored - 0x10000 : stored;
+    return double(logical) * mapping;
+}
+
+void DrawBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
+    const auto* bitmap = static_cast<const WmfBitmap*>(draw->bmp.data);
+    if (bitmap == nullptr || draw->crop.w == 0 || draw->crop.h == 0 || !Prepare(api, draw->dc)) return;
+    const QImage& image = bitmap->image;
+    const int top = bitmap->bottomUp ? image.height() - draw->crop.y - draw->crop.h : draw->crop.y;
+    const QRect source = QRect(draw->crop.x, top, draw->crop.w, draw->crop.h).intersected(image.rect());
+    if (source.isEmpty()) return;
+    const double width = DestinationExtent(draw->pixel_width, draw->crop.w, draw->dc->pixel_width);
+    const double height = DestinationExtent(draw->pixel_height, draw->crop.h, draw->dc->pixel_height);
+    if (width == 0 || height == 0) return;
+    const QImage part = image.copy(source).mirrored(width < 0, height < 0);
+    const QRectF target = QRectF(draw->pt.x, draw->pt.y, width, height).normalized();
+    QPainter& painter = *DeviceOf(api).painter;
+    switch (draw->type) {
+    case SRCPAINT: painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    case SRCAND: painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case SRCINVERT: painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    default: painter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    }
+    painter.drawImage(target, part);
+}
+
+QFont MakeFont(const wmfFont* font) {
+    QFont result(QString::fromLatin1(font->lfFaceName ? font->lfFaceName : ""));
+    result.setPixelSize(256);
+    if (font->lfWeight > 0) result.setWeight(QFont::Weight(std::clamp<int>(font->lfWeight, 100, 900)));
+    result.setItalic(font->lfItalic != 0);
+    result.setUnderline(font->lfUnderline != 0);
+    result.setStrikeOut(font->lfStrikeOut != 0);
+    return result;
+}
+
+// libwmf gives a start point and the box the text will fill (as wide as
+// our own measure of it) from the context's alignment, but puts the
+// baseline a whole font height below a top reference point and centres
+// right-aligned text as well; the reference point is taken back from what
+// it gives and the text laid out on it with the installed font's metrics,
+// in a frame turned by the font's escapement.
+void DrawText(wmfAPI* api, wmfDrawText_t* text) {
+    if (qGuiApp == nullptr || text->str == nullptr || text->dc->font == nullptr || !Prepare(api, text->dc)) return;
+    const QString string = QString::fromLatin1(text->str);
+    const QFont font = MakeFont(text->dc->font);
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(string);
+    const double size = std::abs(text->font_height) / 256;
+    if (advance <= 0 || size <= 0 || !std::isfinite(size)) return;
+
+    const double angle = WMF_TEXT_ANGLE(text->dc->font);
+    const double width =
+        (text->bbox.TR.x - text->bbox.TL.x) * std::cos(angle) - (text->bbox.TR.y - text->bbox.TL.y) * std::sin(angle);
+    const double fit = width > 0 ? std::clamp(width / (advance * size), 0.5, 2.0) : 1.0;
+    const double shown = advance * size * fit;
+    const unsigned horizontal = text->dc->textalign & TA_CENTER, vertical = text->dc->textalign & TA_BASELINE;
+    const double referenceX = horizontal == TA_LEFT ? 0 : shown / 2;
+    const double referenceY = vertical == TA_TOP ? -std::abs(text->font_height) : 0;
+    const double ascent = metrics.ascent() * size, descent = metrics.descent() * size;
+    const double x = referenceX - (horizontal == TA_CENTER ? shown / 2 : horizontal == TA_RIGHT ? shown : 0);
+    const double baseline = referenceY + (vertical == TA_TOP ? ascent : vertical == TA_BOTTOM ? -descent : 0);
+
+    QPainter& painter = *DeviceOf(api).painter;
+    painter.save();
+    // The record's rectangle is filled with the background colour when it
+    // asks, the text's own cell in the opaque background mode.
+    const QRectF rectangle = Corners(text->TL, text->BR);
+    if ((text->flags & ETO_OPAQUE) && !rectangle.isEmpty()) painter.fillRect(rectangle, Colour(text->dc->bgcolor));
+    if (text->flags & ETO_CLIPPED) painter.setClipRect(rectangle, Qt::IntersectClip);
+    painter.translate(text->pt.x, text->pt.y);
+    painter.rotate(-angle * 180 / std::numbers::pi);
+    if (text->dc->bgmode == OPAQUE)
+        painter.fillRect(QRectF(x, baseline - ascent, shown, ascent + descent), Colour(text->dc->bgcolor));
+    painter.translate(x, baseline);
+    painter.scale(size * fit, size);
+    painter.setFont(font);
+    painter.setPen(Mixed(text->dc, Colour(text->dc->textcolor)));
+    painter.drawText(QPointF(0, 0), string);
+    painter.restore();
+}
+
+// Colours that a flood takes for the given one: drawn edges are smoothed,
+// so a near colour counts.
+bool SameColour(QRgb pixel, QRgb colour) {
+    return qAlpha(pixel) > 192 && std::abs(qRed(pixel) - qRed(colour)) < 48 &&
+           std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
+}
+
+// Fills with the brush from the point, through the pixels of the given
+// colour (a surface fill) or up to pixels of it (a border fill), row runs
+// four-connected, on what has been drawn so far.
+void Flood(wmfAPI* api, wmfFlood_t* flood) {
+    if (!Prepare(api, flood->dc)) return;
+    QPainter& painter = *DeviceOf(api).painter;
+    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    if (image == nullptr) return;
+    const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
+    if (!image->rect().contains(start)) return;
+    const QRgb colour = qRgb(flood->color.r, flood->color.g, flood->color.b);
+    const bool surface = flood->type == FLOODFILLSURFACE;
+    const auto fills = [&](int x, int y) {
+        const QRgb pixel = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
+        return SameColour(pixel, colour) == surface;
+    };
+    if (!fills(start.x(), start.y())) return;
+    std::vector<bool> seen(size_t(image->width()) * size_t(image->height()));
+    std::vector<QPoint> pending = {start};
+    QPainterPath runs;
+    while (!pending.empty()) {
+        const QPoint p = pending.back();
+        pending.pop_back();
+        if (seen[size_t(p.y()) * size_t(image->width()) + size_t(p.x())]) continue;
+        int left = p.x(), right = p.x();
+        while (left > 0 && fills(left - 1, p.y())) --left;
+        while (right + 1 < image->width() && fills(right + 1, p.y())) ++right;
+        for (int x = left; x <= right; ++x) {
+            seen[size_t(p.y()) * size_t(image->width()) + size_t(x)] = true;
+            for (const int y : {p.y() - 1, p.y() + 1})
+                if (y >= 0 && y < image->height() && !seen[size_t(y) * size_t(image->width()) + size_t(x)] &&
+                    fills(x, y))
+                    pending.emplace_back(x, y);
+        }
+        runs.addRect(QRectF(left, p.y(), right - left + 1, 1));
+    }
+    const QTransform framed = painter.transform();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
+    brush.setTransform(QTransform());
+    painter.fillPath(runs.simplified(), brush);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(framed);
+}
+
+QPainterPath Rectangles(const wmfPolyRectangle_t* rectangles) {
+    QPainterPath path;
+    for (unsigned i = 0; i < rectangles->count; ++i) path.addRect(Corners(rectangles->TL[i], rectangles->BR[i]));
+    return path;
+}
+
+void PaintRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
+    if (!Prepare(api, region->dc)) return;
+    const Device& device = DeviceOf(api);
+    device.painter->fillPath(Rectangles(region), MakeBrush(device, region->dc));
+}
+
+// A frame of the given thickness inside each rectangle, in the brush.
+void FrameRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
+    if (!Prepare(api, region->dc)) return;
+    const Device& device = DeviceOf(api);
+    QPainterPath frame;
+    for (unsigned i = 0; i < region->count; ++i) {
+        const QRectF outer = Corners(region->TL[i], region->BR[i]);
+        frame.addRect(outer);
+        frame.addRect(outer.adjusted(region->width, region->height, -region->width, -region->height));
+    }
+    frame.setFillRule(Qt::OddEvenFill);
+    device.painter->fillPath(frame, MakeBrush(device, region->dc));
+}
+
+// The clip region as rectangles in device space; none clears it.
+void ClipRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
+    Device& device = DeviceOf(api);
+    EnsureFramed(device, region->dc);
+    if (!device.drawable) return;
+    if (region->count == 0) device.painter->setClipping(false);
+    else device.painter->setClipPath(Rectangles(region));
+}
+
+// libwmf sizes text with these while it scans and plays: widths from the
+// installed font of the name (a 1-point font's, in points), so that what it
+// lays out is what DrawText draws.
+void MapFont(wmfAPI*, wmfFont*) {}
+
+float StringWidth(wmfAPI*, wmfFont* font, char* text) {
+    if (text == nullptr) return 0;
+    const QString string = QString::fromLatin1(text);
+    if (qGuiApp == nullptr || font == nullptr) return float(string.size()) / 2;
+    return float(QFontMetricsF(MakeFont(font)).horizontalAdvance(string) / 256);
+}
+
+void Nothing(wmfAPI*) {}
+void NoUserData(wmfAPI*, wmfUserData_t*) {}
+
+void SetUpDevice(wmfAPI* api) {
+    auto* functions = static_cast<wmfFunctionReference*>(wmf_malloc(api, sizeof(wmfFunctionReference)));
+    api->function_reference = functions;
+    if (functions == nullptr) return;
+    std::memset(functions, 0, sizeof *functions);
+    functions->device_open = functions->device_close = functions->device_begin = functions->device_end = &Nothing;
+    functions->flood_interior = functions->flood_exterior = &Flood;
+    functions->draw_pixel = &DrawPixel;
+    functions->draw_pie = &DrawPie;
+    functions->draw_chord = &DrawChord;
+    functions->draw_arc = &DrawArc;
+    functions->draw_ellipse = &DrawEllipse;
+    functions->draw_line = &DrawLine;
+    functions->poly_line = &DrawPolyline;
+    functions->draw_polygon = &DrawPolygon;
+    functions->draw_polypolygon = &DrawPolyPolygon;
+    functions->draw_rectangle = &DrawRectangle;
+    functions->rop_draw = &DrawRop;
+    functions->bmp_draw = &DrawBitmap;
+    functions->bmp_read = &ReadBitmap;
+    functions->bmp_free = &FreeBitmap;
+    functions->draw_text = &DrawText;
+    functions->udata_init = functions->udata_copy = functions->udata_set = functions->udata_free = &NoUserData;
+    functions->region_frame = &FrameRegion;
+    functions->region_paint = &PaintRegion;
+    functions->region_clip = &ClipRegion;
+    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
+    api->font_data = fonts;
+    if (fonts == nullptr) return;
+    fonts->map = &MapFont;
+    fonts->stringwidth = &StringWidth;
+    fonts->user_data = nullptr;
+}
+
+// libwmf reads a flood fill record (three parameters) as an extended one
+// (four, the first the fill type) and refuses the file for it; the copy it
+// plays has each as the extended record of the same meaning. The header's
+// sizes follow. The records' lengths were checked before.
+std::vector<unsigned char> PlayableCopy(std::span<const uint8_t> bytes) {
+    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kEndOfFile = 0x0000;
+    const size_t header = ReadLE32(bytes, 0) == 0x9AC6CDD7 ? 22 : 0;
+    std::vector<unsigned char> copy(bytes.begin(), bytes.begin() + long(std::min(bytes.size(), header + 18)));
+    size_t pos = copy.size();
+    uint32_t added = 0;
+    while (pos < bytes.size()) {
+        const auto words = ReadLE32(bytes, pos);
+        const auto function = ReadLE16(bytes, pos + 4);
+        if (!words || !function || *words < 3 || *words > (bytes.size() - pos) / 2) break;
+        if (*function == kFloodFill && *words == 7) {
+            const size_t at = copy.size();
+            copy.resize(at + 16);
+            StoreLE32(&copy[at], 8);
+            StoreLE16(&copy[at + 4], kExtFloodFill);
+            StoreLE16(&copy[at + 6], FLOODFILLBORDER);
+            std::copy_n(bytes.begin() + long(pos + 6), 8, copy.begin() + long(at + 8));
+            ++added;
+        } else {
+            copy.insert(copy.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + size_t(*words) * 2));
+        }
+        pos += size_t(*words) * 2;
+        if (*function == kEndOfFile) break;
+    }
+    copy.insert(copy.end(), bytes.begin() + long(pos), bytes.end());
+    if (added > 0 && copy.size() >= header + 18) {
+        StoreLE32(&copy[header + 6], LoadLE32(&copy[header + 6]) + added);
+        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 8));
+    }
+    return copy;
+}
+
+// Scans the metafile, then plays it when the device has a painter. False
+// when libwmf refuses it or its scan finds nothing painted.
+bool Run(std::span<const uint8_t> bytes, Device& device) {
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options{};
+    options.function = &SetUpDevice;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    // The light player: no font files are read, our device measures text.
+    if (wmf_lite_create(&api, flags, &options) != wmf_E_None || api->function_reference == nullptr ||
+        api->font_data == nullptr) {
+        if (api) wmf_lite_destroy(api);
+        return false;
+    }
+    api->user_data = &device;
+    std::vector<unsigned char> contents = PlayableCopy(bytes);
+    bool played = false;
+    if (wmf_mem_open(api, contents.data(), long(contents.size())) == wmf_E_None) {
+        wmfD_Rect bbox{};
+        if (wmf_scan(api, 0, &bbox) == wmf_E_None && !IsEmpty(bbox) && std::isfinite(bbox.BR.x - bbox.TL.x) &&
+            std::isfinite(bbox.BR.y - bbox.TL.y)) {
+            device.scanned = bbox;
+            played = device.painter == nullptr || wmf_play(api, 0, &bbox) == wmf_E_None;
+        }
+        wmf_mem_close(api);
+    }
+    wmf_lite_destroy(api);
+    return played;
+}
+
+bool PaintsNothing(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; })) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlayWindowsMetafile(std::span<const uint8_t> bytes, const std::optional<WmfBounds>& bounds, QImage& target) {
+    // A frame that nothing painted falls inside is no frame of this picture:
+    // the painted extent takes its place.
+    for (const bool byPainted : {false, true}) {
+        Device device;
+        device.width = target.width();
+        device.height = target.height();
+        device.bounds = bounds;
+        device.framedByPainted = byPainted;
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        // Smoothed edges keep the hairlines that office programs write as thin polygons.
+        painter.setRenderHint(QPainter::Antialiasing);
+        device.painter = &painter;
+        if (!Run(bytes, device)) return false;
+        painter.end();
+        if (!PaintsNothing(target)) break;
+    }
+    return true;
+}
+
+bool WindowsMetafilePaintsSomething(std::span<const uint8_t> bytes) {
+    Device device;
+    return Run(bytes, device);
+}
+
+} // namespace platform

@@ -1,0 +1,463 @@
+// Windows metafiles drawn through our device for libwmf's player: each
+// drawing call, the window's mapping with either sign, bitmap records, and
+// the framing when nothing lands in the picture.
+#include "tests/image/metafiles/WmfBuilder.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/GuiApplication.h"
+#include "tests/support/RenderTestSupport.h"
+
+#include "platform/ole/metafile.h"
+#include "platform/ole/wmf_device.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace rendertest;
+using metafiles::WmfBuilder;
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000; // as COLORREFs
+const Bgra kRedPixel{0, 0, 255, 255}, kBluePixel{255, 0, 0, 255}, kNothing{0, 0, 0, 0};
+
+std::unique_ptr<cDib32> Load(const std::vector<uint8_t>& bytes) {
+    auto image = std::make_unique<cDib32>();
+    EXPECT_TRUE(image->LoadPicture_Stream(ByteArray(bytes)));
+    return image;
+}
+
+int CountPainted(const cDib32& image, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int painted = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) painted += Get(image, x, y)[3] != 0;
+    return painted;
+}
+
+// A red rectangle over the picture's top left quarter, described in each
+// window's own units: whichever way an axis runs, the same quarter is filled.
+struct ExtentCase {
+    const char* name;
+    int16_t x, y, width, height;      // the window
+    int16_t left, top, right, bottom; // the rectangle
+    bool placeable;
+};
+
+class WindowExtents : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(WindowExtents, FillTheSameQuarterWhicheverWayTheAxesRun) {
+    const ExtentCase& c = GetParam();
+    WmfBuilder built;
+    built.Window(c.x, c.y, c.width, c.height)
+        .SolidBrush(kRed)
+        .Select(0)
+        .Pen(5, 0, 0) // no outline
+        .Select(1)
+        .Rectangle(c.left, c.top, c.right, c.bottom);
+    // Placeable bounds always give the picture's size; their corners need
+    // not be where the window puts the drawing.
+    const auto loaded = Load(built.Bytes(c.placeable, 0, 0, 1440, 720));
+    const cDib32& image = *loaded;
+    ASSERT_EQ(image.Width(), 96);
+    ASSERT_EQ(image.Height(), 48);
+    EXPECT_EQ(Get(image, 10, 5), kRedPixel);
+    EXPECT_EQ(Get(image, 40, 20), kRedPixel);
+    EXPECT_EQ(Get(image, 60, 5), kNothing);
+    EXPECT_EQ(Get(image, 10, 30), kNothing);
+    EXPECT_NEAR(CountPainted(image, 0, 0, 96, 48), 48 * 24, 48 + 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, WindowExtents,
+    ::testing::Values(ExtentCase{"down_right", 0, 0, 96, 48, 0, 0, 48, 24, false},
+                      ExtentCase{"up", 0, 48, 96, -48, 0, 48, 48, 24, false},
+                      ExtentCase{"left", 96, 0, -96, 48, 96, 0, 48, 24, false},
+                      ExtentCase{"up_and_left", 96, 48, -96, -48, 96, 48, 48, 24, false},
+                      ExtentCase{"placeable_up_from_the_origin", 0, 0, 1440, -720, 0, 0, 720, -360, true},
+                      ExtentCase{"placeable_up", 0, 720, 1440, -720, 0, 720, 720, 360, true},
+                      ExtentCase{"placeable_elsewhere", 5000, 5000, 1440, 720, 5000, 5000, 5720, 5360, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each drawing call on a 96 x 48 window: where it must paint and where not.
+struct CallCase {
+    const char* name;
+    std::function<void(WmfBuilder&)> draw;
+    std::vector<std::pair<int, int>> painted, clear;
+    Bgra colour; // of the first painted point
+};
+
+class DrawingCalls : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(DrawingCalls, PaintWhereTheRecordSays) {
+    fixtures::GuiApplication(); // text needs the desktop's fonts
+    const CallCase& c = GetParam();
+    WmfBuilder wmf;
+    wmf.Window(0, 0, 96, 48).SolidBrush(kRed).Select(0).Pen(0, 0, kBlue).Select(1);
+    c.draw(wmf);
+    const auto loaded = Load(wmf.Bytes());
+    const cDib32& image = *loaded;
+    for (auto [x, y] : c.painted) EXPECT_NE(Get(image, x, y)[3], 0) << x << "," << y;
+    for (auto [x, y] : c.clear) EXPECT_EQ(Get(image, x, y), kNothing) << x << "," << y;
+    if (!c.painted.empty()) {
+        EXPECT_EQ(Get(image, c.painted[0].first, c.painted[0].second), c.colour);
+    }
+}
+
+const CallCase kCalls[] = {
+    {"line",
+     [](WmfBuilder& w) {
+         w.Record(0x0214, {10, 0}).Record(0x0213, {10, 95});
+     },
+     {{50, 10}},
+     {{50, 20}},
+     kBluePixel},
+    {"polyline",
+     [](WmfBuilder& w) {
+         w.Record(0x0325, {3, 0, 5, 48, 5, 48, 40});
+     },
+     {{20, 5}, {48, 30}},
+     {{20, 30}},
+     kBluePixel},
+    {"polygon_filled_full_strength",
+     [](WmfBuilder& w) {
+         w.Record(0x0324, {3, 0, 47, 48, 0, 95, 47});
+     },
+     {{48, 30}, {48, 1}},
+     {{2, 2}, {93, 2}},
+     kRedPixel},
+    {"poly_polygon_keeps_its_hole",
+     [](WmfBuilder& w) {
+         w.Record(0x0538, {2, 4, 4, 0, 0, 95, 0, 95, 47, 0, 47, 30, 10, 60, 10, 60, 38, 30, 38});
+     },
+     {{10, 24}},
+     {{45, 24}},
+     kRedPixel},
+    {"winding_fills_the_hole",
+     [](WmfBuilder& w) {
+         w.Record(0x0106, {2}).Record(0x0538, {2, 4, 4, 0, 0, 95, 0, 95, 47, 0, 47, 30, 10, 60, 10, 60, 38, 30, 38});
+     },
+     {{45, 24}, {10, 24}},
+     {},
+     kRedPixel},
+    {"ellipse",
+     [](WmfBuilder& w) {
+         w.Record(0x0418, {48, 96, 0, 0});
+     },
+     {{48, 24}},
+     {{1, 1}, {94, 46}},
+     kRedPixel},
+    {"round_rectangle",
+     [](WmfBuilder& w) {
+         w.Record(0x061C, {30, 30, 48, 96, 0, 0});
+     },
+     {{48, 24}},
+     {{0, 0}},
+     kRedPixel},
+    // Counter-clockwise from the right to the top: the upper right quarter.
+    {"pie",
+     [](WmfBuilder& w) {
+         w.Record(0x081A, {0, 48, 24, 96, 48, 96, 0, 0});
+     },
+     {{60, 15}},
+     {{30, 15}, {60, 35}},
+     kRedPixel},
+    {"chord",
+     [](WmfBuilder& w) {
+         w.Record(0x0830, {0, 48, 24, 96, 48, 96, 0, 0});
+     },
+     {{80, 10}},
+     {{52, 20}, {30, 15}},
+     kRedPixel},
+    {"arc",
+     [](WmfBuilder& w) {
+         w.Pen(0, 4, kBlue).Select(2).Record(0x0817, {0, 48, 24, 96, 48, 96, 0, 0});
+     },
+     {{82, 7}},
+     {{60, 15}, {14, 7}},
+     kBluePixel},
+    // An outline in the pen's blue with no fill, then filled from inside up to it.
+    {"flood_fill_up_to_a_border",
+     [](WmfBuilder& w) {
+         w.Record(0x02FC, {1, 0, 0, 0}).Select(2).Rectangle(10, 10, 86, 38).SolidBrush(kRed).Select(3);
+         w.Record(0x0548, {0, int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 24, 48}); // up to the border
+     },
+     {{48, 24}, {20, 20}, {10, 20}},
+     {{5, 5}, {90, 44}},
+     kRedPixel},
+    {"flood_fill_record_of_three_parameters",
+     [](WmfBuilder& w) {
+         w.Record(0x02FC, {1, 0, 0, 0}).Select(2).Rectangle(10, 10, 86, 38).SolidBrush(kRed).Select(3);
+         w.Record(0x0419, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 24, 48});
+     },
+     {{48, 24}, {20, 20}},
+     {{5, 5}},
+     kRedPixel},
+    // Text whose record asks for its rectangle filled with the background colour.
+    {"opaque_text_rectangle",
+     [](WmfBuilder& w) {
+         w.Font(-20, "DejaVu Sans").Select(2).Record(0x0201, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16)});
+         w.Record(0x0102, {1}).Record(0x0A32, {30, 5, 2, 2, 0, 0, 60, 40, 'H' | 'i' << 8});
+     },
+     {{55, 38}, {2, 2}},
+     {{70, 20}, {55, 45}},
+     kBluePixel},
+    // A region of one rectangle, (10, 10) to (50, 30), filled with the red brush.
+    {"fill_region",
+     [](WmfBuilder& w) {
+         w.Record(0x06FF, {0, 6, 0, 0, 34, 1, 2, 10, 10, 50, 30, 2, 10, 30, 10, 50, 2}).Record(0x0228, {2, 0});
+     },
+     {{30, 20}, {10, 10}},
+     {{60, 20}, {30, 35}},
+     kRedPixel},
+    {"pixel",
+     [](WmfBuilder& w) {
+         w.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), 20, 30});
+     },
+     {{30, 20}},
+     {{40, 20}},
+     kBluePixel},
+    {"pattern_fill",
+     [](WmfBuilder& w) {
+         w.Record(0x061D, {0x0021, 0x00F0, 48, 48, 0, 0});
+     },
+     {{10, 10}},
+     {{60, 10}},
+     kRedPixel},
+    {"blackness",
+     [](WmfBuilder& w) {
+         w.Record(0x061D, {0x0042, 0x0000, 48, 48, 0, 0});
+     },
+     {{10, 10}},
+     {{60, 10}},
+     Bgra{0, 0, 0, 255}},
+    {"clip_keeps_the_right_half",
+     [](WmfBuilder& w) {
+         w.Record(0x0416, {48, 96, 0, 48}).Rectangle(0, 0, 96, 48);
+     },
+     {{70, 20}},
+     {{20, 20}},
+     kRedPixel},
+    {"no_operation_mix",
+     [](WmfBuilder& w) { w.Record(0x0104, {11}).Rectangle(0, 0, 96, 48); },
+     {},
+     {{20, 20}},
+     kNothing},
+    {"black_mix",
+     [](WmfBuilder& w) { w.Record(0x0104, {1}).Rectangle(0, 0, 96, 48); },
+     {{20, 20}},
+     {},
+     Bgra{0, 0, 0, 255}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, DrawingCalls, ::testing::ValuesIn(kCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WmfDrawing, HatchAndTextPaintPartOfTheirBox) {
+    fixtures::GuiApplication();
+    WmfBuilder hatch;
+    hatch.Window(0, 0, 96, 48)
+        .HatchBrush(kRed, 0)
+        .Select(0)
+        .Record(0x0102, {1})
+        .Pen(5, 0, 0)
+        .Select(1)
+        .Rectangle(0, 0, 96, 48);
+    const int hatched = CountPainted(*Load(hatch.Bytes()), 0, 0, 96, 48);
+    EXPECT_GT(hatched, 96 * 2);
+    EXPECT_LT(hatched, 96 * 48 / 2);
+
+    WmfBuilder text;
+    text.Window(0, 0, 96, 48).Font(-30, "DejaVu Sans").Select(0).Record(0x0209, {0, 0}).Text(2, 2, "WWWW");
+    const auto loaded = Load(text.Bytes());
+    const cDib32& image = *loaded;
+    const int inked = CountPainted(image, 0, 0, 96, 40);
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(inked, 96 * 40 * 9 / 10);
+    bool black = false;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 96; ++x) black |= Get(image, x, y) == Bgra{0, 0, 0, 255};
+    EXPECT_TRUE(black) << "the text colour at full strength";
+}
+
+// Text placed on its reference point as the context's alignment says.
+TEST(WmfDrawing, TextAlignsOnItsReferencePoint) {
+    fixtures::GuiApplication();
+    struct Case {
+        const char* name;
+        uint16_t align;
+        int16_t x;
+        int left, right, top, bottom; // where the ink's edges must lie; -1: anywhere
+    } const cases[] = {
+        {"left_top", 0, 100, 100, -1, 100, -1},
+        {"right_baseline", 2 | 24, 300, -1, 300, -1, 100},
+        {"centre_bottom", 6 | 8, 200, -1, -1, -1, 95},
+    };
+    for (const Case& c : cases) {
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 400, 200).Font(-20, "DejaVu Sans").Select(0).Record(0x012E, {c.align}).Text(c.x, 100, "MMMM");
+        const auto loaded = Load(wmf.Bytes());
+        const cDib32& image = *loaded;
+        int left = 400, right = 0, top = 200, bottom = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 400; ++x)
+                if (Get(image, x, y)[3] != 0 && Get(image, x, y)[0] < 128)
+                    left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y),
+                    bottom = std::max(bottom, y + 1);
+        ASSERT_GT(right, left) << c.name;
+        EXPECT_GT(right - left, 50) << c.name;
+        // Within the glyphs' side bearings and the space above capitals.
+        const auto near = [&](int got, int want, int slack) { return want < 0 || std::abs(got - want) <= slack; };
+        EXPECT_TRUE(near(left, c.left, 5)) << c.name << " " << left;
+        EXPECT_TRUE(near(right, c.right, 5)) << c.name << " " << right;
+        EXPECT_TRUE(near(top, c.top < 0 ? -1 : c.top + 2, 2)) << c.name << " " << top;
+        EXPECT_TRUE(near(bottom, c.bottom, 2)) << c.name << " " << bottom;
+        EXPECT_TRUE(c.align != (6 | 8) || std::abs((left + right) / 2 - c.x) <= 3) << c.name;
+    }
+}
+
+// The 2 x 2 bitmap drawn over the whole picture by each bitmap record.
+struct BitmapCase {
+    const char* name;
+    uint16_t function;
+    int16_t windowY, windowHeight, y, height;
+};
+
+class BitmapRecords : public ::testing::TestWithParam<BitmapCase> {};
+
+TEST_P(BitmapRecords, PlaceAndScaleTheBitmapUpright) {
+    const BitmapCase& c = GetParam();
+    WmfBuilder wmf;
+    wmf.Window(0, c.windowY, 96, c.windowHeight)
+        .StretchBitmap(c.function, metafiles::TwoByTwoDib(), 0, 0, 2, 2, 0, c.y, 96, c.height);
+    const auto loaded = Load(wmf.Bytes());
+    const cDib32& image = *loaded;
+    EXPECT_EQ(Get(image, 10, 5), kRedPixel);
+    EXPECT_EQ(Get(image, 85, 5), (Bgra{255, 255, 255, 255}));
+    EXPECT_EQ(Get(image, 10, 40), kBluePixel);
+    EXPECT_EQ(Get(image, 85, 40), (Bgra{0, 255, 0, 255}));
+    EXPECT_EQ(CountPainted(image, 0, 0, 96, 48), 96 * 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BitmapRecords,
+                         ::testing::Values(BitmapCase{"stretch_dib_bits", 0x0F43, 0, 48, 0, 48},
+                                           BitmapCase{"dib_stretch_blt", 0x0B41, 0, 48, 0, 48},
+                                           // In a window whose y runs up, a negative height runs down.
+                                           BitmapCase{"stretch_dib_bits_y_up", 0x0F43, 48, -48, 48, -48},
+                                           BitmapCase{"dib_stretch_blt_y_up", 0x0B41, 48, -48, 48, -48}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A brush of the 2 x 2 bitmap tiles it in target pixels.
+TEST(WmfDrawing, PatternBrushTilesItsBitmap) {
+    std::vector<uint16_t> words = {5, 0}; // a device-independent pattern, RGB colours
+    const std::vector<uint8_t> dib = metafiles::TwoByTwoDib();
+    for (size_t i = 0; i < dib.size(); i += 2) words.push_back(uint16_t(dib[i] | dib[i + 1] << 8));
+    WmfBuilder wmf;
+    wmf.Window(0, 0, 96, 48).Record(0x0142, words).Select(0).Pen(5, 0, 0).Select(1).Rectangle(0, 0, 96, 48);
+    const auto loaded = Load(wmf.Bytes());
+    const cDib32& image = *loaded;
+    std::set<Bgra> colours;
+    for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) colours.insert(Get(image, x, y));
+    EXPECT_EQ(colours, (std::set<Bgra>{kRedPixel, kBluePixel, {0, 255, 0, 255}, {255, 255, 255, 255}}));
+}
+
+TEST(WmfDrawing, BitmapSourceRectangleCountsRowsFromTheBottom) {
+    WmfBuilder wmf;
+    wmf.Window(0, 0, 96, 48).StretchBitmap(0x0F43, metafiles::TwoByTwoDib(), 1, 0, 1, 1, 48, 0, 48, 48);
+    const auto loaded = Load(wmf.Bytes());
+    const cDib32& image = *loaded;
+    EXPECT_EQ(Get(image, 70, 24), (Bgra{0, 255, 0, 255})); // the bottom row's right pixel
+    EXPECT_EQ(Get(image, 20, 24), kNothing);
+}
+
+TEST(WmfDrawing, NothingInsideTheFrameIsFramedByWhatIsPainted) {
+    // The window is set only after the drawing, so the placeable bounds
+    // frame it; they lie far from it.
+    WmfBuilder wmf;
+    wmf.Record(0x0103, {8}).SolidBrush(kRed).Select(0).Rectangle(-3000, -3000, -2280, -2640);
+    const auto loaded = Load(wmf.Bytes(true, 0, 0, 1440, 720));
+    const cDib32& image = *loaded;
+    EXPECT_GT(CountPainted(image, 0, 0, image.Width(), image.Height()), image.Width() * image.Height() / 2);
+
+    // A metafile that paints nothing at all is no picture.
+    WmfBuilder empty;
+    empty.Window(0, 0, 96, 48).SolidBrush(kRed).Select(0);
+    cDib32 nothing;
+    EXPECT_FALSE(nothing.LoadPicture_Stream(ByteArray(empty.Bytes())));
+}
+
+std::string RealFile(const std::string& name) { return std::string(QUILLEX_TEST_DATA) + "/metafiles/real/" + name; }
+
+QRect PaintedBox(const std::function<int(int, int)>& alpha, int width, int height) {
+    QRect box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (alpha(x, y) > 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// An icon that an office program wrote as a metafile, drawn large, against
+// the drawing it was made from, painted part onto painted part (the
+// metafile's frame need not be the drawing's).
+TEST(RealWindowsMetafiles, IconsMatchTheirSourceDrawings) {
+    for (const std::string name : {"folder-music-symbolic"}) {
+        fixtures::TempDir dir;
+        const std::string png = dir.file("reference.png");
+        ASSERT_TRUE(fixtures::RunCommand("rsvg-convert -w 160 -h 160 -o " + fixtures::Quote(png) + " " +
+                                         fixtures::Quote(RealFile(name + ".svg"))));
+        const fixtures::Decoded reference = fixtures::DecodeWithImageMagick(png);
+        ASSERT_EQ(reference.width, 160);
+        const auto theirs = [&](int x, int y) { return int(reference.rgba[(size_t(y) * 160 + size_t(x)) * 4 + 3]); };
+
+        const std::vector<uint8_t> bytes = fixtures::ReadFile(RealFile(name + ".wmf"));
+        ASSERT_TRUE(platform::CheckWindowsMetafile(bytes)) << name;
+        QImage drawing(160, 160, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(bytes, std::nullopt, drawing)) << name;
+        const auto ours = [&](int x, int y) { return qAlpha(drawing.pixel(x, y)); };
+
+        const QRect want = PaintedBox(theirs, 160, 160), got = PaintedBox(ours, 160, 160);
+        ASSERT_GT(want.width(), 100) << name;
+        ASSERT_GT(got.width(), 100) << name;
+        int differing = 0;
+        for (int y = want.top(); y <= want.bottom(); ++y)
+            for (int x = want.left(); x <= want.right(); ++x) {
+                const int ox = got.left() + (x - want.left()) * got.width() / want.width();
+                const int oy = got.top() + (y - want.top()) * got.height() / want.height();
+                differing += std::abs(ours(ox, oy) - theirs(x, y)) > 128;
+            }
+        EXPECT_LT(differing, want.width() * want.height() / 20) << name;
+    }
+}
+
+// One bitmap record lays a 100 x 75 picture on a 190 x 277 mm page: at its
+// place and size, in its own colours, and nothing else painted.
+TEST(RealWindowsMetafiles, BitmapLandsWhereTheRecordPutsIt) {
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(RealFile("apples.wmf")));
+    ASSERT_EQ(image.Width(), 718);
+    ASSERT_EQ(image.Height(), 1047);
+    // The destination: 7736, 12527, 3527 x 2645 hundredths of a millimetre
+    // on a window of 19000 x 27700.
+    const double left = 7736.0 / 19000 * 718, top = 12527.0 / 27700 * 1047;
+    const double width = 3527.0 / 19000 * 718, height = 2645.0 / 27700 * 1047;
+    EXPECT_EQ(CountPainted(image, 0, 0, 718, 1047),
+              CountPainted(image, int32_t(left), int32_t(top), int32_t(left + width) + 1, int32_t(top + height) + 1));
+    EXPECT_NEAR(CountPainted(image, 0, 0, 718, 1047), width * height, width + height + 1);
+    const fixtures::Decoded gif = fixtures::DecodeWithImageMagick(RealFile("apples.gif"));
+    ASSERT_EQ(gif.width, 100);
+    int compared = 0, differing = 0;
+    for (int y = 2; y < 73; y += 5)
+        for (int x = 2; x < 98; x += 5) {
+            const uint8_t* want = &gif.rgba[(size_t(y) * 100 + size_t(x)) * 4];
+            const Bgra got =
+                Get(image, int32_t(left + (x + 0.5) * width / 100), int32_t(top + (y + 0.5) * height / 75));
+            ++compared;
+            differing +=
+                std::abs(got[2] - want[0]) > 40 || std::abs(got[1] - want[1]) > 40 || std::abs(got[0] - want[2]) > 40;
+        }
+    EXPECT_LT(differing, compared / 10);
+}
+
+} // namespace
