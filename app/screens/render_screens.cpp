@@ -169,13 +169,13 @@ bool saveLanguageEditor(const std::string& programFolder, const QString& scratch
     startup.show();
     startup.Open();
     if (startup.FileList()->count() > 0) startup.FileList()->setCurrentRow(0);
-    bool ok = save(startup, output, "14-tolvane-startup");
+    bool ok = save(startup, output, "20-tolvane-startup");
     tolvane::EditorWindow editor(languages.string());
     editor.SetLanguageName("Dansk");
     editor.resize(1000, 700);
     editor.show();
     QApplication::processEvents();
-    ok &= save(editor, output, "15-tolvane-editor");
+    ok &= save(editor, output, "21-tolvane-editor");
     return ok;
 }
 
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     crop.show();
     while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
-    ok &= save(crop, output, "14-crop-window");
+    ok &= save(crop, output, "16-crop-window");
 
     // The colour-effects window on the selected picture: its thumbnails, then
     // after an effect with the red panel open.
@@ -243,10 +243,10 @@ int main(int argc, char** argv) {
     if (effects.load()) {
         effects.show();
         effects.RenderThumbnails();
-        ok &= save(effects, output, "14-colour-effects");
+        ok &= save(effects, output, "17-colour-effects");
         effects.ThumbnailClick(int(ThumbnailEffect::Silk));
         effects.ColourButtonClick(ColourPanel::Red);
-        ok &= save(effects, output, "15-colour-effects-red-panel");
+        ok &= save(effects, output, "18-colour-effects-red-panel");
     }
 
     frmabout about(programFolder);
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     QObject::connect(&saving.ProgressBar1(), &QProgressBar::valueChanged, [&](int value) {
         if (grabbed || value * 2 < saving.ProgressBar1().maximum()) return;
         grabbed = true;
-        ok &= save(saving, output, "14-project-window-saving");
+        ok &= save(saving, output, "19-project-window-saving");
     });
     saving.Timer2().start();
     saving.exec();
