@@ -16,7 +16,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <map>
+#include <mutex>
+
 #include "app/JpegConverter.h"
+#include "app/ParallelConversion.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
 #include "platform/services/services.h"
@@ -54,8 +58,27 @@ public:
     }
     void decoded(const cDib32& image) {
         auto* view = window_.controls_.get<QLabel>("avAlphaView1");
-        view->setPixmap(QPixmap::fromImage(PictureThumbnail(image, view->size())));
-        view->repaint();
+        show(PictureThumbnail(image, view->size()));
+    }
+    // The same from a worker thread: the picture waits until its file joins the list.
+    DecodedSource fromWorker() {
+        return [this, box = window_.controls_.widget("avAlphaView1")->size()](const std::string& source,
+                                                                              const cDib32& image) {
+            QImage thumbnail = PictureThumbnail(image, box);
+            const std::lock_guard lock(pendingMutex_);
+            pending_[source] = std::move(thumbnail);
+        };
+    }
+    void converted(const std::string& source) override {
+        QImage thumbnail;
+        {
+            const std::lock_guard lock(pendingMutex_);
+            const auto found = pending_.find(source);
+            if (found == pending_.end()) return;
+            thumbnail.swap(found->second);
+            pending_.erase(found);
+        }
+        show(thumbnail);
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
@@ -66,7 +89,15 @@ public:
     void yield() override { QApplication::processEvents(); }
 
 private:
+    void show(const QImage& thumbnail) {
+        auto* view = window_.controls_.get<QLabel>("avAlphaView1");
+        view->setPixmap(QPixmap::fromImage(thumbnail));
+        view->repaint();
+    }
+
     frmTEST& window_;
+    std::mutex pendingMutex_;
+    std::map<std::string, QImage> pending_; // pictures workers decoded, by source, until listed
 };
 
 // --- the list ------------------------------------------------------------------------
@@ -77,6 +108,14 @@ void frmTEST::createImageList() {
         [this](const std::string& source, const std::string& target) { return convert(source, target); });
     list_->changed = [this] { showList(); };
     list_->beep = [] { QApplication::beep(); };
+    list_->setParallelConversion(
+        [this]() -> Converter {
+            bool number = false;
+            const int quality = text("Qlty").toInt(&number);
+            if (!number) return [](const std::string&, const std::string&) { return false; };
+            return WorkerConversion(quality, addPanel_ ? addPanel_->fromWorker() : DecodedSource());
+        },
+        ConversionWorkers());
 }
 
 void frmTEST::wireImageList() {
@@ -134,7 +173,7 @@ bool frmTEST::beginBusy() {
     return true;
 }
 
-void frmTEST::endBusy() { busy_ = false; }
+void frmTEST::endBusy() { BuildRunning(false); }
 
 void frmTEST::addfiles() {
     com_.MaxFileSize = kDialogBufferSize;
