@@ -28,7 +28,7 @@ TSAN_TESTS = test_app_parallel_conversion
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan --target $(TSAN_TESTS) -j $(JOBS)
-	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1" \
 		ctest --output-on-failure -j $(JOBS) -R 'ParallelAdd|ConvertInOrder'
 
 run: build

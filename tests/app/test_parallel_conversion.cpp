@@ -4,6 +4,7 @@
 #include "app/JpegConverter.h"
 #include "app/ParallelConversion.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,24 @@ namespace {
 
 constexpr int kQuality = 70;
 
-// Forty small pictures of every format the adders read most, with clashing
+// Forty small pictures of every format the adders read, metafiles among them, with clashing
 // names from a second folder and a file no reader takes.
 class MixedSources {
 public:
     MixedSources() {
-        const char* formats[] = {"bmp", "jpg", "png", "gif", "tif", "tga", "ico", "png"};
+        const char* formats[] = {"bmp", "jpg", "png", "gif", "tif", "tga", "ico", "png", "wmf", "emf"};
+        const char* metafiles[] = {"half.wmf", "half.emf", "half-plain.wmf", "text.emf"};
         for (int i = 0; i < 40; ++i) {
-            const std::string extension = formats[i % 8];
+            const std::string name = "p" + std::to_string(i) + "." + formats[i % 10];
+            if (i % 10 >= 8) {
+                paths.push_back(copyMetafile(metafiles[(i / 10) % 2 * 2 + i % 10 - 8], name));
+                continue;
+            }
             // The second PNG of each round has transparent parts, which are blended over white.
             const std::string picture =
-                i % 8 == 7 ? "-size 48x40 xc:none -fill red -draw 'circle 20,20 20,4'"
-                           : "-seed " + std::to_string(i) + " -size " + std::to_string(40 + i) + "x32 plasma:fractal";
-            paths.push_back(make("one", "p" + std::to_string(i) + "." + extension, picture));
+                i % 10 == 7 ? "-size 48x40 xc:none -fill red -draw 'circle 20,20 20,4'"
+                            : "-seed " + std::to_string(i) + " -size " + std::to_string(40 + i) + "x32 plasma:fractal";
+            paths.push_back(make("one", name, picture));
         }
         for (const std::string name : {"p1.jpg", "p2.png"}) paths.push_back(make("two", name, "-size 30x20 xc:teal"));
         fs::create_directories(dir.path() / "two");
@@ -44,6 +50,12 @@ public:
     std::vector<std::string> paths;
 
 private:
+    std::string copyMetafile(const std::string& fixture, const std::string& name) {
+        fs::create_directories(dir.path() / "one");
+        const std::string path = dir.file("one/" + name);
+        fs::copy_file(fs::path(QUILLEX_TEST_DATA) / "../image/metafiles" / fixture, path);
+        return path;
+    }
     std::string make(const std::string& folder, const std::string& name, const std::string& picture) {
         fs::create_directories(dir.path() / folder);
         const std::string path = dir.file(folder + "/" + name);
@@ -53,6 +65,7 @@ private:
 };
 
 const MixedSources& Sources() {
+    fixtures::GuiApplication(); // text of metafiles is drawn inside an application, as in the program
     static const MixedSources sources;
     return sources;
 }
