@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include "app/PictureThumbnail.h"
 #include "app/UiText.h"
 #include "app/build/PdfBuilds.h"
 #include "platform/services/services.h"
@@ -118,6 +119,10 @@ void frmTEST::Label7SetCaption(const std::string& text) { controls_.get<QLabel>(
 // large photo is not decoded in full once more a page just to be shrunk.
 void frmTEST::avAlphaView1LoadFile(const std::string& path) {
     auto* view = controls_.get<QLabel>("avAlphaView1");
+    if (const QImage small = ScaledJpegPicture(path, view->size()); !small.isNull()) {
+        view->setPixmap(QPixmap::fromImage(small));
+        return;
+    }
     QImageReader reader(FromStd(path));
     const QSize full = reader.size();
     if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(view->size(), Qt::KeepAspectRatio));
