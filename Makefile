@@ -22,14 +22,15 @@ test-debug: deps
 	cmake --build --preset debug -j $(JOBS)
 	cd build-debug && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
-# The conversion on several threads under ThreadSanitizer: its own build, not
-# part of `test`.
-TSAN_TESTS = test_app_parallel_conversion
+# The conversion on several threads under ThreadSanitizer (the parallel-add
+# tests and the main window's adders): its own build, not part of `test`.
+TSAN_TESTS = test_app_parallel_conversion test_app_mainwindow
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan --target $(TSAN_TESTS) -j $(JOBS)
-	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1" \
-		ctest --output-on-failure -j $(JOBS) -R 'ParallelAdd|ConvertInOrder'
+	cd build-tsan && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
+		ctest --output-on-failure -j $(JOBS) -R '^(ParallelAdd|ConvertInOrder|ImageListWindow)\.'
 
 run: build
 	build/bin/quillex
