@@ -186,7 +186,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
     }
 
     std::vector<bool> failed(files.size());
-    size_t shown = 0; // files whose progress is shown whole
+    size_t shown = 0; // files whose progress the panel has shown whole
     auto showUntil = [&](size_t end) {
         for (; shown < end; ++shown) {
             failed[shown] = true;
@@ -217,7 +217,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
     steps.idle = hooks.idle;
     ConvertInOrder(jobs, converterFactory_ ? workers_ : 1, steps);
     showUntil(files.size());
-    for (size_t file = 0; file < shown; ++file)
+    for (size_t file = 0; file < files.size(); ++file)
         if (failed[file]) result.skipped.push_back(files[file].source);
     return result;
 }
