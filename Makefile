@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: deps configure build test run bench fuzz test-debug clean screens
+.PHONY: deps configure build test run bench fuzz test-debug test-tsan clean screens
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,6 +21,16 @@ test-debug: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	cd build-debug && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+# The conversion on several threads under ThreadSanitizer (the parallel-add
+# tests and the main window's adders): its own build, not part of `test`.
+TSAN_TESTS = test_app_parallel_conversion test_app_mainwindow
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan --target $(TSAN_TESTS) -j $(JOBS)
+	cd build-tsan && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
+		ctest --output-on-failure -j $(JOBS) -R '^(ParallelAdd|ConvertInOrder|ImageListWindow)\.'
 
 run: build
 	build/bin/quillex
@@ -42,4 +52,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run_fuzzers.sh build-fuzz
 
 clean:
-	rm -rf build build-debug build-fuzz
+	rm -rf build build-debug build-tsan build-fuzz

@@ -1,6 +1,7 @@
 #include "app/ImageList.h"
 
 #include "app/ImageExtensions.h"
+#include "app/ParallelConversion.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/safe_file_write.h"
 
@@ -116,34 +117,108 @@ std::optional<std::string> ImageList::workCopyPath(int index) const {
     return Join(workFolder_, entries_[size_t(index)]);
 }
 
-std::string ImageList::WorkCopyName(const std::string& name) const {
-    if (!Taken(Join(workFolder_, name))) return name;
+std::string ImageList::WorkCopyName(const std::string& name) const { return WorkCopyName(name, entries_.size(), {}); }
+
+std::string ImageList::WorkCopyName(const std::string& name, size_t prefix,
+                                    const std::vector<std::string>& claimed) const {
+    // Names given to earlier files of the same add count as taken: their
+    // copies may not be written yet.
+    auto free = [&](const std::string& candidate) {
+        return !Taken(Join(workFolder_, candidate)) &&
+               std::find(claimed.begin(), claimed.end(), candidate) == claimed.end();
+    };
+    if (free(name)) return name;
     // The count prefix can be taken as well (files a project brought along):
     // raise it until the name is free, so no work copy is overwritten.
-    for (size_t prefix = entries_.size();; ++prefix) {
+    for (;; ++prefix) {
         const std::string candidate = std::to_string(prefix) + name;
-        if (!Taken(Join(workFolder_, candidate))) return candidate;
+        if (free(candidate)) return candidate;
     }
 }
 
-AddResult ImageList::addOne(const std::string& source, const std::string& name, bool listRowWithSource) {
-    AddResult result;
-    const std::string entry = WorkCopyName(name);
-    if (!convert(source, Join(workFolder_, entry))) {
-        result.skipped.push_back(source);
-        return result;
-    }
+void ImageList::setParallelConversion(ConverterFactory factory, int workers) {
+    converterFactory_ = std::move(factory);
+    workers_ = std::max(workers, 1);
+}
+
+// A file an adder takes: where it comes from, the name it comes in under, its
+// place among what the adder was given (for the progress panel), and whether
+// it is converted at all.
+struct ImageList::PlannedFile {
+    std::string source;
+    std::string name;
+    int position = 0;
+    bool convertible = true;
+};
+
+// What the progress panel shows around each planned file, by its index.
+struct ImageList::FileHooks {
+    std::function<void(size_t file)> before;
+    std::function<void(size_t file)> after;
+    std::function<void()> idle;
+    std::function<void(const std::string& source)> converted = [](const std::string&) {};
+};
+
+void ImageList::list(const std::string& source, const std::string& name, const std::string& entry,
+                     bool listRowWithSource) {
     const auto before = int16_t(entries_.size());
     listFolder_ = workFolder_;
     entries_.push_back(entry);
     if (listRowWithSource && entry == name) rows_.push_back({std::to_string(rows_.size() + 1), name, source});
     else addlivact(before, entry);
-    result.added = 1;
+}
+
+AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool listRowWithSource, const FileHooks& hooks) {
+    // Every name is decided in list order before any work starts, as if each
+    // file before it had been added: the copies are the same on any number of workers.
+    std::vector<ConversionJob> jobs;
+    std::vector<size_t> fileOfJob;
+    std::vector<std::string> names;
+    for (size_t file = 0; file < files.size(); ++file) {
+        if (!files[file].convertible) continue;
+        names.push_back(WorkCopyName(files[file].name, entries_.size() + jobs.size(), names));
+        jobs.push_back({files[file].source, Join(workFolder_, names.back())});
+        fileOfJob.push_back(file);
+    }
+
+    std::vector<bool> failed(files.size());
+    size_t shown = 0; // files whose progress the panel has shown whole
+    auto showUntil = [&](size_t end) {
+        for (; shown < end; ++shown) {
+            failed[shown] = true;
+            hooks.before(shown);
+            hooks.after(shown);
+        }
+    };
+    AddResult result;
+    ConversionSteps steps;
+    steps.makeConverter = [this]() -> JobConverter {
+        return converterFactory_ && workers_ > 1 ? converterFactory_() : converter_;
+    };
+    steps.before = [&](size_t job) {
+        showUntil(fileOfJob[job]);
+        hooks.before(fileOfJob[job]);
+    };
+    steps.after = [&](size_t job, bool converted) {
+        const PlannedFile& file = files[fileOfJob[job]];
+        if (converted) {
+            list(file.source, file.name, names[job], listRowWithSource);
+            ++result.added;
+            hooks.converted(file.source);
+        }
+        failed[fileOfJob[job]] = !converted;
+        hooks.after(fileOfJob[job]);
+        shown = fileOfJob[job] + 1;
+    };
+    steps.idle = hooks.idle;
+    ConvertInOrder(jobs, converterFactory_ ? workers_ : 1, steps);
+    showUntil(files.size());
+    for (size_t file = 0; file < files.size(); ++file)
+        if (failed[file]) result.skipped.push_back(files[file].source);
     return result;
 }
 
 AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths, AddProgress* progress) {
-    AddResult total;
     const bool withPanel = progress && source != AddSource::OneChosenFile && !paths.empty();
     const int count = int(paths.size());
     if (withPanel) {
@@ -151,58 +226,64 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
         progress->yield();
         if (source == AddSource::SeveralChosenFiles) progress->advanced(0, 0, count);
     }
+    std::vector<PlannedFile> files;
     for (int i = 1; i <= count; ++i) {
         const std::string& path = paths[size_t(i - 1)];
+        if (source == AddSource::Drop && !IsDroppableImage(path)) continue;
         std::string name = FileNameFromPath(path);
-        if (source == AddSource::Drop) {
-            if (!IsDroppableImage(path)) continue;
-            if (withPanel) {
-                progress->yield();
-                progress->converting(ListTexts::DroppedFile, path);
-                progress->advanced(i, i, count);
-            }
-        } else if (source == AddSource::SeveralChosenFiles) {
-            // Only the stored name is lower-cased: the folder is read as given.
-            name = LowerCase(name);
-            if (withPanel) {
-                progress->converting(ListTexts::AddingFile, name);
-                progress->yield();
-            }
-        }
-        if (IsPlainFileName(name)) total += addOne(path, name, true);
-        else total.skipped.push_back(path);
-        if (withPanel && source == AddSource::SeveralChosenFiles) {
-            progress->advanced(i, i, count);
-            progress->yield();
-        }
+        // Only the stored name is lower-cased: the folder is read as given.
+        if (source == AddSource::SeveralChosenFiles) name = LowerCase(name);
+        files.push_back({path, name, i, IsPlainFileName(name)});
     }
+    FileHooks hooks{[](size_t) {}, [](size_t) {}, [] {}};
+    if (withPanel && source == AddSource::Drop) {
+        hooks.before = [&](size_t file) {
+            progress->yield();
+            progress->converting(ListTexts::DroppedFile, files[file].source);
+            progress->advanced(files[file].position, files[file].position, count);
+        };
+    } else if (withPanel) {
+        hooks.before = [&](size_t file) {
+            progress->converting(ListTexts::AddingFile, files[file].name);
+            progress->yield();
+        };
+        hooks.after = [&](size_t file) {
+            progress->advanced(files[file].position, files[file].position, count);
+            progress->yield();
+        };
+    }
+    if (withPanel) {
+        hooks.idle = [progress] { progress->yield(); };
+        hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
+    }
+    const AddResult total = addPlanned(files, true, hooks);
     if (withPanel) progress->end();
     notify();
     return total;
 }
 
 AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress) {
-    AddResult total;
     const std::vector<std::string> names = ListImageFiles(folder);
-    if (names.empty()) return total;
+    if (names.empty()) return {};
     const int last = int(names.size()) - 1;
+    std::vector<PlannedFile> files;
+    for (int i = 0; i <= last; ++i) files.push_back({Join(folder, names[size_t(i)]), names[size_t(i)], i});
+    FileHooks hooks{[](size_t) {}, [](size_t) {}, [] {}};
     if (progress) {
         progress->begin(last);
         progress->yield();
-    }
-    for (int i = 0; i <= last; ++i) {
-        const std::string& name = names[size_t(i)];
-        const std::string source = Join(folder, name);
-        if (progress) {
-            progress->converting(ListTexts::AddingFile, name);
+        hooks.before = [&](size_t file) {
+            progress->converting(ListTexts::AddingFile, files[file].name);
             progress->yield();
-        }
-        total += addOne(source, name, false);
-        if (progress) {
-            progress->advanced(i, i, last);
+        };
+        hooks.after = [&](size_t file) {
+            progress->advanced(files[file].position, files[file].position, last);
             progress->yield();
-        }
+        };
+        hooks.idle = [progress] { progress->yield(); };
+        hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
     }
+    const AddResult total = addPlanned(files, false, hooks);
     if (progress) progress->end();
     notify();
     return total;

@@ -32,6 +32,8 @@ public:
     // The bar's value, and the counter: UI text 118, " ", count, " \ ", total.
     virtual void advanced(int value, int count, int total) = 0;
     virtual void end() = 0;
+    // The file at `source` has just joined the list.
+    virtual void converted(const std::string& source) { (void)source; }
     // Lets pending window events run, so the panel stays painted.
     virtual void yield() = 0;
 };
@@ -53,6 +55,8 @@ struct AddResult {
 
 // Converts the image file at `source` into a JPEG file at `target`; true when written.
 using Converter = std::function<bool(const std::string& source, const std::string& target)>;
+// Makes a converter for one worker of an add; each worker uses only its own.
+using ConverterFactory = std::function<Converter()>;
 
 // Text UI entries the adders show.
 namespace ListTexts {
@@ -90,6 +94,11 @@ public:
     // The work copy's name for an incoming file `name`: `name` itself when the
     // work folder holds no such file, else a count prefix, raised until free.
     std::string WorkCopyName(const std::string& name) const;
+    // Lets the adders convert on up to `workers` threads, each with a
+    // converter from `factory`; without it they convert one file at a time
+    // with the list's own converter. The list fills in the adder's order and
+    // the names are decided before the work starts, whatever the workers.
+    void setParallelConversion(ConverterFactory factory, int workers);
     // Adds `paths` in order. Several chosen files keep their folder's case and
     // store lower-cased names; dropped paths must end in an image extension.
     AddResult add(AddSource source, const std::vector<std::string>& paths, AddProgress* progress);
@@ -123,12 +132,18 @@ public:
     int selectedRow() const { return current_; }
 
 private:
-    AddResult addOne(const std::string& source, const std::string& name, bool listRowWithSource);
+    struct PlannedFile;
+    struct FileHooks;
+    std::string WorkCopyName(const std::string& name, size_t prefix, const std::vector<std::string>& claimed) const;
+    AddResult addPlanned(const std::vector<PlannedFile>& files, bool listRowWithSource, const FileHooks& hooks);
+    void list(const std::string& source, const std::string& name, const std::string& entry, bool listRowWithSource);
     void notify();
 
     std::string workFolder_;
     std::string listFolder_;
     Converter converter_;
+    ConverterFactory converterFactory_;
+    int workers_ = 1;
     std::vector<std::string> entries_;
     std::vector<ListRow> rows_;
     int current_ = -1;

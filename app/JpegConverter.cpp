@@ -4,6 +4,8 @@
 #include "image/cDib32.h"
 #include "image/codecs/RegisterCodecs.h"
 
+#include <memory>
+
 namespace quillex {
 
 namespace {
@@ -73,6 +75,16 @@ bool convert(conve& converter, const std::string& ipath, const std::string& apat
     // A source nothing could read leaves the image object empty: no file is
     // written and one already at the target stays.
     return converter.savepi(apath, quality);
+}
+
+std::function<bool(const std::string&, const std::string&)> WorkerConversion(int32_t quality, DecodedSource decoded) {
+    auto converter = std::make_shared<std::unique_ptr<conve>>();
+    return [converter, quality, decoded = std::move(decoded)](const std::string& ipath, const std::string& apath) {
+        if (!*converter) *converter = std::make_unique<conve>();
+        DecodedPicture shown;
+        if (decoded) shown = [&](const cDib32& image) { decoded(ipath, image); };
+        return convert(**converter, ipath, apath, quality, shown);
+    };
 }
 
 } // namespace quillex

@@ -55,4 +55,12 @@ using DecodedPicture = std::function<void(const cDib32&)>;
 bool convert(conve& converter, const std::string& ipath, const std::string& apath, int32_t quality,
              const DecodedPicture& decoded = {});
 
+// What a worker's conversion shows of the picture it decoded from `ipath`.
+using DecodedSource = std::function<void(const std::string& ipath, const cDib32&)>;
+
+// A conversion for one worker thread of an add: its own converter, made on
+// its first call (so on the worker's thread), writing at `quality`.
+std::function<bool(const std::string& ipath, const std::string& apath)> WorkerConversion(int32_t quality,
+                                                                                         DecodedSource decoded);
+
 } // namespace quillex

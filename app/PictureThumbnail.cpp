@@ -3,6 +3,13 @@
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 
+#include <turbojpeg.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 namespace quillex {
 
 QImage PictureThumbnail(const cDib32& image, QSize box) {
@@ -18,6 +25,52 @@ QImage PictureThumbnail(const cDib32& image, QSize box) {
     return pixels.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .mirrored(false, true);
+}
+
+namespace {
+
+// The most pixels a scaled decoding may make: far more than a panel shows,
+// little enough that a forged header cannot ask for much memory.
+constexpr int64_t kMostScaledPixels = 16 * 1024 * 1024;
+
+struct TurboDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+QImage ScaledJpegPicture(const std::string& path, QSize box) {
+    if (box.isEmpty()) return {};
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    const std::unique_ptr<void, TurboDeleter> decoder(tjInitDecompress());
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (!decoder || bytes.empty() ||
+        tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+                            &subsampling, &colourspace) != 0 ||
+        width <= 0 || height <= 0)
+        return {};
+    const QSize fitted = QSize(width, height).scaled(box, Qt::KeepAspectRatio).boundedTo(QSize(width, height));
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    QSize decoded(width, height);
+    for (int i = 0; factors && i < count; ++i) {
+        const QSize scaled(TJSCALED(width, factors[i]), TJSCALED(height, factors[i]));
+        if (scaled.width() >= fitted.width() && scaled.height() >= fitted.height() &&
+            int64_t(scaled.width()) * scaled.height() < int64_t(decoded.width()) * decoded.height())
+            decoded = scaled;
+    }
+    if (int64_t(decoded.width()) * decoded.height() > kMostScaledPixels) return {};
+    QImage picture(decoded, QImage::Format_RGB32);
+    if (picture.isNull() ||
+        tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), picture.bits(),
+                      decoded.width(), int(picture.bytesPerLine()), decoded.height(), TJPF_BGRX, 0) != 0)
+        return {};
+    return picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace quillex

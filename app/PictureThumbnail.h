@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <string>
+
 class cDib32;
 
 namespace quillex {
@@ -13,5 +15,11 @@ namespace quillex {
 // The image fitted into `box` (proportions kept, never enlarged), or a null
 // image when the object holds none.
 QImage PictureThumbnail(const cDib32& image, QSize box);
+
+// The JPEG file at `path` fitted into `box` (proportions kept, never
+// enlarged), decoded at the smallest of the decoder's scales that still
+// covers the fitted size, so a large photo costs a fraction of a full
+// decoding; a null image when the file is no JPEG it can read.
+QImage ScaledJpegPicture(const std::string& path, QSize box);
 
 } // namespace quillex

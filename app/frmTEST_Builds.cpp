@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "app/PictureThumbnail.h"
 #include "app/UiText.h"
 #include "app/build/BuildProgress.h"
 #include "app/build/PdfBuilds.h"
@@ -32,11 +33,8 @@ public:
     // commands, drops and closing out of it, and a close asked meanwhile
     // happens once the build is over.
     void Running(bool running) override {
-        window_.busy_ = running;
-        if (!running && window_.closeAfterBuild_) {
-            window_.closeAfterBuild_ = false;
-            QTimer::singleShot(0, &window_.q, &QWidget::close);
-        }
+        if (running) window_.busy_ = true;
+        else window_.endBusy();
     }
     void ShowPanel() override { window_.showProgressPanel(); }
     void HidePanel() override { controls_.widget("Picture3")->hide(); }
@@ -48,6 +46,10 @@ public:
     // large photo is not decoded in full once more a page just to be shrunk.
     void ShowPicture(const std::string& path) override {
         auto* view = controls_.get<QLabel>("avAlphaView1");
+        if (const QImage small = ScaledJpegPicture(path, view->size()); !small.isNull()) {
+            view->setPixmap(QPixmap::fromImage(small));
+            return;
+        }
         QImageReader reader(FromStd(path));
         const QSize full = reader.size();
         if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(view->size(), Qt::KeepAspectRatio));

@@ -13,11 +13,16 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <map>
+#include <mutex>
+
 #include "app/ImageExtensions.h"
 #include "app/JpegConverter.h"
+#include "app/ParallelConversion.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
 #include "platform/services/services.h"
@@ -51,8 +56,27 @@ public:
     }
     void decoded(const cDib32& image) {
         auto* view = window_.controls_.get<QLabel>("avAlphaView1");
-        view->setPixmap(QPixmap::fromImage(PictureThumbnail(image, view->size())));
-        view->repaint();
+        show(PictureThumbnail(image, view->size()));
+    }
+    // The same from a worker thread: the picture waits until its file joins the list.
+    DecodedSource fromWorker() {
+        return [this, box = window_.controls_.widget("avAlphaView1")->size()](const std::string& source,
+                                                                              const cDib32& image) {
+            QImage thumbnail = PictureThumbnail(image, box);
+            const std::lock_guard lock(pendingMutex_);
+            pending_[source] = std::move(thumbnail);
+        };
+    }
+    void converted(const std::string& source) override {
+        QImage thumbnail;
+        {
+            const std::lock_guard lock(pendingMutex_);
+            const auto found = pending_.find(source);
+            if (found == pending_.end()) return;
+            thumbnail.swap(found->second);
+            pending_.erase(found);
+        }
+        show(thumbnail);
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
@@ -63,7 +87,15 @@ public:
     void yield() override { QApplication::processEvents(); }
 
 private:
+    void show(const QImage& thumbnail) {
+        auto* view = window_.controls_.get<QLabel>("avAlphaView1");
+        view->setPixmap(QPixmap::fromImage(thumbnail));
+        view->repaint();
+    }
+
     Private& window_;
+    std::mutex pendingMutex_;
+    std::map<std::string, QImage> pending_; // pictures workers decoded, by source, until listed
 };
 
 // --- the list ------------------------------------------------------------------------
@@ -73,6 +105,12 @@ void frmTEST::Private::createImageList(const std::string& workFolder) {
         workFolder, [this](const std::string& source, const std::string& target) { return convert(source, target); });
     list_->changed = [this] { showList(); };
     list_->beep = [] { QApplication::beep(); };
+    list_->setParallelConversion(
+        [this]() -> Converter {
+            const int quality = model_.number(Option::Quality);
+            return WorkerConversion(quality, addPanel_ ? addPanel_->fromWorker() : DecodedSource());
+        },
+        ConversionWorkers());
 }
 
 void frmTEST::Private::wireImageList() {
@@ -122,7 +160,14 @@ bool frmTEST::Private::beginBusy() {
     return true;
 }
 
-void frmTEST::Private::endBusy() { busy_ = false; }
+void frmTEST::Private::endBusy() {
+    busy_ = false;
+    // A close asked while an add or a build ran happens now that nothing runs.
+    if (closeWhenIdle_) {
+        closeWhenIdle_ = false;
+        QTimer::singleShot(0, &q, &QWidget::close);
+    }
+}
 
 // The open dialog, the one way the window asks for files: the chosen paths,
 // none when it is cancelled.

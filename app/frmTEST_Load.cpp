@@ -122,9 +122,10 @@ void frmTEST::Private::listLanguages() {
 // Unload: nothing of the window outlives it; the program ends with it.
 void frmTEST::Private::closeEvent(QCloseEvent* event) {
     // Closing while an adder or a build runs would pull the list or the
-    // writer from under it; a build closes the window once it is over.
+    // writer from under it.
     if (busy_) {
-        if (builds_ && builds_->Running()) closeAfterBuild_ = true;
+        // The window closes once the build or the add is over and no worker runs.
+        closeWhenIdle_ = true;
         event->ignore();
     } else {
         event->accept();

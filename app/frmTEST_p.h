@@ -136,7 +136,7 @@ public:
     bool busy_ = false;
     std::unique_ptr<build::BuildProgress> buildPanel_;
     std::unique_ptr<PdfBuilds> builds_;
-    bool closeAfterBuild_ = false;
+    bool closeWhenIdle_ = false;
 
     frmTEST& q;
 };

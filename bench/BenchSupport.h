@@ -89,9 +89,10 @@ struct RunTimes {
 };
 
 // The time libjpeg-turbo takes to read the file, decode it to bottom-up 32-bit
-// pixels and encode those at `quality` (4:2:0) into FloorScratchFile(): the
-// least any program making a JPEG copy of the file must do.
-inline RunTimes TurboFloor(const std::string& path, int quality) {
+// pixels and encode those at `quality` (4:2:0) into `scratch`: the least any
+// program making a JPEG copy of the file must do.
+inline RunTimes TurboFloor(const std::string& path, int quality,
+                           const std::filesystem::path& scratch = FloorScratchFile()) {
     const auto start = Clock::now();
     const double cpuStart = ProcessCpuSeconds();
     const std::vector<uint8_t> bytes = ReadAll(path);
@@ -109,8 +110,7 @@ inline RunTimes TurboFloor(const std::string& path, int quality) {
                           TJFLAG_BOTTOMUP) == 0 &&
             tjCompress2(encoder, pixels.get(), width, 0, height, TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality,
                         TJFLAG_BOTTOMUP) == 0) {
-            std::ofstream(FloorScratchFile(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
+            std::ofstream(scratch, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
             times = {Seconds(start), ProcessCpuSeconds() - cpuStart};
         }
         tjFree(jpeg);

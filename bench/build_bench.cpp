@@ -4,7 +4,8 @@
 // open dialog (one click per folder, as a user adds them) and so through the
 // real converter, then starts the build with the save dialog answered.
 // Beside it, in the same run: libjpeg-turbo decoding and re-encoding the same
-// files at the same quality (the floor), img2pdf and ImageMagick's convert.
+// files at the same quality on one core (the floor) and on every core (the
+// all-cores floor), img2pdf and ImageMagick's convert.
 // A missing or failing reference tool shows "n/a".
 //
 // Every flag sets the control of the same meaning. The boxes are as the flags
@@ -52,8 +53,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <array>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -437,6 +440,30 @@ std::optional<double> FloorSeconds(const std::vector<std::string>& files, int qu
     return total;
 }
 
+// The floor with every core at work: the files shared out among as many
+// threads as the machine has, each decoding and encoding whole files.
+std::optional<double> AllCoresFloorSeconds(const std::vector<std::string>& files, int quality) {
+    for (const std::string& file : files)
+        if (!IsJpeg(ReadAll(file))) return std::nullopt;
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            const fs::path scratch = fs::temp_directory_path() / ("bench_floor_" + std::to_string(t) + ".jpg");
+            for (size_t i = next++; i < files.size(); i = next++)
+                if (TurboFloor(files[i], quality, scratch).seconds < 0) failed = true;
+            fs::remove(scratch);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    const double seconds = Seconds(start);
+    if (failed) return std::nullopt;
+    return seconds;
+}
+
 std::string SecondsText(const std::optional<double>& seconds) {
     char text[32] = "n/a";
     if (seconds) std::snprintf(text, sizeof text, "%.2f s", *seconds);
@@ -593,6 +620,7 @@ int main(int argc, char** argv) {
     // An opened list has no picture files to give the references.
     const bool pictures = !flags.files.empty();
     const std::optional<double> floor = pictures ? FloorSeconds(flags.files, flags.quality) : std::nullopt;
+    const std::optional<double> allCoresFloor = pictures ? AllCoresFloorSeconds(flags.files, flags.quality) : std::nullopt;
     const fs::path references = home / "references";
     fs::create_directories(references);
     const std::optional<double> img2pdf =
@@ -620,6 +648,8 @@ int main(int argc, char** argv) {
     std::printf("  building                 %8.2f s\n", run->buildSeconds);
     std::printf("  quillex in all           %8.2f s\n", own);
     std::printf("  floor (libjpeg-turbo)    %10s\n", SecondsText(floor).c_str());
+    std::printf("  all-cores floor (%2u)     %10s\n", std::max(1u, std::thread::hardware_concurrency()),
+                SecondsText(allCoresFloor).c_str());
     std::printf("  img2pdf                  %10s\n", SecondsText(img2pdf).c_str());
     std::printf("  ImageMagick convert      %10s\n", SecondsText(imageMagick).c_str());
     if (flags.groups) {
@@ -634,7 +664,8 @@ int main(int argc, char** argv) {
                                                           : out.c_str());
         fs::remove_all(home);
     }
-    std::printf("vs ImageMagick: %s, vs img2pdf: %s, vs floor: %s, peak %ld MB\n", Ratio(own, imageMagick).c_str(),
-                Ratio(own, img2pdf).c_str(), Ratio(own, floor).c_str(), run->peakMegabytes);
+    std::printf("vs ImageMagick: %s, vs img2pdf: %s, vs floor: %s, vs all-cores floor: %s, peak %ld MB\n",
+                Ratio(own, imageMagick).c_str(), Ratio(own, img2pdf).c_str(), Ratio(own, floor).c_str(),
+                Ratio(own, allCoresFloor).c_str(), run->peakMegabytes);
     return written ? 0 : 1;
 }

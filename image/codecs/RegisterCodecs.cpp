@@ -11,7 +11,11 @@
 #include "image/codecs/cTGAparser.h"
 #include "image/codecs/cTGAparser_Save.h"
 
-void RegisterCodecs() {
+#include <mutex>
+
+namespace {
+
+void FillSlots() {
     CodecSlots& slots = codecSlots();
     slots.jpgWriter = cJPGWriter::SaveJPG;
     slots.pngFile = [](platform::HANDLE file, const std::string& filename, cDib32& host, GdiToken token) {
@@ -50,4 +54,13 @@ void RegisterCodecs() {
                          bool Compress, bool ReduceBitDepth) {
         return cTGAparser::SaveTGA(Filename, outStream, &host, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
     };
+}
+
+} // namespace
+
+// Once per process: converters on several threads each register, and the
+// slots must not change while another thread reads them.
+void RegisterCodecs() {
+    static std::once_flag registered;
+    std::call_once(registered, FillSlots);
 }

@@ -44,8 +44,6 @@ HDC CreateCompatibleDC(HDC dc) {
     if (dc != nullptr && FindDC(dc) == nullptr) {
         return nullptr;
     }
-    FindBrush(StockWhiteBrush())->selections++;
-    FindPen(StockBlackPen())->selections++;
     return static_cast<HDC>(
         AddObject(DeviceContext{true, StockMonochromeBitmap(), StockWhiteBrush(), StockBlackPen(), {}}));
 }
@@ -58,12 +56,8 @@ bool DeleteDC(HDC dc) {
     if (Bitmap* bitmap = FindBitmap(context->bitmap); bitmap && bitmap->selectedInto == dc) {
         bitmap->selectedInto = nullptr;
     }
-    if (Brush* brush = FindBrush(context->brush)) {
-        brush->selections--;
-    }
-    if (Pen* pen = FindPen(context->pen)) {
-        pen->selections--;
-    }
+    CountSelection(FindBrush(context->brush), -1);
+    CountSelection(FindPen(context->pen), -1);
     return RemoveObject(dc);
 }
 
@@ -90,10 +84,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     }
     if (Brush* brush = std::get_if<Brush>(selected)) {
         const HBRUSH previous = context->brush;
-        if (Brush* old = FindBrush(previous)) {
-            old->selections--;
-        }
-        brush->selections++;
+        CountSelection(FindBrush(previous), -1);
+        CountSelection(brush, +1);
         context->brush = static_cast<HBRUSH>(object);
         return previous;
     }
@@ -104,10 +96,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     }
     if (Pen* pen = std::get_if<Pen>(selected)) {
         const HPEN previous = context->pen;
-        if (Pen* old = FindPen(previous)) {
-            old->selections--;
-        }
-        pen->selections++;
+        CountSelection(FindPen(previous), -1);
+        CountSelection(pen, +1);
         context->pen = static_cast<HPEN>(object);
         return previous;
     }

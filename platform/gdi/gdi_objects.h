@@ -72,6 +72,14 @@ struct Metafile {
 
 using GdiObject = std::variant<Bitmap, Brush, DeviceContext, Pen, Font, Metafile>;
 
+// Counts a context's selection of a brush or pen (`change` +1 or -1). Stock
+// objects are shared by the contexts of every thread and never deleted, so
+// theirs are not counted.
+template <class BrushOrPen>
+void CountSelection(BrushOrPen* object, int change) {
+    if (object && !object->stock) object->selections += change;
+}
+
 // Zeroed pixel memory for a format; null when it cannot be had.
 std::unique_ptr<uint8_t, FreeDeleter> AllocatePixels(const DibFormat& format);
 

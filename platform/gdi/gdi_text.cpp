@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -74,7 +75,9 @@ void ColourBytes(COLORREF colour, uint8_t out[3]) {
 namespace detail {
 
 HFONT StockSystemFont() {
+    static std::mutex mutex;
     static HFONT stock = nullptr;
+    const std::lock_guard lock(mutex);
     if (stock == nullptr || FindFont(stock) == nullptr) {
         const LOGFONTA description = SystemFont();
         stock = CreateFontIndirectA(&description);

@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 namespace platform {
 
 namespace {
 
+// Converters on several threads start and shut down GDI+ each on their own.
 struct StartupState {
+    std::mutex mutex;
     std::set<GdiplusToken> active;
     GdiplusToken next = 0x5D1A0000;
 };
@@ -26,19 +29,28 @@ StartupState& startupState() {
 
 } // namespace
 
-bool gdiplus_detail::Started() { return !startupState().active.empty(); }
+bool gdiplus_detail::Started() {
+    StartupState& state = startupState();
+    const std::lock_guard lock(state.mutex);
+    return !state.active.empty();
+}
 
 GpStatus GdiplusStartup(GdiplusToken* token, const GdiplusStartupInput* input, void*) {
     if (!token || !input) return InvalidParameter;
     *token = 0;
     if (input->GdiplusVersion != 1) return InvalidParameter;
     StartupState& state = startupState();
+    const std::lock_guard lock(state.mutex);
     *token = ++state.next;
     state.active.insert(*token);
     return Ok;
 }
 
-void GdiplusShutdown(GdiplusToken token) { startupState().active.erase(token); }
+void GdiplusShutdown(GdiplusToken token) {
+    StartupState& state = startupState();
+    const std::lock_guard lock(state.mutex);
+    state.active.erase(token);
+}
 
 GpStatus GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int32_t format, uint8_t* scan0,
                                    GpBitmap** bitmap) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace platform {
@@ -32,7 +33,9 @@ struct Module {
     int references = 0;
 };
 
+// Libraries are loaded and freed by converters on several threads at once.
 struct Registry {
+    std::recursive_mutex mutex;
     std::map<std::string, std::map<std::string, FARPROC>> builtins;
     std::set<std::string> absent;
     std::map<std::string, std::unique_ptr<Module>> loaded;
@@ -52,6 +55,7 @@ Module* FindModule(HMODULE handle) {
 } // namespace
 
 HMODULE LoadLibraryA(const std::string& name) {
+    const std::lock_guard guard(registry().mutex);
     Registry& reg = registry();
     const std::string key = AsciiLower(name);
     if (reg.absent.count(key)) return nullptr;
@@ -81,6 +85,7 @@ HMODULE LoadLibraryA(const std::string& name) {
 }
 
 FARPROC GetProcAddress(HMODULE handle, const std::string& exportName) {
+    const std::lock_guard guard(registry().mutex);
     Module* module = FindModule(handle);
     if (!module || exportName.empty()) return nullptr;
     if (module->builtin) {
@@ -93,6 +98,7 @@ FARPROC GetProcAddress(HMODULE handle, const std::string& exportName) {
 FARPROC GetProcAddressByOrdinal(HMODULE, uint16_t) { return nullptr; }
 
 bool FreeLibrary(HMODULE handle) {
+    const std::lock_guard guard(registry().mutex);
     Module* module = FindModule(handle);
     if (!module) return false;
     if (--module->references > 0) return true;
@@ -102,10 +108,12 @@ bool FreeLibrary(HMODULE handle) {
 }
 
 void RegisterBuiltinLibrary(const std::string& name, std::map<std::string, FARPROC> exports) {
+    const std::lock_guard guard(registry().mutex);
     registry().builtins[AsciiLower(name)] = std::move(exports);
 }
 
 void SetLibraryAbsentForTesting(const std::string& name, bool absent) {
+    const std::lock_guard guard(registry().mutex);
     if (absent) registry().absent.insert(AsciiLower(name));
     else registry().absent.erase(AsciiLower(name));
 }

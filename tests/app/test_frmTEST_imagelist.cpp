@@ -184,6 +184,22 @@ TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
     EXPECT_FALSE(window->busy());
 }
 
+TEST_F(ImageListWindow, ClosingDuringAnAddClosesOnceEveryCopyIsWritten) {
+    env.services.fileDialogs.choices.push_back({make("a.png"), make("b.png"), make("c.png"), make("d.png")});
+    window->show();
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    window->a_Click(0);
+    EXPECT_TRUE(window->isVisible());
+    // The add ran to its end: every copy listed and whole, nothing else in the work folder.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(work())) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, window->List1().entries());
+    for (const std::string& entry : files) EXPECT_EQ(jpegSize(work() + "/" + entry), std::make_pair(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(ImageListWindow, CommandsWithoutAListOrASelectionSaySoOrDoNothing) {
     window->a_Click(3); // build with an empty list
     EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "[110]");
