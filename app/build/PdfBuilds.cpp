@@ -190,6 +190,8 @@ void PdfBuilds::StartBuildPdf() {
         request.save = true;
         request.title = "Save PDF File";
         request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+        request.confirmOverwrite = true;
+        request.defaultSuffix = "pdf";
         std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
         if (chosen.empty() || chosen.front().empty()) {
             boxes.Show(window_.LangText(112), platform::MB_OK | platform::MB_ICONSTOP, window_.LangText(113));

@@ -128,6 +128,12 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
     env.services.fileDialogs.choices.push_back({pdf});
     window->a_Click(3); // the open question at the end is declined
     EXPECT_FALSE(window->busy());
+    // The save dialog asks before it replaces a PDF and names a typed name ".pdf".
+    const platform::FileDialogRequest& asked = env.services.fileDialogs.requests.back();
+    EXPECT_TRUE(asked.save);
+    EXPECT_TRUE(asked.confirmOverwrite);
+    EXPECT_EQ(asked.defaultSuffix, "pdf");
+    EXPECT_EQ(asked.filter, "PDF - Adobe PDF (*.pdf)|*.pdf");
     EXPECT_TRUE(env.services.shell.opened.empty());
     EXPECT_EQ(env.services.messageBoxes.shown.back().style & platform::MB_YESNO, platform::MB_YESNO);
 
