@@ -20,6 +20,7 @@
 #include "app/build/PdfBuilds.h"
 #include "app/multilang.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
 namespace quillex {
@@ -203,9 +204,9 @@ void frmTEST::menuClick(const MenuRow& menu) {
     else if (menu.command >= 0) a_Click(menu.command);
 }
 
-void frmTEST::openHelp() { platform::services().shell->Open(beside(programFolder_, kHelpFileName)); }
+void frmTEST::openHelp() { platform::OpenWithDesktop(beside(programFolder_, kHelpFileName)); }
 
-void frmTEST::openWebsite() { platform::services().shell->Open(kProductWebsite); }
+void frmTEST::openWebsite() { platform::OpenWithDesktop(kProductWebsite); }
 
 void frmTEST::message(const QString& text, int style) {
     platform::services().messageBoxes->Show(text.toStdString(), style, platform::kProgramTitle);

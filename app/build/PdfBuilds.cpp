@@ -7,6 +7,7 @@
 #include "app/build/OutputNames.h"
 #include "app/build/PageSteps.h"
 #include "app/build/SkipOnError.h"
+#include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
 #include <cmath>
@@ -171,7 +172,7 @@ void PdfBuilds::EndWithQuestion(const std::string& path, int endText) {
         int answer = platform::services().messageBoxes->Show(text, platform::MB_YESNO | platform::MB_ICONINFORMATION,
                                                              platform::kProgramTitle);
         if (answer == platform::IDYES) {
-            platform::services().shell->Open(path);
+            platform::OpenWithDesktop(path);
         }
     });
 }

@@ -148,6 +148,16 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +2 size: +48 x 64 pts"))) << info.out;
 }
 
+TEST_F(BuildWindowTest, YesToOpenThePdfSaysWhenNoProgramOpensIt) {
+    const std::string pdf = out.file("album.pdf");
+    env.services.fileDialogs.choices.push_back({pdf});
+    env.services.messageBoxes.answers = {platform::IDYES};
+    env.services.shell.succeeds = false;
+    window->a_Click(3);
+    EXPECT_EQ(env.services.shell.opened, std::vector<std::string>{pdf});
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "No program was found to open " + pdf + ".");
+}
+
 TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOver) {
     window->show();
     env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
