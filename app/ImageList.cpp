@@ -236,10 +236,14 @@ void ImageList::sortlist(int sorttype) {
     if (sorttype != 0 && sorttype != 1) return;
     // Ordinal by character codes; equal entries keep their order.
     auto codes = [](const std::string& text) { return QString::fromStdString(text); };
+    // The current entry stays current at its new place: the highlighted row
+    // goes on naming the picture the preview shows and the edits act on.
+    const std::optional<std::string> current = current_ >= 0 ? std::optional(entries_[size_t(current_)]) : std::nullopt;
     std::stable_sort(entries_.begin(), entries_.end(), [&](const std::string& a, const std::string& b) {
         const int order = codes(a).compare(codes(b), Qt::CaseSensitive);
         return sorttype == 0 ? order < 0 : order > 0;
     });
+    if (current) current_ = int(std::find(entries_.begin(), entries_.end(), *current) - entries_.begin());
 }
 
 void ImageList::Command4() {
@@ -306,6 +310,7 @@ void ImageList::replaceFromListFile(const std::string& listFile) {
     for (std::string& entry : LoadListFromFile(listFile))
         if (IsPlainFileName(entry)) entries_.push_back(std::move(entry));
     current_ = -1;
+    selected_.clear(); // no row is highlighted, so no copy is selected
     rebuild();
 }
 

@@ -103,7 +103,7 @@ public:
     bool convert(const std::string& source, const std::string& target) const { return converter_(source, target); }
 
     // --- ordering and removing -------------------------------------------------
-    void sortlist(int sorttype); // 0 ascending, 1 descending, by character codes
+    void sortlist(int sorttype); // 0 ascending, 1 descending, by character codes; the current entry stays current
     // clang-format off
     void Command8() { sortlist(0); rebuild(); }
     void Command9() { sortlist(1); rebuild(); }

@@ -88,6 +88,12 @@ void frmTEST::wireImageList() {
     connect(view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         list_->setCurrentIndex(controls_.get<QTreeWidget>("lv")->indexOfTopLevelItem(item));
     });
+    // The arrow keys move the highlight as a click does: the preview follows.
+    connect(view, &QTreeWidget::currentItemChanged, this, [this, view](QTreeWidgetItem* item) {
+        if (!item) return;
+        list_->setCurrentIndex(view->indexOfTopLevelItem(item));
+        showSelectedCopy();
+    });
     createImageList();
 }
 

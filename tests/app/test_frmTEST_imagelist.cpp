@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
 
 #include "WindowFixture.h"
 #include "platform/services/services.h"
@@ -166,6 +168,62 @@ TEST_F(ImageListWindow, RemovingTheSelectedCopyClearsCrAndThePreview) {
     window->a_Click(38);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(fs::is_empty(work()));
+}
+
+// The highlighted row, the previewed picture and `cr` name one picture:
+// each picture is one colour, named after it.
+TEST_F(ImageListWindow, HighlightPreviewAndCrStayOnePictureThroughSortKeysAndRemove) {
+    env.services.fileDialogs.choices.push_back({make("b.png", "-size 40x30 xc:#0000ff"),
+                                                make("a.png", "-size 40x30 xc:#ff0000"),
+                                                make("c.png", "-size 40x30 xc:#00ff00")});
+    window->a_Click(0);
+    auto* view = get<QTreeWidget>("lv");
+    const std::map<std::string, QRgb> colours{
+        {"a.png", qRgb(255, 0, 0)}, {"b.png", qRgb(0, 0, 255)}, {"c.png", qRgb(0, 255, 0)}};
+    auto expectOnePicture = [&](const std::string& name, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(view->currentItem(), nullptr);
+        EXPECT_EQ(view->currentItem()->text(1).toStdString(), name);
+        EXPECT_EQ(window->List1().entries()[size_t(window->List1().currentIndex())], name);
+        EXPECT_EQ(get<QLabel>("cr")->text().toStdString(), work() + "/" + name);
+        const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+        const QRgb want = colours.at(name);
+        EXPECT_NEAR(qRed(centre), qRed(want), 40);
+        EXPECT_NEAR(qGreen(centre), qGreen(want), 40);
+        EXPECT_NEAR(qBlue(centre), qBlue(want), 40);
+    };
+    clickRow(1);
+    expectOnePicture("a.png", "clicked");
+    window->a_Click(31); // sort ascending: a.png moves to the top and stays the one
+    EXPECT_EQ(rows(), (QStringList{"1 a.png", "2 b.png", "3 c.png"}));
+    expectOnePicture("a.png", "sorted ascending");
+    window->a_Click(30); // descending
+    expectOnePicture("a.png", "sorted descending");
+
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    expectOnePicture("b.png", "arrow up");
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(view, &home);
+    expectOnePicture("c.png", "home");
+
+    window->a_Click(24); // moved down with it
+    expectOnePicture("c.png", "moved down");
+    // Removing another row keeps the picture; removing it clears all three.
+    clickRow(0);
+    expectOnePicture("b.png", "clicked again");
+    env.services.messageBoxes.answers = {platform::IDYES};
+    window->a_Click(25);
+    EXPECT_EQ(rows(), (QStringList{"1 c.png", "2 a.png"}));
+    EXPECT_EQ(view->currentItem(), nullptr);
+    EXPECT_EQ(get<QLabel>("cr")->text(), "");
+    EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    ASSERT_NE(view->currentItem(), nullptr);
+    expectOnePicture(view->currentItem()->text(1).toStdString(), "arrow after the removal");
 }
 
 TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
