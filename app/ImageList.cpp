@@ -120,6 +120,12 @@ std::optional<std::string> ImageList::workCopyPath(int index) const {
     return Join(workFolder_, entries_[size_t(index)]);
 }
 
+int ImageList::indexOfCopy(const std::string& path) const {
+    for (int i = 0; i < int(entries_.size()); ++i)
+        if (workCopyPath(i) == path) return i;
+    return -1;
+}
+
 std::string ImageList::WorkCopyName(const std::string& name) const {
     if (!Taken(Join(workFolder_, name))) return name;
     // The count prefix can be taken as well (files a project brought along):

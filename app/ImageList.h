@@ -80,6 +80,8 @@ public:
     // The full path of entry `index`'s work copy, or nothing when the entry
     // is not a plain file name (a list file can carry anything).
     std::optional<std::string> workCopyPath(int index) const;
+    // The entry whose work copy is at `path`, -1 for none.
+    int indexOfCopy(const std::string& path) const;
 
     // Called after every change of entries, rows or selection.
     std::function<void()> changed;

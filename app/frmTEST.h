@@ -22,6 +22,7 @@
 #include "app/AdvancedRegistryCM.h"
 #include "app/MainWindowServices.h"
 #include "app/OptionStore.h"
+#include "app/UnsavedEdits.h"
 #include "app/WindowLayout.h"
 #include "app/build/BuildWindow.h"
 #include "platform/registry/settings_store.h"
@@ -199,6 +200,7 @@ private:
     void imageBorder();
     void borderWidthChanged();
     void saveBack();
+    bool settleEdits(); // asks about unsaved flips or a border; false when the user stays
     void stampBoxChanged();
     void loadStamp();
     void stampPosition(int index);
@@ -224,6 +226,8 @@ private:
     std::unique_ptr<conve> converter_;
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
     QImage work_;                  // the selected picture being flipped and framed
+    QImage unframed_;              // work_ before its border: a new width frames the flips kept
+    UnsavedEdits unsaved_;
     bool busy_ = false;
     std::unique_ptr<PdfBuilds> builds_;
     float image1Width_ = 0, image1Height_ = 0; // the page's picture, twips

@@ -36,7 +36,9 @@ PdfBuilds& frmTEST::builds() {
     return *builds_;
 }
 
-void frmTEST::build() { builds().StartBuildPdf(); }
+void frmTEST::build() {
+    if (settleEdits()) builds().StartBuildPdf();
+}
 
 bool frmTEST::XPOption7(int index) {
     auto* button = qobject_cast<QAbstractButton*>(controls_.widget("XPOption7", index));

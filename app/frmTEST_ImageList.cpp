@@ -201,10 +201,19 @@ void frmTEST::showSelectedCopy() {
     const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
     const auto path = list_->workCopyPath(row);
     if (!path) return;
+    if (*path != list_->selectedCopy() && !settleEdits()) {
+        // Staying with the edited picture: its row is highlighted again once
+        // the list view has finished the click or key that moved it.
+        list_->setCurrentIndex(list_->indexOfCopy(list_->selectedCopy()));
+        QMetaObject::invokeMethod(
+            this, [this] { showList(); }, Qt::QueuedConnection);
+        return;
+    }
     // A copy that cannot be read leaves the selection as it was.
     QImage picture(FromStd(*path));
     if (picture.isNull()) return;
     work_ = picture.convertToFormat(QImage::Format_RGB32);
+    unframed_ = QImage();
     showWork();
     list_->setSelectedCopy(*path);
     controls_.get<QLabel>("cr")->setText(FromStd(*path));
@@ -252,11 +261,7 @@ bool frmTEST::listViewEvent(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         if (busy_) return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* item = view->itemAt(view->viewport()->mapFromGlobal(mouse->globalPosition().toPoint()));
-        if (item) {
-            view->setCurrentItem(item);
-            list_->setCurrentIndex(view->indexOfTopLevelItem(item));
-        }
+        // The press made the row under the mouse current, and the preview followed.
         showSelectedCopy();
         if (mouse->button() == Qt::RightButton && view->topLevelItemCount() > 0) {
             if (QAction* image = menuItem("immge"); image && image->menu())

@@ -129,7 +129,7 @@ void frmTEST::closeEvent(QCloseEvent* event) {
         if (builds_ && builds_->Running()) closeAfterBuild_ = true;
         event->ignore();
     } else {
-        event->accept();
+        event->setAccepted(settleEdits());
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -224,6 +225,92 @@ TEST_F(ImageListWindow, HighlightPreviewAndCrStayOnePictureThroughSortKeysAndRem
     QApplication::sendEvent(view, &down);
     ASSERT_NE(view->currentItem(), nullptr);
     expectOnePicture(view->currentItem()->text(1).toStdString(), "arrow after the removal");
+}
+
+// Flips not saved back are settled by a question before the picture is left.
+class UnsavedEditsWindow : public ImageListWindow {
+protected:
+    void SetUp() override {
+        ImageListWindow::SetUp();
+        // Left half black, right half white.
+        env.services.fileDialogs.choices.push_back(
+            {make("a.png", "-size 200x100 xc:white -fill black -draw \"rectangle 0,0 99,99\""), make("b.png")});
+        window->a_Click(0);
+        clickRow(0);
+        window->a_Click(4); // flip horizontally, not saved
+    }
+    std::string copyA() const { return work() + "/a.png"; }
+    // The left half, on the middle row, inside any border.
+    bool savedFlipped() { return fixtures::DecodeWithImageMagick(copyA()).rgba[size_t(50 * 200 + 50) * 4] > 200; }
+    bool previewFlipped() {
+        const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+        return qRed(shown.pixel(shown.width() / 4, shown.height() / 2)) > 200;
+    }
+    std::vector<std::string> questions() {
+        std::vector<std::string> prompts;
+        for (const auto& shown : env.services.messageBoxes.shown)
+            if (shown.style == (platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) prompts.push_back(shown.prompt);
+        return prompts;
+    }
+};
+
+TEST_F(UnsavedEditsWindow, SelectingAnotherPictureAsksAndEachAnswerDoesItsPart) {
+    const struct {
+        int answer;
+        bool saved;
+        bool moved;
+    } cases[] = {{platform::IDCANCEL, false, false}, {platform::IDNO, false, true}, {platform::IDYES, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        clickRow(0);
+        window->a_Click(4); // the picture as saved, flipped again
+        env.services.messageBoxes.shown.clear();
+        env.services.messageBoxes.answers = {c.answer};
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(get<QTreeWidget>("lv"), &down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(questions(), std::vector<std::string>{"Save the changes to a.png?"});
+        EXPECT_EQ(savedFlipped(), c.saved);
+        const std::string stays = c.moved ? work() + "/b.png" : copyA();
+        EXPECT_EQ(get<QLabel>("cr")->text().toStdString(), stays);
+        EXPECT_EQ(get<QTreeWidget>("lv")->currentItem()->text(1), c.moved ? "b.png" : "a.png");
+        if (!c.moved) {
+            EXPECT_TRUE(previewFlipped()); // Cancel keeps the edit on screen
+        }
+        if (c.saved) break;
+        if (!c.moved) {
+            env.services.messageBoxes.answers = {platform::IDNO};
+            clickRow(1);
+        }
+    }
+    // Back on the saved picture nothing is pending: no question.
+    env.services.messageBoxes.shown.clear();
+    clickRow(0);
+    clickRow(1);
+    EXPECT_TRUE(questions().empty());
+}
+
+TEST_F(UnsavedEditsWindow, BuildingAndClosingAskFirst) {
+    env.services.messageBoxes.answers = {platform::IDCANCEL};
+    window->a_Click(3);
+    EXPECT_EQ(questions(), std::vector<std::string>{"Save the changes to a.png?"});
+    EXPECT_TRUE(env.services.fileDialogs.requests.size() == 1u); // only the add: no build began
+    window->show();
+    env.services.messageBoxes.answers = {platform::IDCANCEL};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(questions().size(), 2u);
+    env.services.messageBoxes.answers = {platform::IDYES};
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(savedFlipped());
+}
+
+TEST_F(UnsavedEditsWindow, ANewBorderWidthKeepsTheFlips) {
+    window->a_Click(10); // the border panel
+    get<QLineEdit>("Text3")->setText("20");
+    EXPECT_TRUE(previewFlipped());
+    window->a_Click(8);
+    EXPECT_TRUE(savedFlipped());
 }
 
 TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {

@@ -72,7 +72,9 @@ TEST_F(Translation, AHalfMadeTranslationKeepsTheEnglishTextOfEveryEmptyEntry) {
     EXPECT_EQ(window->menuItem("adfoldr")->text().toStdString(), english[122]);
     EXPECT_EQ(get<QComboBox>("Combo2")->currentText().toStdString(), english[56]);
     for (int key = 1; key <= 172; ++key)
-        if (key != 1 && key != 121) EXPECT_EQ(LangText()[key], english[key]) << "entry " << key;
+        if (key != 1 && key != 121) {
+            EXPECT_EQ(LangText()[key], english[key]) << "entry " << key;
+        }
 }
 
 } // namespace
