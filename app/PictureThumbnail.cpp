@@ -3,6 +3,9 @@
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 
+#include <QLabel>
+#include <QPixmap>
+
 namespace quillex {
 
 QImage PictureThumbnail(const cDib32& image, QSize box) {
@@ -18,6 +21,17 @@ QImage PictureThumbnail(const cDib32& image, QSize box) {
     return pixels.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .mirrored(false, true);
+}
+
+void ShowPictureFitted(QLabel& view, const QImage& picture) {
+    view.setScaledContents(false);
+    view.setAlignment(Qt::AlignCenter);
+    const QSize box = view.contentsRect().size();
+    if (picture.isNull() || box.isEmpty()) {
+        view.setPixmap(QPixmap::fromImage(picture));
+        return;
+    }
+    view.setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace quillex

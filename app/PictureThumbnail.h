@@ -1,11 +1,13 @@
-// A small picture of what an image object holds, for the progress panel: the
-// adders show it from the pixels the converter has just decoded, so a large
-// photo is not decoded a second time only to be shown at a thumbnail's size.
+// Pictures fitted to the views that show them. A small picture of what an
+// image object holds, for the progress panel: the adders show it from the
+// pixels the converter has just decoded, so a large photo is not decoded a
+// second time only to be shown at a thumbnail's size.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 
+class QLabel;
 class cDib32;
 
 namespace quillex {
@@ -13,5 +15,9 @@ namespace quillex {
 // The image fitted into `box` (proportions kept, never enlarged), or a null
 // image when the object holds none.
 QImage PictureThumbnail(const cDib32& image, QSize box);
+
+// Shows `picture` in `view` as large as its box allows with its proportions
+// kept, centred; a view that stretched its picture to the box stops doing so.
+void ShowPictureFitted(QLabel& view, const QImage& picture);
 
 } // namespace quillex

@@ -219,10 +219,7 @@ void frmTEST::showSelectedCopy() {
     controls_.get<QLabel>("cr")->setText(FromStd(*path));
 }
 
-void frmTEST::showWork() {
-    auto* preview = controls_.get<QLabel>("prvw");
-    preview->setPixmap(QPixmap::fromImage(work_));
-}
+void frmTEST::showWork() { ShowPictureFitted(*controls_.get<QLabel>("prvw"), work_); }
 
 void frmTEST::removeSelected() {
     auto* view = controls_.get<QTreeWidget>("lv");

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/ImageTools.h"
+#include "app/PictureThumbnail.h"
 #include "controls/Slider.h"
 #include "platform/services/services.h"
 
@@ -115,7 +116,7 @@ void frmTEST::loadStamp() {
         auto* water = controls_.get<QLabel>("water");
         water->setPixmap(QPixmap::fromImage(stamp));
         water->resize(stamp.size());
-        controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
+        ShowPictureFitted(*controls_.get<QLabel>("avAlphaView2"), stamp);
         controls_.get<QLabel>("wpath")->setText(path);
     } else {
         box->setChecked(false);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -311,6 +312,35 @@ TEST_F(UnsavedEditsWindow, ANewBorderWidthKeepsTheFlips) {
     EXPECT_TRUE(previewFlipped());
     window->a_Click(8);
     EXPECT_TRUE(savedFlipped());
+}
+
+TEST_F(ImageListWindow, PreviewsKeepThePicturesProportions) {
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"portrait.png", {100, 300}}, {"wide.png", {600, 100}}, {"small.png", {12, 10}}};
+    std::vector<std::string> chosen;
+    for (const auto& p : pictures)
+        chosen.push_back(make(p.name, "-size " + std::to_string(p.size.width()) + "x" +
+                                          std::to_string(p.size.height()) + " xc:orange"));
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+    auto expectFitted = [](const QLabel& view, QSize picture) {
+        const QSize shown = view.pixmap().size();
+        const QSize box = view.contentsRect().size();
+        EXPECT_EQ(shown, picture.scaled(box, Qt::KeepAspectRatio)) << view.objectName().toStdString();
+        EXPECT_FALSE(view.hasScaledContents());
+        EXPECT_EQ(view.alignment(), Qt::AlignCenter);
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(pictures[row].name);
+        clickRow(row);
+        expectFitted(*get<QLabel>("prvw"), pictures[row].size);
+    }
+    // The Watermark page's stamp.
+    env.services.fileDialogs.choices.push_back({make("stamp.jpg", "-size 300x60 xc:blue")});
+    get<QCheckBox>("Check1")->click();
+    expectFitted(*get<QLabel>("avAlphaView2"), {300, 60});
 }
 
 TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
