@@ -175,16 +175,14 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
             // Only the stored name is lower-cased: the folder is read as given.
             name = LowerCase(name);
             if (withPanel) {
+                // The counter names the file the panel shows, as the build's does.
                 progress->converting(ListTexts::AddingFile, name);
+                progress->advanced(i, i, count);
                 progress->yield();
             }
         }
         if (IsPlainFileName(name)) total += addOne(path, name, true);
         else total.skipped.push_back(path);
-        if (withPanel && source == AddSource::SeveralChosenFiles) {
-            progress->advanced(i, i, count);
-            progress->yield();
-        }
     }
     if (withPanel) progress->end();
     notify();
@@ -204,14 +202,13 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
         const std::string& name = names[size_t(i)];
         const std::string source = Join(folder, name);
         if (progress) {
+            // The bar runs from 0 to the last index; the counter names the
+            // file shown among all of them, from 1.
             progress->converting(ListTexts::AddingFile, name);
+            progress->advanced(i, i + 1, last + 1);
             progress->yield();
         }
         total += addOne(source, name, false);
-        if (progress) {
-            progress->advanced(i, i, last);
-            progress->yield();
-        }
     }
     if (progress) progress->end();
     notify();

@@ -29,7 +29,8 @@ public:
     virtual void begin(int maximum) = 0;
     // The action label: UI text `entry`, " ", `subject`, for the file about to be converted.
     virtual void converting(int entry, const std::string& subject) = 0;
-    // The bar's value, and the counter: UI text 118, " ", count, " \ ", total.
+    // The bar's value, and the counter: UI text 118, " ", count, " / ", total,
+    // where count is the place of the file just named among the total.
     virtual void advanced(int value, int count, int total) = 0;
     virtual void end() = 0;
     // Lets pending window events run, so the panel stays painted.

@@ -59,8 +59,9 @@ public:
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
-        window_.controls_.get<QLabel>("fls")->setText(uiText(118) + " " + QString::number(count) + " \\ " +
-                                                      QString::number(total));
+        auto* counter = window_.controls_.get<QLabel>("fls");
+        counter->setText(uiText(118) + " " + QString::number(count) + " / " + QString::number(total));
+        counter->repaint();
     }
     void end() override { window_.controls_.widget("Picture3")->hide(); }
     void yield() override { QApplication::processEvents(); }

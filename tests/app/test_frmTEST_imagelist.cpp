@@ -109,6 +109,28 @@ TEST_F(ImageListWindow, TheProgressPanelShowsEachAddedPictureFittedAndUpright) {
     EXPECT_EQ(QColor(shown.pixel(31, 28)), QColor(Qt::blue));
 }
 
+// Whenever the window's events run during an add, the counter names the
+// file the panel shows among all the files, as the build's panel does.
+TEST_F(ImageListWindow, TheProgressCounterNamesTheFileShown) {
+    fs::create_directory(sources / "f");
+    for (const char* name : {"a.png", "b.png", "c.png"}) make(std::string("f/") + name);
+    std::vector<std::string> chosen;
+    for (const char* name : {"d.png", "e.png"}) chosen.push_back(make(name));
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QString now = get<QLabel>("Label7")->text() + " | " + get<QLabel>("fls")->text();
+        if (!get<QLabel>("Label7")->text().isEmpty() && (seen.isEmpty() || seen.back() != now)) seen << now;
+    });
+    poll.start(0);
+    window->loadfolder(QString::fromStdString(sources.file("f")));
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+    poll.stop();
+    EXPECT_EQ(seen, (QStringList{"[119] a.png | [118] 1 / 3", "[119] b.png | [118] 2 / 3", "[119] c.png | [118] 3 / 3",
+                                 "[119] d.png | [118] 1 / 2", "[119] e.png | [118] 2 / 2"}));
+}
+
 TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
     fs::create_directories(sources / "f");
     for (const char* name : {"b.png", "a.jpg"}) make(std::string("f/") + name);
