@@ -1,5 +1,6 @@
 #include "app/ImageList.h"
 
+#include "app/AddReport.h"
 #include "app/ImageExtensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/safe_file_write.h"
@@ -149,6 +150,7 @@ AddResult ImageList::addOne(const std::string& source, const std::string& name, 
     if (listRowWithSource && entry == name) rows_.push_back({std::to_string(rows_.size() + 1), name, source});
     else addlivact(before, entry);
     result.added = 1;
+    if (JpegEndsEarly(source)) result.damaged.push_back(source);
     return result;
 }
 

@@ -44,10 +44,12 @@ enum class AddSource { OneChosenFile, SeveralChosenFiles, Folder, Drop };
 struct AddResult {
     int added = 0;
     std::vector<std::string> skipped; // source paths
+    std::vector<std::string> damaged; // source paths of JPEG files added although they end early
 
     AddResult& operator+=(const AddResult& other) {
         added += other.added;
         skipped.insert(skipped.end(), other.skipped.begin(), other.skipped.end());
+        damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
         return *this;
     }
 };

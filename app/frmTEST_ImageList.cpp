@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/AddReport.h"
 #include "app/JpegConverter.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
@@ -129,10 +130,18 @@ void frmTEST::showList() {
 }
 
 void frmTEST::reportSkipped(const AddResult& result) {
-    if (result.skipped.empty()) return;
-    QStringList names;
-    for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
-    controls_.get<QLabel>("Label18")->setText("Not added, could not be read: " + names.join(", "));
+    QStringList status;
+    if (!result.skipped.empty()) {
+        QStringList names;
+        for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
+        status << "Not added, could not be read: " + names.join(", ");
+    }
+    if (!result.damaged.empty()) status << FromStd(DamagedJpegStatus(result.damaged));
+    if (!status.isEmpty()) controls_.get<QLabel>("Label18")->setText(status.join(". "));
+    // A status text is easily missed: the files left out are named once more
+    // in a box, with the reason for each.
+    if (!result.skipped.empty())
+        message(FromStd(AddReportText(result.skipped)), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 bool frmTEST::beginBusy() {

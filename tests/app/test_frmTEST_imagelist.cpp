@@ -131,6 +131,21 @@ TEST_F(ImageListWindow, TheProgressCounterNamesTheFileShown) {
                                  "[119] d.png | [118] 1 / 2", "[119] e.png | [118] 2 / 2"}));
 }
 
+TEST_F(ImageListWindow, AnAddNamesTheFilesLeftOutOnceAndSaysWhichJpegWasDamaged) {
+    const std::string whole = fixtures::ReadText(make("whole.jpg", "-size 64x48 gradient:red-blue"));
+    fixtures::WriteText(sources / "half.jpg", whole.substr(0, whole.size() / 2 + 200));
+    fixtures::WriteText(sources / "empty.png", "");
+    fixtures::WriteText(sources / "notes.gif", "shopping list");
+    env.services.fileDialogs.choices.push_back(
+        {sources.file("whole.jpg"), sources.file("empty.png"), sources.file("half.jpg"), sources.file("notes.gif")});
+    window->a_Click(0);
+    EXPECT_EQ(window->List1().entries(), (std::vector<std::string>{"whole.jpg", "half.jpg"}));
+    ASSERT_EQ(env.services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(env.services.messageBoxes.shown[0].prompt,
+              "These files were not added:\nempty.png: empty\nnotes.gif: not a picture");
+    EXPECT_TRUE(get<QLabel>("Label18")->text().contains("Damaged, shown as far as its data go: half.jpg"));
+}
+
 TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
     fs::create_directories(sources / "f");
     for (const char* name : {"b.png", "a.jpg"}) make(std::string("f/") + name);
