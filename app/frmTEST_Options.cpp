@@ -154,7 +154,9 @@ void frmTEST::wireOptions() {
                 setText(size.points, QString::fromStdString(*points));
         });
         onText(size.points, [this, size](const QString& points) {
-            if (auto inches = inchesFromPoints(points.toStdString()))
+            // Inches that already give these points stay as typed ("8,5").
+            const bool shown = pointsFromInches(text(size.inches).toStdString()) == points.toStdString();
+            if (auto inches = inchesFromPoints(points.toStdString()); inches && !shown)
                 setText(size.inches, QString::fromStdString(*inches));
             writeOption(size.value, points);
         });

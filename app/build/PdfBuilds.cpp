@@ -112,7 +112,8 @@ bool PdfBuilds::CustomSizeAccepted() {
     if (window_.Combo1ListIndex() != kCustomPageSize || (PageSide(window_.wd()) && PageSide(window_.hd()))) {
         return true;
     }
-    ShowCritical("The custom page size needs a width and a height in points, each above 0 and at most 32767.");
+    // The boxes the user fills show inches; the points behind them stop at 32767.
+    ShowCritical("The custom page size needs a width and a height in inches, each above 0 and at most 455.");
     return false;
 }
 

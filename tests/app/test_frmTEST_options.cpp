@@ -154,14 +154,23 @@ TEST_F(Options, CustomSizeBoxesShowInchesStorePointsAndDoNotChaseEachOther) {
     EXPECT_EQ(env.option("CustomHD"), "100");
 }
 
-TEST_F(Options, CustomSizeKeyFilterDiscardsLettersBlanksMinusAndComma) {
+TEST_F(Options, CustomSizeKeyFilterDiscardsLettersBlanksAndMinus) {
     load();
     auto* width = get<QLineEdit>("XPText9");
-    for (QChar typed : QString("8a -,./5")) {
+    for (QChar typed : QString("8a -./5")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
         QApplication::sendEvent(width, &press);
     }
     EXPECT_EQ(width->text(), "8./5");
+    // A comma is a decimal separator as a full stop is.
+    width->clear();
+    for (QChar typed : QString("8,5")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(width, &press);
+    }
+    EXPECT_EQ(width->text(), "8,5");
+    EXPECT_EQ(get<QLineEdit>("wd")->text(), "612");
+    EXPECT_EQ(env.option("CustomWD"), "612");
 }
 
 TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
