@@ -84,6 +84,8 @@ void frmTEST::createImageList() {
 void frmTEST::wireImageList() {
     auto* view = controls_.get<QTreeWidget>("lv");
     view->setHeaderLabels({"Action No", "Action"});
+    // The names start under the "Image Name" heading above the list.
+    view->setColumnWidth(0, controls_.widget("Label50")->x() - view->x() - view->frameWidth());
     view->setAcceptDrops(true);
     view->viewport()->setAcceptDrops(true);
     view->viewport()->installEventFilter(this);
