@@ -1,5 +1,6 @@
 #include "app/ImageList.h"
 
+#include "app/AddReport.h"
 #include "app/ImageExtensions.h"
 #include "app/ParallelConversion.h"
 #include "platform/kernel/kernel.h"
@@ -117,6 +118,12 @@ std::optional<std::string> ImageList::workCopyPath(int index) const {
     return Join(workFolder_, entries_[size_t(index)]);
 }
 
+int ImageList::indexOfCopy(const std::string& path) const {
+    for (int i = 0; i < int(entries_.size()); ++i)
+        if (workCopyPath(i) == path) return i;
+    return -1;
+}
+
 std::string ImageList::WorkCopyName(const std::string& name) const { return WorkCopyName(name, entries_.size(), {}); }
 
 std::string ImageList::WorkCopyName(const std::string& name, size_t prefix,
@@ -204,6 +211,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
         if (converted) {
             list(file.source, file.name, names[job], listRowWithSource);
             ++result.added;
+            if (JpegEndsEarly(file.source)) result.damaged.push_back(file.source);
             hooks.converted(file.source);
         }
         failed[fileOfJob[job]] = !converted;
@@ -244,13 +252,12 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
         };
     } else if (withPanel) {
         hooks.before = [&](size_t file) {
+            // The counter names the file the panel shows, as the build's does.
             progress->converting(ListTexts::AddingFile, files[file].name);
-            progress->yield();
-        };
-        hooks.after = [&](size_t file) {
             progress->advanced(files[file].position, files[file].position, count);
             progress->yield();
         };
+        hooks.after = [progress](size_t) { progress->yield(); };
     }
     if (withPanel) {
         hooks.idle = [progress] { progress->yield(); };
@@ -273,13 +280,13 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
         progress->begin(last);
         progress->yield();
         hooks.before = [&](size_t file) {
+            // The bar runs from 0 to the last index; the counter names the
+            // file shown among all of them, from 1.
             progress->converting(ListTexts::AddingFile, files[file].name);
+            progress->advanced(files[file].position, files[file].position + 1, last + 1);
             progress->yield();
         };
-        hooks.after = [&](size_t file) {
-            progress->advanced(files[file].position, files[file].position, last);
-            progress->yield();
-        };
+        hooks.after = [progress](size_t) { progress->yield(); };
         hooks.idle = [progress] { progress->yield(); };
         hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
     }
@@ -313,10 +320,14 @@ void ImageList::sortlist(int sorttype) {
     if (sorttype != 0 && sorttype != 1) return;
     // Ordinal by character codes; equal entries keep their order.
     auto codes = [](const std::string& text) { return QString::fromStdString(text); };
+    // The current entry stays current at its new place: the highlighted row
+    // goes on naming the picture the preview shows and the edits act on.
+    const std::optional<std::string> current = current_ >= 0 ? std::optional(entries_[size_t(current_)]) : std::nullopt;
     std::stable_sort(entries_.begin(), entries_.end(), [&](const std::string& a, const std::string& b) {
         const int order = codes(a).compare(codes(b), Qt::CaseSensitive);
         return sorttype == 0 ? order < 0 : order > 0;
     });
+    if (current) current_ = int(std::find(entries_.begin(), entries_.end(), *current) - entries_.begin());
 }
 
 void ImageList::Command4() {
@@ -383,6 +394,7 @@ void ImageList::replaceFromListFile(const std::string& listFile) {
     for (std::string& entry : LoadListFromFile(listFile))
         if (IsPlainFileName(entry)) entries_.push_back(std::move(entry));
     current_ = -1;
+    selected_.clear(); // no row is highlighted, so no copy is selected
     rebuild();
 }
 

@@ -29,7 +29,8 @@ public:
     virtual void begin(int maximum) = 0;
     // The action label: UI text `entry`, " ", `subject`, for the file about to be converted.
     virtual void converting(int entry, const std::string& subject) = 0;
-    // The bar's value, and the counter: UI text 118, " ", count, " \ ", total.
+    // The bar's value, and the counter: UI text 118, " ", count, " / ", total,
+    // where count is the place of the file just named among the total.
     virtual void advanced(int value, int count, int total) = 0;
     virtual void end() = 0;
     // The file at `source` has just joined the list.
@@ -45,10 +46,12 @@ enum class AddSource { OneChosenFile, SeveralChosenFiles, Folder, Drop };
 struct AddResult {
     int added = 0;
     std::vector<std::string> skipped; // source paths
+    std::vector<std::string> damaged; // source paths of JPEG files added although they end early
 
     AddResult& operator+=(const AddResult& other) {
         added += other.added;
         skipped.insert(skipped.end(), other.skipped.begin(), other.skipped.end());
+        damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
         return *this;
     }
 };
@@ -84,6 +87,8 @@ public:
     // The full path of entry `index`'s work copy, or nothing when the entry
     // is not a plain file name (a list file can carry anything).
     std::optional<std::string> workCopyPath(int index) const;
+    // The entry whose work copy is at `path`, -1 for none.
+    int indexOfCopy(const std::string& path) const;
 
     // Called after every change of entries, rows or selection.
     std::function<void()> changed;
@@ -112,7 +117,7 @@ public:
     bool convert(const std::string& source, const std::string& target) const { return converter_(source, target); }
 
     // --- ordering and removing -------------------------------------------------
-    void sortlist(int sorttype); // 0 ascending, 1 descending, by character codes
+    void sortlist(int sorttype); // 0 ascending, 1 descending, by character codes; the current entry stays current
     // clang-format off
     void Command8() { sortlist(0); rebuild(); }
     void Command9() { sortlist(1); rebuild(); }

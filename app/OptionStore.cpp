@@ -1,5 +1,6 @@
 #include "app/OptionStore.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/AdvancedRegistryCM.h"
@@ -28,7 +29,9 @@ std::string_view trimBlanks(std::string_view text) {
 } // namespace
 
 std::optional<std::string> pointsFromInches(std::string_view inches) {
-    auto value = build::ParseDecimal(inches);
+    std::string typed(inches);
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    auto value = build::ParseDecimal(typed);
     if (!value) return std::nullopt;
     return formatNumber(*value * kPointsPerInch);
 }

@@ -67,12 +67,13 @@ inline int clampQuality(int sliderValue) { return sliderValue < kMinimumQuality 
 // most 15 significant digits.
 inline std::string formatNumber(double value) { return build::FormatDecimal(value); }
 inline constexpr double kPointsPerInch = 72.0;
-// Empty when the text is no number (the box then keeps its text).
+// Empty when the text is no number (the box then keeps its text). The inches
+// a person types may take "," as their decimal separator as well as ".".
 std::optional<std::string> pointsFromInches(std::string_view inches);
 std::optional<std::string> inchesFromPoints(std::string_view points);
 
-// The key filter of the custom size boxes: backspace, ".", "/" and the digits.
-inline bool isCustomSizeKey(int code) { return code == 8 || (code >= 46 && code <= 57); }
+// The key filter of the custom size boxes: backspace, ",", ".", "/" and the digits.
+inline bool isCustomSizeKey(int code) { return code == 8 || code == ',' || (code >= 46 && code <= 57); }
 
 // A whole number written by the option store ("0", "70"); empty for anything else.
 std::optional<int> parseWholeNumber(std::string_view text);

@@ -3,6 +3,9 @@
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
 
+#include <QLabel>
+#include <QPixmap>
+
 #include <turbojpeg.h>
 
 #include <fstream>
@@ -71,6 +74,17 @@ QImage ScaledJpegPicture(const std::string& path, QSize box) {
                       decoded.width(), int(picture.bytesPerLine()), decoded.height(), TJPF_BGRX, 0) != 0)
         return {};
     return picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void ShowPictureFitted(QLabel& view, const QImage& picture) {
+    view.setScaledContents(false);
+    view.setAlignment(Qt::AlignCenter);
+    const QSize box = view.contentsRect().size();
+    if (picture.isNull() || box.isEmpty()) {
+        view.setPixmap(QPixmap::fromImage(picture));
+        return;
+    }
+    view.setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace quillex

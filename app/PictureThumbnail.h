@@ -1,6 +1,7 @@
-// A small picture of what an image object holds, for the progress panel: the
-// adders show it from the pixels the converter has just decoded, so a large
-// photo is not decoded a second time only to be shown at a thumbnail's size.
+// Pictures fitted to the views that show them. A small picture of what an
+// image object holds, for the progress panel: the adders show it from the
+// pixels the converter has just decoded, so a large photo is not decoded a
+// second time only to be shown at a thumbnail's size.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,7 @@
 
 #include <string>
 
+class QLabel;
 class cDib32;
 
 namespace quillex {
@@ -21,5 +23,9 @@ QImage PictureThumbnail(const cDib32& image, QSize box);
 // covers the fitted size, so a large photo costs a fraction of a full
 // decoding; a null image when the file is no JPEG it can read.
 QImage ScaledJpegPicture(const std::string& path, QSize box);
+
+// Shows `picture` in `view` as large as its box allows with its proportions
+// kept, centred; a view that stretched its picture to the box stops doing so.
+void ShowPictureFitted(QLabel& view, const QImage& picture);
 
 } // namespace quillex

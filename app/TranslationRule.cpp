@@ -56,6 +56,9 @@ void Translate(QWidget& control, const langfile::TextTable& texts, TranslationVa
         return;
     }
     const QString text = QString::fromStdString(texts[*index]);
+    if (text.isEmpty()) {
+        return; // an entry left untranslated keeps the designed text
+    }
     if (variant == TranslationVariant::B && control.property("MousePointer").toInt() == kCustomMousePointer) {
         control.setToolTip(text);
         return;

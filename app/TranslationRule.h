@@ -6,7 +6,7 @@
 // current caption is not empty, else the tool tip does. A step that fails for
 // a control (a Tag or character set that is no number, a Tag outside 0 to 200,
 // a control without a caption) skips the rest of that control and keeps what
-// was done.
+// was done. An empty text changes neither caption nor tool tip.
 //
 // Conventions for the widgets: the Tag is the dynamic property "Tag"
 // (text); the caption is a "caption" property when the widget has one, else

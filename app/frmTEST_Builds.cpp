@@ -101,6 +101,8 @@ PdfBuilds& frmTEST::Private::builds() {
     return *builds_;
 }
 
-void frmTEST::Private::build() { builds().StartBuildPdf(); }
+void frmTEST::Private::build() {
+    if (settleEdits()) builds().StartBuildPdf();
+}
 
 } // namespace quillex

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/AddReport.h"
 #include "app/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/ParallelConversion.h"
@@ -80,8 +81,9 @@ public:
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
-        window_.controls_.get<QLabel>("fls")->setText(uiText(118) + " " + QString::number(count) + " \\ " +
-                                                      QString::number(total));
+        auto* counter = window_.controls_.get<QLabel>("fls");
+        counter->setText(uiText(118) + " " + QString::number(count) + " / " + QString::number(total));
+        counter->repaint();
     }
     void end() override { window_.controls_.widget("Picture3")->hide(); }
     void yield() override { QApplication::processEvents(); }
@@ -116,11 +118,19 @@ void frmTEST::Private::createImageList(const std::string& workFolder) {
 void frmTEST::Private::wireImageList() {
     auto* view = controls_.get<QTreeWidget>("lv");
     view->setHeaderLabels({"Action No", "Action"});
+    // The names start under the "Image Name" heading above the list.
+    view->setColumnWidth(0, controls_.widget("Label50")->x() - view->x() - view->frameWidth());
     view->setAcceptDrops(true);
     view->viewport()->setAcceptDrops(true);
     view->viewport()->installEventFilter(this);
     connect(view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         list_->setCurrentIndex(controls_.get<QTreeWidget>("lv")->indexOfTopLevelItem(item));
+    });
+    // The arrow keys move the highlight as a click does: the preview follows.
+    connect(view, &QTreeWidget::currentItemChanged, this, [this, view](QTreeWidgetItem* item) {
+        if (!item) return;
+        list_->setCurrentIndex(view->indexOfTopLevelItem(item));
+        showSelectedCopy();
     });
     createImageList({}); // the load step gives it its work folder
 }
@@ -148,10 +158,18 @@ void frmTEST::Private::showList() {
 }
 
 void frmTEST::Private::reportSkipped(const AddResult& result) {
-    if (result.skipped.empty()) return;
-    QStringList names;
-    for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
-    controls_.get<QLabel>("Label18")->setText("Not added, could not be read: " + names.join(", "));
+    QStringList status;
+    if (!result.skipped.empty()) {
+        QStringList names;
+        for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
+        status << "Not added, could not be read: " + names.join(", ");
+    }
+    if (!result.damaged.empty()) status << FromStd(DamagedJpegStatus(result.damaged));
+    if (!status.isEmpty()) controls_.get<QLabel>("Label18")->setText(status.join(". "));
+    // A status text is easily missed: the files left out are named once more
+    // in a box, with the reason for each.
+    if (!result.skipped.empty())
+        message(FromStd(AddReportText(result.skipped)), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 bool frmTEST::Private::beginBusy() {
@@ -223,18 +241,24 @@ void frmTEST::Private::showSelectedCopy() {
     const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
     const auto path = list_->workCopyPath(row);
     if (!path) return;
+    if (*path != list_->selectedCopy() && !settleEdits()) {
+        // Staying with the edited picture: its row is highlighted again once
+        // the list view has finished the click or key that moved it.
+        list_->setCurrentIndex(list_->indexOfCopy(list_->selectedCopy()));
+        QMetaObject::invokeMethod(
+            this, [this] { showList(); }, Qt::QueuedConnection);
+        return;
+    }
     // A copy that cannot be read leaves the selection as it was.
     QImage picture(FromStd(*path));
     if (picture.isNull()) return;
     work_ = picture.convertToFormat(QImage::Format_RGB32);
+    unframed_ = QImage();
     showWork();
     list_->setSelectedCopy(*path);
 }
 
-void frmTEST::Private::showWork() {
-    auto* preview = controls_.get<QLabel>("prvw");
-    preview->setPixmap(QPixmap::fromImage(work_));
-}
+void frmTEST::Private::showWork() { ShowPictureFitted(*controls_.get<QLabel>("prvw"), work_); }
 
 void frmTEST::Private::removeSelected() {
     auto* view = controls_.get<QTreeWidget>("lv");
@@ -275,11 +299,7 @@ bool frmTEST::Private::listViewEvent(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         if (busy_) return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* item = view->itemAt(view->viewport()->mapFromGlobal(mouse->globalPosition().toPoint()));
-        if (item) {
-            view->setCurrentItem(item);
-            list_->setCurrentIndex(view->indexOfTopLevelItem(item));
-        }
+        // The press made the row under the mouse current, and the preview followed.
         showSelectedCopy();
         if (mouse->button() == Qt::RightButton && view->topLevelItemCount() > 0) {
             if (QAction* image = menuItem("immge"); image && image->menu())

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/ImageTools.h"
+#include "app/PictureThumbnail.h"
 #include "controls/Slider.h"
 #include "platform/services/services.h"
 
@@ -27,25 +28,34 @@ constexpr int kStampPositions = 9;
 
 void frmTEST::Private::flip(bool horizontal) {
     if (list_->selectedCopy().empty()) return;
-    if (horizontal) FlipHorizontal(work_);
-    else FlipVertical(work_);
+    for (QImage* picture : {&work_, &unframed_}) {
+        if (picture->isNull()) continue;
+        if (horizontal) FlipHorizontal(*picture);
+        else FlipVertical(*picture);
+    }
     showWork();
+    unsaved_.changed(list_->selectedCopy());
 }
 
 void frmTEST::Private::imageBorder() {
     if (list_->selectedCopy().empty()) return;
+    unframed_ = work_;
     DrawPhotoBorder(work_, kFirstBorderWidth);
     showWork();
+    unsaved_.changed(list_->selectedCopy());
     controls_.widget("Picture2")->show();
     controls_.widget("Picture2")->raise();
 }
 
 void frmTEST::Private::borderWidthChanged() {
-    // The saved copy again, with a frame of the new width.
+    // The picture as it was before its frame, flips kept, with a frame of the new width.
     const std::string& copy = list_->selectedCopy();
-    work_ = copy.empty() ? QImage() : QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
+    if (copy.empty()) work_ = QImage();
+    else if (!unframed_.isNull()) work_ = unframed_;
+    else work_ = QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
     DrawPhotoBorder(work_, text("Text3").toInt());
     showWork();
+    unsaved_.changed(copy);
 }
 
 void frmTEST::Private::saveBack() {
@@ -54,9 +64,13 @@ void frmTEST::Private::saveBack() {
     // The edit goes beside the copy first; the copy is replaced only once the
     // new JPEG is whole, so a failed save leaves it as it was.
     const std::string edited = copy + ".edit.bmp";
-    if (work_.save(QString::fromStdString(edited), "BMP")) convert(edited, copy);
+    if (work_.save(QString::fromStdString(edited), "BMP") && convert(edited, copy)) unsaved_.settled();
     std::error_code ignored;
     std::filesystem::remove(edited, ignored);
+}
+
+bool frmTEST::Private::settleEdits() {
+    return unsaved_.settle(list_->selectedCopy(), [this] { saveBack(); });
 }
 
 // --- the stamp choice --------------------------------------------------------------------
@@ -100,7 +114,7 @@ void frmTEST::Private::loadStamp() {
         }
         model_.stamp.path = chosen.front();
         model_.stamp.size = {stamp.width(), stamp.height()};
-        controls_.get<QLabel>("avAlphaView2")->setPixmap(QPixmap::fromImage(stamp));
+        ShowPictureFitted(*controls_.get<QLabel>("avAlphaView2"), stamp);
         controls_.get<QLabel>("wpath")->setText(path);
     } else {
         box->setChecked(false);

@@ -145,7 +145,7 @@ void frmTEST::Private::fillViewerLists() {
 
 void frmTEST::Private::setMenuCaptions() {
     for (const auto& [row, action] : menuItems_)
-        if (row->entry >= 0) action->setText(uiText(row->entry));
+        if (row->entry >= 0 && !uiText(row->entry).isEmpty()) action->setText(uiText(row->entry));
 }
 
 } // namespace quillex

@@ -57,9 +57,9 @@ std::vector<ControlRow> startScreen() {
     return {
         box("Picture4", "", 0, 10000, 17655, 15065, kWhite),
         picture("Image9", "Picture4", 0, 0, 6000, 1155, "start_banner.png"),
-        label("Label53", "Picture4", 360, 1440, 2295, 375, "104", "Welcome", kTransparent | kBold, kBlack, "Verdana",
+        label("Label53", "Picture4", 360, 1440, 2295, 360, "104", "Welcome", kTransparent | kBold, kBlack, "Verdana",
               9.75),
-        label("Label52", "Picture4", 360, 1800, 11655, 3495, "103",
+        label("Label52", "Picture4", 360, 1800, 11655, 3480, "103",
               "Quillex turns your pictures into PDF documents. Press New PDF, give the document a title, "
               "choose the quality of the images and whether every image goes into one PDF file or into a file "
               "of its own. Then add images to the list from files, a whole folder or a screen capture; crop, "
@@ -185,7 +185,7 @@ std::vector<ControlRow> imageListScreen() {
          ""},
         control("Slider1", -1, Slider, "Picture2", 120, 60, 3000, 375, "", "50"),
         control("Text3", -1, TextBox, "Picture2", 3240, 60, 1335, 375, "", "50", kReadOnly),
-        pictureButton(9, "Picture2", 4680, 15, 1020, 435, "25", "OK", "", "ok.png"),
+        pictureButton(9, "Picture2", 4620, 15, 1020, 435, "25", "OK", "", "ok.png"),
     };
     return rows;
 }
@@ -193,13 +193,13 @@ std::vector<ControlRow> imageListScreen() {
 std::vector<ControlRow> settingsScreen() {
     return {
         box("Picture9", "", 0, 10000, 15855, 9975, kWhite),
-        pictureButton(28, "Picture9", 480, 1200, 2100, 795, "32", "General", "", "ok.png"),
-        pictureButton(15, "Picture9", 480, 1920, 2100, 795, "33", "Page Size", "", "ok.png"),
-        pictureButton(16, "Picture9", 480, 2640, 2100, 795, "34", "Bookmark", "", "ok.png"),
-        pictureButton(26, "Picture9", 480, 3360, 2100, 795, "35", "Properties", "", "ok.png"),
-        pictureButton(17, "Picture9", 480, 4080, 2100, 795, "36", "Watermark", "", "ok.png"),
-        pictureButton(27, "Picture9", 480, 4800, 2100, 795, "37", "Viewer options", "", "ok.png"),
-        pictureButton(39, "Picture9", 480, 5520, 2100, 795, "170", "Language", "", "ok.png"),
+        pictureButton(28, "Picture9", 480, 1200, 2100, 720, "32", "General", "", "ok.png"),
+        pictureButton(15, "Picture9", 480, 1920, 2100, 720, "33", "Page Size", "", "ok.png"),
+        pictureButton(16, "Picture9", 480, 2640, 2100, 720, "34", "Bookmark", "", "ok.png"),
+        pictureButton(26, "Picture9", 480, 3360, 2100, 720, "35", "Properties", "", "ok.png"),
+        pictureButton(17, "Picture9", 480, 4080, 2100, 720, "36", "Watermark", "", "ok.png"),
+        pictureButton(27, "Picture9", 480, 4800, 2100, 720, "37", "Viewer options", "", "ok.png"),
+        pictureButton(39, "Picture9", 480, 5520, 2100, 720, "170", "Language", "", "ok.png"),
         picture("Picture8", "Picture9", 0, 8700, 15855, 1275, "footer.png"),
         pictureButton(19, "Picture9", 9480, 7920, 2820, 660, "25", "OK", "", "ok.png"),
 
@@ -316,7 +316,7 @@ std::vector<ControlRow> settingsScreen() {
         {"avAlphaView2", -1, Image, "Picture1", 3120, 420, 2400, 1800, "", "", "", "", 0, kNone, kNone, kBorder, ""},
         // Load stands above the panel's OK in the panel's corner, clear of it.
         pictureButton(18, "Picture1", 5760, 2220, 1020, 435, "72", "Load", "", "ok.png", kDisabled),
-        pictureButton(14, "Picture1", 6100, 2720, 1020, 435, "", "OK", "", "ok.png"),
+        pictureButton(14, "Picture1", 5760, 2720, 1020, 435, "", "OK", "", "ok.png"),
         label("wpath", "Picture1", 240, 2880, 5400, 255, "", ""),
         label("Label54", "XPFrame2", 240, 3840, 3600, 255, "42", "Hyperlink:"),
         bind(control("XPText12", -1, TextBox, "XPFrame2", 480, 4200, 7200, 345, "", ""), Option::WatermarkLink),

@@ -20,6 +20,7 @@
 #include "app/build/PdfBuilds.h"
 #include "app/multilang.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
 namespace quillex {
@@ -128,7 +129,7 @@ void frmTEST::Private::closeEvent(QCloseEvent* event) {
         closeWhenIdle_ = true;
         event->ignore();
     } else {
-        event->accept();
+        event->setAccepted(settleEdits());
     }
 }
 
@@ -205,9 +206,9 @@ void frmTEST::Private::menuClick(const MenuRow& menu) {
     else if (menu.command >= 0) a_Click(menu.command);
 }
 
-void frmTEST::Private::openHelp() { platform::services().shell->Open(beside(programFolder_, kHelpFileName)); }
+void frmTEST::Private::openHelp() { platform::OpenWithDesktop(beside(programFolder_, kHelpFileName)); }
 
-void frmTEST::Private::openWebsite() { platform::services().shell->Open(kProductWebsite); }
+void frmTEST::Private::openWebsite() { platform::OpenWithDesktop(kProductWebsite); }
 
 void frmTEST::Private::message(const QString& text, int style) {
     platform::services().messageBoxes->Show(text.toStdString(), style, platform::kProgramTitle);

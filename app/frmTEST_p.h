@@ -19,6 +19,7 @@
 #include "app/AdvancedRegistryCM.h"
 #include "app/OptionStore.h"
 #include "app/OptionsModel.h"
+#include "app/UnsavedEdits.h"
 #include "app/build/BuildProgress.h"
 #include "app/build/BuildSettings.h"
 #include "app/frmTEST.h"
@@ -104,6 +105,7 @@ public:
     void imageBorder();
     void borderWidthChanged();
     void saveBack();
+    bool settleEdits(); // asks about unsaved flips or a border; false when the user stays
     void stampBoxChanged();
     void loadStamp();
     void stampPosition(int index);
@@ -133,6 +135,8 @@ public:
     std::unique_ptr<conve> converter_;
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
     QImage work_;                  // the selected picture being flipped and framed
+    QImage unframed_;              // work_ before its border: a new width frames the flips kept
+    UnsavedEdits unsaved_;
     bool busy_ = false;
     std::unique_ptr<build::BuildProgress> buildPanel_;
     std::unique_ptr<PdfBuilds> builds_;

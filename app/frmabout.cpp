@@ -7,6 +7,7 @@
 #include "app/ProductInfo.h"
 #include "app/TranslationRule.h"
 #include "app/multilang.h"
+#include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
 namespace quillex {
@@ -73,9 +74,8 @@ frmabout::frmabout(const std::string& programFolder, QWidget* parent)
 bool frmabout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;
-    if (watched == controls_.widget("Label3")) platform::services().shell->Open(kProductWebsite);
-    else if (watched == controls_.widget("Label1"))
-        platform::services().shell->Open(std::string("mailto:") + kProductMail);
+    if (watched == controls_.widget("Label3")) platform::OpenWithDesktop(kProductWebsite);
+    else if (watched == controls_.widget("Label1")) platform::OpenWithDesktop(std::string("mailto:") + kProductMail);
     return false;
 }
 

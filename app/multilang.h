@@ -13,5 +13,6 @@ langfile::TextTable& LangText();
 
 // Fills LangText from the language file at `path`. Returns 0 on success and 1
 // when the file is missing or unreadable, a key was wrong, or the signature
-// differs; whatever was read stays in the table.
+// differs; whatever was read stays in the table. An entry the file leaves
+// empty takes the text of English.lng in the same folder.
 int16_t LoadLanguageFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include "app/build/OutputNames.h"
 #include "app/build/PageSteps.h"
 #include "app/build/SkipOnError.h"
+#include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
 #include <cmath>
@@ -148,7 +149,8 @@ bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
         (PageSide(settings.customWidth) && PageSide(settings.customHeight))) {
         return true;
     }
-    ShowCritical("The custom page size needs a width and a height in points, each above 0 and at most 32767.");
+    // The boxes the user fills show inches; the points behind them stop at 32767.
+    ShowCritical("The custom page size needs a width and a height in inches, each above 0 and at most 455.");
     return false;
 }
 
@@ -199,7 +201,7 @@ void PdfBuilds::EndWithQuestion(const BuildSettings& settings, const std::string
             style = platform::MB_YESNO | platform::MB_ICONEXCLAMATION;
         }
         if (platform::services().messageBoxes->Show(text, style, platform::kProgramTitle) == platform::IDYES) {
-            platform::services().shell->Open(path);
+            platform::OpenWithDesktop(path);
         }
     });
 }
@@ -228,6 +230,8 @@ void PdfBuilds::StartBuildPdf() {
         request.save = true;
         request.title = "Save PDF File";
         request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+        request.confirmOverwrite = true;
+        request.defaultSuffix = "pdf";
         std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
         if (chosen.empty() || chosen.front().empty()) {
             boxes.Show(settings.uiText(112), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(113));

@@ -66,12 +66,14 @@ struct FileDialogRequest {
     std::string initialFolder; // empty: the last folder used
     bool multiSelect = false;
     bool confirmOverwrite = false; // ask before an existing file is chosen for saving
+    std::string defaultSuffix;     // added (after a ".") to a saved name typed without an extension
 };
 
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
-    // The chosen paths, in the order chosen; empty when cancelled. No suffix is added.
+    // The chosen paths, in the order chosen; empty when cancelled. No suffix is
+    // added but the request's default suffix.
     virtual std::vector<std::string> Choose(const FileDialogRequest& request) = 0;
     // The chosen folder, or empty when cancelled.
     virtual std::string BrowseForFolder(const std::string& title) = 0;

@@ -75,8 +75,11 @@ class DesktopFileDialogs : public FileDialogService {
 public:
     std::vector<std::string> Choose(const FileDialogRequest& request) override {
         QFileDialog dialog(nullptr, Text(request.title), Text(request.initialFolder));
-        dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop, no suffix added
+        dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        // Qt adds the suffix before it looks for a file to replace, so the
+        // question names the file that is really written.
+        dialog.setDefaultSuffix(Text(request.defaultSuffix));
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save          ? QFileDialog::AnyFile
                            : request.multiSelect ? QFileDialog::ExistingFiles
@@ -110,8 +113,9 @@ QStringList NameFiltersFromFilter(const std::string& filter) {
     const QStringList parts = Text(filter).split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-        filters << parts[i] + " (" + patterns.join(' ') + ")";
+        const QString patterns = "(" + parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ') + ")";
+        // A description that already shows its patterns keeps them once.
+        filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + " " + patterns);
     }
     return filters;
 }

@@ -12,7 +12,8 @@ namespace platform {
 // Installs the desktop services for the rest of the run.
 void InstallDesktopServices();
 
-// "Images|*.png;*.jpg|All|*.*" as the dialog's name filters: "Images (*.png *.jpg)", "All (*.*)".
+// "Images|*.png;*.jpg|All|*.*" as the dialog's name filters: "Images (*.png *.jpg)", "All (*.*)";
+// "PDF (*.pdf)|*.pdf" stays "PDF (*.pdf)".
 QStringList NameFiltersFromFilter(const std::string& filter);
 
 } // namespace platform

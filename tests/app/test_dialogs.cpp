@@ -39,8 +39,9 @@ TEST(AboutBox, TranslatesItsThreeTaggedControlsAndKeepsTheRest) {
 
     WindowEnvironment::clearTexts();
     frmabout empty(env.programFolder());
-    EXPECT_EQ(caption(empty.controls(), "Label5"), "");
-    EXPECT_EQ(caption(empty.controls(), "korbutton1"), "");
+    // Entries left empty keep the designed texts.
+    EXPECT_EQ(caption(empty.controls(), "Label5"), "Version :");
+    EXPECT_EQ(caption(empty.controls(), "korbutton1"), "OK");
     EXPECT_EQ(caption(empty.controls(), "Label12"), "WWW :");
 }
 

@@ -130,6 +130,12 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
     env.services.fileDialogs.choices.push_back({pdf});
     window->a_Click(3); // the open question at the end is declined
     EXPECT_FALSE(window->busy());
+    // The save dialog asks before it replaces a PDF and names a typed name ".pdf".
+    const platform::FileDialogRequest& asked = env.services.fileDialogs.requests.back();
+    EXPECT_TRUE(asked.save);
+    EXPECT_TRUE(asked.confirmOverwrite);
+    EXPECT_EQ(asked.defaultSuffix, "pdf");
+    EXPECT_EQ(asked.filter, "PDF - Adobe PDF (*.pdf)|*.pdf");
     EXPECT_TRUE(env.services.shell.opened.empty());
     EXPECT_EQ(env.services.messageBoxes.shown.back().style & platform::MB_YESNO, platform::MB_YESNO);
 
@@ -164,6 +170,16 @@ TEST_F(BuildWindowTest, TheCreateAdvancePdfLabelRunsTheBuildCommand) {
     EXPECT_EQ(env.services.fileDialogs.requests.size(), asked + 2);
     EXPECT_TRUE(fs::is_regular_file(pdf));
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator{}), 1);
+}
+
+TEST_F(BuildWindowTest, YesToOpenThePdfSaysWhenNoProgramOpensIt) {
+    const std::string pdf = out.file("album.pdf");
+    env.services.fileDialogs.choices.push_back({pdf});
+    env.services.messageBoxes.answers = {platform::IDYES};
+    env.services.shell.succeeds = false;
+    window->a_Click(3);
+    EXPECT_EQ(env.services.shell.opened, std::vector<std::string>{pdf});
+    EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "No program was found to open " + pdf + ".");
 }
 
 TEST_F(BuildWindowTest, ARunningBuildRefusesListChangesAndClosesTheWindowWhenOver) {

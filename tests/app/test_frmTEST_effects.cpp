@@ -127,6 +127,18 @@ TEST_F(Effects, MenusRunTheCommandOfTheirIndexOrTheirOwn) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(Effects, HelpAndTheWebsiteSayWhenNoProgramOpensThem) {
+    load();
+    env.services.shell.succeeds = false; // a desktop without a handler
+    window->menuItem("hlp")->trigger();
+    window->menuItem("websit")->trigger();
+    const auto& shown = env.services.messageBoxes.shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].prompt, "No program was found to open " + (env.program.path() / "quillex.html").string() + ".");
+    EXPECT_EQ(shown[1].prompt.rfind("No program was found to open https://", 0), 0u);
+    EXPECT_EQ(shown[1].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
 TEST_F(Effects, LanguageSaveStoresTheShownNameAndSaysSo) {
     env.writeFile("Lang/Polish.lng");
     env.writeFile("Lang/English.lng");

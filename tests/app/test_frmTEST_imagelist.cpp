@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -8,6 +11,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
 
 #include "WindowFixture.h"
 #include "editing/CropView.h"
@@ -108,6 +112,43 @@ TEST_F(ImageListWindow, TheProgressPanelShowsEachAddedPictureFittedAndUpright) {
     EXPECT_EQ(QColor(shown.pixel(31, 28)), QColor(Qt::blue));
 }
 
+// Whenever the window's events run during an add, the counter names the
+// file the panel shows among all the files, as the build's panel does.
+TEST_F(ImageListWindow, TheProgressCounterNamesTheFileShown) {
+    fs::create_directory(sources / "f");
+    for (const char* name : {"a.png", "b.png", "c.png"}) make(std::string("f/") + name);
+    std::vector<std::string> chosen;
+    for (const char* name : {"d.png", "e.png"}) chosen.push_back(make(name));
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QString now = get<QLabel>("Label7")->text() + " | " + get<QLabel>("fls")->text();
+        if (!get<QLabel>("Label7")->text().isEmpty() && (seen.isEmpty() || seen.back() != now)) seen << now;
+    });
+    poll.start(0);
+    window->loadfolder(QString::fromStdString(sources.file("f")));
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+    poll.stop();
+    EXPECT_EQ(seen, (QStringList{"[119] a.png | [118] 1 / 3", "[119] b.png | [118] 2 / 3", "[119] c.png | [118] 3 / 3",
+                                 "[119] d.png | [118] 1 / 2", "[119] e.png | [118] 2 / 2"}));
+}
+
+TEST_F(ImageListWindow, AnAddNamesTheFilesLeftOutOnceAndSaysWhichJpegWasDamaged) {
+    const std::string whole = fixtures::ReadText(make("whole.jpg", "-size 64x48 gradient:red-blue"));
+    fixtures::WriteText(sources / "half.jpg", whole.substr(0, whole.size() / 2 + 200));
+    fixtures::WriteText(sources / "empty.png", "");
+    fixtures::WriteText(sources / "notes.gif", "shopping list");
+    env.services.fileDialogs.choices.push_back(
+        {sources.file("whole.jpg"), sources.file("empty.png"), sources.file("half.jpg"), sources.file("notes.gif")});
+    window->a_Click(0);
+    EXPECT_EQ(window->List1().entries(), (std::vector<std::string>{"whole.jpg", "half.jpg"}));
+    ASSERT_EQ(env.services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(env.services.messageBoxes.shown[0].prompt,
+              "These files were not added:\nempty.png: empty\nnotes.gif: not a picture");
+    EXPECT_TRUE(get<QLabel>("Label18")->text().contains("Damaged, shown as far as its data go: half.jpg"));
+}
+
 TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {
     fs::create_directories(sources / "f");
     for (const char* name : {"b.png", "a.jpg"}) make(std::string("f/") + name);
@@ -169,6 +210,177 @@ TEST_F(ImageListWindow, RemovingTheSelectedCopyClearsCrAndThePreview) {
     window->a_Click(38);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(fs::is_empty(work()));
+}
+
+// The highlighted row, the previewed picture and `cr` name one picture:
+// each picture is one colour, named after it.
+TEST_F(ImageListWindow, HighlightPreviewAndCrStayOnePictureThroughSortKeysAndRemove) {
+    env.services.fileDialogs.choices.push_back({make("b.png", "-size 40x30 xc:#0000ff"),
+                                                make("a.png", "-size 40x30 xc:#ff0000"),
+                                                make("c.png", "-size 40x30 xc:#00ff00")});
+    window->a_Click(0);
+    auto* view = get<QTreeWidget>("lv");
+    const std::map<std::string, QRgb> colours{
+        {"a.png", qRgb(255, 0, 0)}, {"b.png", qRgb(0, 0, 255)}, {"c.png", qRgb(0, 255, 0)}};
+    auto expectOnePicture = [&](const std::string& name, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(view->currentItem(), nullptr);
+        EXPECT_EQ(view->currentItem()->text(1).toStdString(), name);
+        EXPECT_EQ(window->List1().entries()[size_t(window->List1().currentIndex())], name);
+        EXPECT_EQ(window->cr(), work() + "/" + name);
+        const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+        const QRgb want = colours.at(name);
+        EXPECT_NEAR(qRed(centre), qRed(want), 40);
+        EXPECT_NEAR(qGreen(centre), qGreen(want), 40);
+        EXPECT_NEAR(qBlue(centre), qBlue(want), 40);
+    };
+    clickRow(1);
+    expectOnePicture("a.png", "clicked");
+    window->a_Click(31); // sort ascending: a.png moves to the top and stays the one
+    EXPECT_EQ(rows(), (QStringList{"1 a.png", "2 b.png", "3 c.png"}));
+    expectOnePicture("a.png", "sorted ascending");
+    window->a_Click(30); // descending
+    expectOnePicture("a.png", "sorted descending");
+
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    expectOnePicture("b.png", "arrow up");
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(view, &home);
+    expectOnePicture("c.png", "home");
+
+    window->a_Click(24); // moved down with it
+    expectOnePicture("c.png", "moved down");
+    // Removing another row keeps the picture; removing it clears all three.
+    clickRow(0);
+    expectOnePicture("b.png", "clicked again");
+    env.services.messageBoxes.answers = {platform::IDYES};
+    window->a_Click(25);
+    EXPECT_EQ(rows(), (QStringList{"1 c.png", "2 a.png"}));
+    EXPECT_EQ(view->currentItem(), nullptr);
+    EXPECT_EQ(window->cr(), "");
+    EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    ASSERT_NE(view->currentItem(), nullptr);
+    expectOnePicture(view->currentItem()->text(1).toStdString(), "arrow after the removal");
+}
+
+// Flips not saved back are settled by a question before the picture is left.
+class UnsavedEditsWindow : public ImageListWindow {
+protected:
+    void SetUp() override {
+        ImageListWindow::SetUp();
+        // Left half black, right half white.
+        env.services.fileDialogs.choices.push_back(
+            {make("a.png", "-size 200x100 xc:white -fill black -draw \"rectangle 0,0 99,99\""), make("b.png")});
+        window->a_Click(0);
+        clickRow(0);
+        window->a_Click(4); // flip horizontally, not saved
+    }
+    std::string copyA() const { return work() + "/a.png"; }
+    // The left half, on the middle row, inside any border.
+    bool savedFlipped() { return fixtures::DecodeWithImageMagick(copyA()).rgba[size_t(50 * 200 + 50) * 4] > 200; }
+    bool previewFlipped() {
+        const QImage shown = get<QLabel>("prvw")->pixmap().toImage();
+        return qRed(shown.pixel(shown.width() / 4, shown.height() / 2)) > 200;
+    }
+    std::vector<std::string> questions() {
+        std::vector<std::string> prompts;
+        for (const auto& shown : env.services.messageBoxes.shown)
+            if (shown.style == (platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) prompts.push_back(shown.prompt);
+        return prompts;
+    }
+};
+
+TEST_F(UnsavedEditsWindow, SelectingAnotherPictureAsksAndEachAnswerDoesItsPart) {
+    const struct {
+        int answer;
+        bool saved;
+        bool moved;
+    } cases[] = {{platform::IDCANCEL, false, false}, {platform::IDNO, false, true}, {platform::IDYES, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        clickRow(0);
+        window->a_Click(4); // the picture as saved, flipped again
+        env.services.messageBoxes.shown.clear();
+        env.services.messageBoxes.answers = {c.answer};
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(get<QTreeWidget>("lv"), &down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(questions(), std::vector<std::string>{"Save the changes to a.png?"});
+        EXPECT_EQ(savedFlipped(), c.saved);
+        const std::string stays = c.moved ? work() + "/b.png" : copyA();
+        EXPECT_EQ(window->cr(), stays);
+        EXPECT_EQ(get<QTreeWidget>("lv")->currentItem()->text(1), c.moved ? "b.png" : "a.png");
+        if (!c.moved) {
+            EXPECT_TRUE(previewFlipped()); // Cancel keeps the edit on screen
+        }
+        if (c.saved) break;
+        if (!c.moved) {
+            env.services.messageBoxes.answers = {platform::IDNO};
+            clickRow(1);
+        }
+    }
+    // Back on the saved picture nothing is pending: no question.
+    env.services.messageBoxes.shown.clear();
+    clickRow(0);
+    clickRow(1);
+    EXPECT_TRUE(questions().empty());
+}
+
+TEST_F(UnsavedEditsWindow, BuildingAndClosingAskFirst) {
+    env.services.messageBoxes.answers = {platform::IDCANCEL};
+    window->a_Click(3);
+    EXPECT_EQ(questions(), std::vector<std::string>{"Save the changes to a.png?"});
+    EXPECT_TRUE(env.services.fileDialogs.requests.size() == 1u); // only the add: no build began
+    window->show();
+    env.services.messageBoxes.answers = {platform::IDCANCEL};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(questions().size(), 2u);
+    env.services.messageBoxes.answers = {platform::IDYES};
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(savedFlipped());
+}
+
+TEST_F(UnsavedEditsWindow, ANewBorderWidthKeepsTheFlips) {
+    window->a_Click(10); // the border panel
+    get<QLineEdit>("Text3")->setText("20");
+    EXPECT_TRUE(previewFlipped());
+    window->a_Click(8);
+    EXPECT_TRUE(savedFlipped());
+}
+
+TEST_F(ImageListWindow, PreviewsKeepThePicturesProportions) {
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"portrait.png", {100, 300}}, {"wide.png", {600, 100}}, {"small.png", {12, 10}}};
+    std::vector<std::string> chosen;
+    for (const auto& p : pictures)
+        chosen.push_back(make(p.name, "-size " + std::to_string(p.size.width()) + "x" +
+                                          std::to_string(p.size.height()) + " xc:orange"));
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+    auto expectFitted = [](const QLabel& view, QSize picture) {
+        const QSize shown = view.pixmap().size();
+        const QSize box = view.contentsRect().size();
+        EXPECT_EQ(shown, picture.scaled(box, Qt::KeepAspectRatio)) << view.objectName().toStdString();
+        EXPECT_FALSE(view.hasScaledContents());
+        EXPECT_EQ(view.alignment(), Qt::AlignCenter);
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(pictures[row].name);
+        clickRow(row);
+        expectFitted(*get<QLabel>("prvw"), pictures[row].size);
+    }
+    // The Watermark page's stamp.
+    env.services.fileDialogs.choices.push_back({make("stamp.jpg", "-size 300x60 xc:blue")});
+    get<QCheckBox>("Check1")->click();
+    expectFitted(*get<QLabel>("avAlphaView2"), {300, 60});
 }
 
 TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {

@@ -211,12 +211,12 @@ TEST_F(LoadStep, SetsEveryMenuCaptionFromItsEntry) {
     }
 }
 
-TEST_F(LoadStep, WithAnEmptyTableEveryTranslatedTextIsEmptyAndTheWindowStillWorks) {
+TEST_F(LoadStep, WithAnEmptyTableEveryControlAndMenuKeepsItsDesignedTextAndTheWindowStillWorks) {
     WindowEnvironment::clearTexts();
     load();
-    EXPECT_EQ(get<QLabel>("Label60")->text(), "");
-    EXPECT_EQ(get<PictureButton>("a", 11)->Caption(), "");
-    EXPECT_EQ(window->menuItem("cxcx")->text(), "");
+    EXPECT_EQ(get<QLabel>("Label60")->text(), "Add Images");
+    EXPECT_EQ(get<PictureButton>("a", 11)->Caption(), "New PDF");
+    EXPECT_EQ(window->menuItem("cxcx")->text(), "File");
     window->a_Click(29);
     EXPECT_EQ(widget("Picture9")->y(), 0);
 }

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "WindowFixture.h"
 #include "app/HostedControls.h"
@@ -173,14 +175,22 @@ TEST_F(Options, CustomSizeBoxesShowInchesStorePointsAndDoNotChaseEachOther) {
     EXPECT_EQ(env.option("CustomHD"), "100");
 }
 
-TEST_F(Options, CustomSizeKeyFilterDiscardsLettersBlanksMinusAndComma) {
+TEST_F(Options, CustomSizeKeyFilterDiscardsLettersBlanksAndMinus) {
     load();
     auto* width = get<QLineEdit>("XPText9");
-    for (QChar typed : QString("8a -,./5")) {
+    for (QChar typed : QString("8a -./5")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
         QApplication::sendEvent(width, &press);
     }
     EXPECT_EQ(width->text(), "8./5");
+    // A comma is a decimal separator as a full stop is.
+    width->clear();
+    for (QChar typed : QString("8,5")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(width, &press);
+    }
+    EXPECT_EQ(width->text(), "8,5");
+    EXPECT_EQ(env.option("CustomWD"), "612");
 }
 
 TEST_F(Options, NewPdfReadsAllTwentySevenValuesBack) {
@@ -289,6 +299,66 @@ TEST_F(Options, TheStampPanelsControlsLieClearOfEachOther) {
         for (size_t b = a + 1; b < shown.size(); ++b)
             EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
                 << shown[a]->objectName().toStdString() << " and " << shown[b]->objectName().toStdString();
+}
+
+// Every panel and page of the window as the user reaches it: the controls
+// the layout placed lie clear of each other and inside their container. One
+// control wholly inside another is meant: a picture laid under others as
+// their background, or a screen raised over the controls below it.
+QStringList PlacementFaults(QWidget& root) {
+    QStringList faults;
+    auto placed = [](QWidget* w) { return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"); };
+    // The window's own surface is left out: its tool bar draws each caption
+    // against its button and the flip buttons as a cross, as designed.
+    std::vector<QWidget*> containers;
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (placed(w) && w->isVisibleTo(&root)) containers.push_back(w);
+    for (QWidget* container : containers) {
+        std::vector<QWidget*> shown;
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (placed(child) && child->isVisibleTo(container) && !child->isWindow()) shown.push_back(child);
+        const QString in = container->objectName();
+        for (QWidget* child : shown)
+            if (!container->rect().contains(child->geometry())) faults << child->objectName() + " cut off by " + in;
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b) {
+                const QRect first = shown[a]->geometry(), second = shown[b]->geometry();
+                if (first.intersects(second) && !first.contains(second) && !second.contains(first))
+                    faults << shown[a]->objectName() + " and " + shown[b]->objectName() + " in " + in;
+            }
+    }
+    return faults;
+}
+
+TEST_F(Options, NothingOverlapsOrIsCutOffOnAnyPanelOrPage) {
+    load();
+    window->show();
+    auto look = [&](const char* where) {
+        const QStringList faults = PlacementFaults(*window->centralWidget());
+        EXPECT_TRUE(faults.isEmpty()) << where << ": " << faults.join("; ").toStdString();
+    };
+    look("start screen");
+    window->a_Click(12);
+    look("image list");
+    // The list's "Image Name" heading stands over the column of names.
+    auto* list = get<QTreeWidget>("lv");
+    const QPoint names = list->viewport()->mapTo(window->centralWidget(), QPoint(list->columnViewportPosition(1), 0));
+    EXPECT_EQ(names.x(), widget("Label50")->x());
+    window->a_Click(11);
+    look("new PDF panel");
+    window->a_Click(2);
+    for (int page : {15, 16, 17, 26, 27, 28, 39}) {
+        window->a_Click(page);
+        look(("option page " + std::to_string(page)).c_str());
+    }
+    window->a_Click(17);
+    window->a_Click(18);
+    look("stamp panel");
+    EXPECT_EQ(widget("a", 18)->x(), widget("a", 14)->x()); // Load and OK in one column
+    widget("Picture2")->show();
+    look("border panel");
+    widget("Picture3")->show();
+    look("progress panel");
 }
 
 } // namespace

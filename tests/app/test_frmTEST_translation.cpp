@@ -1,6 +1,10 @@
 // A translation made in the language-file editor, read by the main program
 // at start-up, shows its script in the main window.
 #include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QComboBox>
 
 #include <QFontInfo>
 #include <QLabel>
@@ -41,6 +45,36 @@ TEST_F(Translation, ACyrillicTranslationFromTheEditorShowsCyrillicCaptions) {
     EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("DejaVu Sans"));
     const QRawFont raw = QRawFont::fromFont(label->font());
     for (const QChar letter : caption) EXPECT_TRUE(raw.supportsCharacter(letter)) << int(letter.unicode());
+}
+
+TEST_F(Translation, AHalfMadeTranslationKeepsTheEnglishTextOfEveryEmptyEntry) {
+    const fs::path lang = fs::path(env.programFolder()) / "Lang";
+    fs::create_directories(lang);
+    fs::copy_file(fs::path(QUILLEX_BIN_DIR) / "Lang" / "English.lng", lang / "English.lng");
+    langfile::TextTable english;
+    ASSERT_EQ(langfile::LoadLanguageFile((lang / "English.lng").string(), english, langfile::KeyRule::WholeNumber), 0);
+    // Every row present, two of them filled: the editor writes such a file
+    // when a translator has only begun.
+    std::vector<langfile::Row> rows{{"000", std::string(langfile::kSignature)}};
+    for (int key = 1; key <= 172; ++key) rows.push_back({langfile::KeyLabel(key), ""});
+    rows[1].text = "Bilder zufuegen";
+    rows[121].text = "Bild(er) zufuegen";
+    const std::string bytes = langfile::ComposeLanguageFile(rows, langfile::kWesternCharset, "");
+    std::ofstream(lang / "Half.lng", std::ios::binary) << bytes;
+
+    WindowEnvironment::clearTexts();
+    ASSERT_EQ(LoadLanguageFile((lang / "Half.lng").string()), 0);
+    load();
+    EXPECT_EQ(get<QLabel>("Label60")->text(), "Bilder zufuegen");
+    EXPECT_EQ(window->menuItem("adimgs")->text(), "Bild(er) zufuegen");
+    // Captions, menus and lists the file leaves empty read as in English.
+    EXPECT_EQ(get<QLabel>("Label53")->text().toStdString(), english[104]);
+    EXPECT_EQ(window->menuItem("adfoldr")->text().toStdString(), english[122]);
+    EXPECT_EQ(get<QComboBox>("Combo2")->currentText().toStdString(), english[56]);
+    for (int key = 1; key <= 172; ++key)
+        if (key != 1 && key != 121) {
+            EXPECT_EQ(LangText()[key], english[key]) << "entry " << key;
+        }
 }
 
 } // namespace

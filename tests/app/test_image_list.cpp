@@ -140,7 +140,11 @@ TEST_F(ImageListTest, AFolderIsAddedInNameOrderAfterTheEntriesThereAre) {
     EXPECT_EQ(result.added, 5);
     EXPECT_EQ(list.entries(), (std::vector<std::string>{"a.jpg", "B.gif", "c.bmp", "d.tif", "e.png"}));
     EXPECT_EQ(progress.events.front(), "begin 4");
-    EXPECT_EQ(progress.events[progress.events.size() - 2], "value 4 4 \\ 4");
+    // The counter names each file shown, from 1 to all five; the bar ends at the last index.
+    EXPECT_EQ(progress.events[1], "119 a.jpg");
+    EXPECT_EQ(progress.events[2], "value 0 1 \\ 5");
+    EXPECT_EQ(progress.events[progress.events.size() - 3], "119 e.png");
+    EXPECT_EQ(progress.events[progress.events.size() - 2], "value 4 5 \\ 5");
 
     // Again onto five entries: rows 6 to 10, every name prefixed.
     list.loadfolder((sources / "f").string(), nullptr);

@@ -16,8 +16,8 @@ TEST(CustomPageSize, InchesAndPointsConvertWithAFullStopAndAtMostFifteenDigits) 
         const char* inches;
         const char* points;
     };
-    for (Case c : {Case{"8.5", "612"}, Case{"8", "576"}, Case{"8.", "576"}, Case{".5", "36"}, Case{"0", "0"},
-                   Case{"11.6929133858268", "841.88976377953"}}) {
+    for (Case c : {Case{"8.5", "612"}, Case{"8,5", "612"}, Case{"8", "576"}, Case{"8.", "576"}, Case{",5", "36"},
+                   Case{".5", "36"}, Case{"0", "0"}, Case{"11.6929133858268", "841.88976377953"}}) {
         SCOPED_TRACE(c.inches);
         EXPECT_EQ(pointsFromInches(c.inches).value_or("none"), c.points);
     }
@@ -29,7 +29,7 @@ TEST(CustomPageSize, InchesAndPointsConvertWithAFullStopAndAtMostFifteenDigits) 
         SCOPED_TRACE(c.points);
         EXPECT_EQ(inchesFromPoints(c.points).value_or("none"), c.inches);
     }
-    for (const char* notANumber : {"", ".", "/", "1/2", "8..5", "abc", "1,5", "inf", "nan"}) {
+    for (const char* notANumber : {"", ".", ",", "/", "1/2", "8..5", "8,.5", "1,5,0", "abc", "inf", "nan"}) {
         SCOPED_TRACE(notANumber);
         EXPECT_FALSE(pointsFromInches(notANumber));
     }
@@ -41,7 +41,7 @@ TEST(CustomPageSize, NumbersIgnoreTheUsersLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(pointsFromInches("8.5").value_or("none"), "612");
     EXPECT_EQ(inchesFromPoints("100").value_or("none"), "1.38888888888889");
-    EXPECT_FALSE(pointsFromInches("8,5"));
+    EXPECT_EQ(pointsFromInches("8,5").value_or("none"), "612");
     std::setlocale(LC_ALL, saved.c_str());
 }
 
@@ -53,9 +53,9 @@ TEST(CustomPageSize, ConvertingThereAndBackGivesTheSameText) {
     }
 }
 
-TEST(CustomPageSize, KeyFilterLetsOnlyBackspaceFullStopSlashAndDigitsThrough) {
+TEST(CustomPageSize, KeyFilterLetsOnlyBackspaceCommaFullStopSlashAndDigitsThrough) {
     for (int code = 0; code < 128; ++code) {
-        const bool expected = code == 8 || code == '.' || code == '/' || (code >= '0' && code <= '9');
+        const bool expected = code == 8 || code == ',' || code == '.' || code == '/' || (code >= '0' && code <= '9');
         EXPECT_EQ(isCustomSizeKey(code), expected) << code;
     }
 }

@@ -46,7 +46,7 @@ TEST_F(StartUp, ReadsTheChosenLanguageBeforeTheInstanceTestAndTheMainWindow) {
         {"emptySettingReadsEnglish", "", "English.lng", "Add Images"},
         {"namesCompareWithoutCase", nullptr, "english.LNG", "Add Images"},
         {"chosenLanguage", "Deutsch.lng", "Deutsch.lng", "Add Images"},
-        {"missingFileLeavesTheTableEmpty", "Missing.lng", "English.lng", ""},
+        {"missingFileFallsBackToEnglish", "Missing.lng", "English.lng", "Add Images"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,7 @@ TEST_F(ColourEffectsWindow, ThumbnailsAreDrawnOnceFromTheCopyAsLoadedAndTranslat
         EXPECT_EQ(thumbnail(*window, i)->Picture().size(), QSize(kThumbnailWidth, kThumbnailHeight)) << i;
     EXPECT_EQ(thumbnail(*window, 1)->toolTip(), "Grey");
     EXPECT_EQ(thumbnail(*window, 3)->toolTip(), "Emboss") << "the emboss thumbnail has no Tag";
-    EXPECT_EQ(thumbnail(*window, 2)->toolTip(), "") << "an entry no language file filled";
+    EXPECT_EQ(thumbnail(*window, 2)->toolTip(), "Negative") << "an entry no language file filled keeps its own";
     EXPECT_EQ(window->control("Label1")->property("text").toString(), "Vorschau");
     EXPECT_EQ(window->windowTitle(), "Image Effects ....");
     const QImage negative = thumbnail(*window, 2)->Picture();

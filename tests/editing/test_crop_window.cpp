@@ -119,7 +119,7 @@ TEST_F(CropWindowTest, CaptionsComeFromTheMainWindowsTexts) {
     EXPECT_EQ(Button(window, "cmdCrop")->Caption(), "Rogner");
     EXPECT_EQ(Button(window, "Command5")->Caption(), "Enregistrer");
     EXPECT_EQ(Button(window, "Command5")->Font().family(), "DejaVu Serif");
-    EXPECT_EQ(Button(window, "cmdReset")->Caption(), ""); // an entry no language file filled
+    EXPECT_EQ(Button(window, "cmdReset")->Caption(), "Reset"); // an entry no language file filled keeps its own
     EXPECT_EQ(Button(window, "Command1")->Caption(), ""); // the zoom buttons have pictures only
 }
 

@@ -3,9 +3,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <deque>
+#include <fstream>
+
+#include "tests/support/Fixtures.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
@@ -75,11 +81,78 @@ TEST(DesktopMessageBoxes, ShowTheStyleAndAnswer) {
 }
 
 TEST(DesktopFileDialogs, TurnTheFilterIntoNameFilters) {
-    EXPECT_EQ(NameFiltersFromFilter("PDF - Adobe PDF (*.pdf)|*.pdf"), QStringList{"PDF - Adobe PDF (*.pdf) (*.pdf)"});
+    EXPECT_EQ(NameFiltersFromFilter("PDF - Adobe PDF (*.pdf)|*.pdf"), QStringList{"PDF - Adobe PDF (*.pdf)"});
+    EXPECT_EQ(NameFiltersFromFilter("PDF|*.pdf"), QStringList{"PDF (*.pdf)"});
     EXPECT_EQ(NameFiltersFromFilter("All Files|*.bmp;*.gif;*.png|JPG|*.jpg"),
               (QStringList{"All Files (*.bmp *.gif *.png)", "JPG (*.jpg)"}));
     EXPECT_TRUE(NameFiltersFromFilter("").isEmpty());
     EXPECT_TRUE(NameFiltersFromFilter("No patterns").isEmpty());
+}
+
+// Plays `steps` on the save dialog the service shows, each once the window
+// it needs is in front: "type NAME" types a name and accepts, "press TEXT"
+// presses a button of the question box, "cancel" closes the dialog. The
+// questions asked are kept in `questions`.
+std::vector<std::string> SaveThrough(const FileDialogRequest& request, std::deque<QString> steps,
+                                     QStringList& questions) {
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (steps.empty() || !front) return;
+        const QString step = steps.front();
+        auto* dialog = qobject_cast<QFileDialog*>(front);
+        auto* box = qobject_cast<QMessageBox*>(front);
+        if (dialog && step.startsWith("type ")) {
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(step.mid(5));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (dialog && step == "cancel") {
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        } else if (box && step.startsWith("press ")) {
+            questions << box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove('&') == step.mid(6))
+                    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        } else {
+            return;
+        }
+        steps.pop_front();
+    });
+    player.start(20);
+    return services().fileDialogs->Choose(request);
+}
+
+TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
+    fixtures::WidgetApplication();
+    InstallDesktopServices();
+    fixtures::TempDir folder;
+    std::ofstream(folder / "old.pdf") << "kept";
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+    request.initialFolder = folder.path().string();
+    request.confirmOverwrite = true;
+    request.defaultSuffix = "pdf";
+
+    QStringList questions;
+    EXPECT_EQ(SaveThrough(request, {"type report"}, questions), std::vector{folder.file("report.pdf")});
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(SaveThrough(request, {"type report.PDF"}, questions), std::vector{folder.file("report.PDF")});
+
+    // Refused: the dialog stays for another name, here closed.
+    EXPECT_TRUE(SaveThrough(request, {"type old", "press No", "cancel"}, questions).empty());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains("old.pdf")) << questions[0].toStdString();
+    // Refused once, then accepted.
+    questions.clear();
+    EXPECT_EQ(SaveThrough(request, {"type old.pdf", "press No", "type old", "press Yes"}, questions),
+              std::vector{folder.file("old.pdf")});
+    EXPECT_EQ(questions.size(), 2);
+
+    // Without the request's confirmation nothing is asked.
+    request.confirmOverwrite = false;
+    questions.clear();
+    EXPECT_EQ(SaveThrough(request, {"type old"}, questions), std::vector{folder.file("old.pdf")});
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 } // namespace

@@ -175,6 +175,9 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
         EXPECT_TRUE(writers.empty());
         ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
         EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        // The unit named is the one the boxes show.
+        EXPECT_EQ(services.messageBoxes.shown[0].prompt,
+                  "The custom page size needs a width and a height in inches, each above 0 and at most 455.");
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
 }
