@@ -54,14 +54,14 @@ void frmTEST::Private::OpenImageList() {
 // work copy; once they return, the preview and the held picture are read
 // from it again, so that Save back cannot write the old picture over the edit.
 void frmTEST::Private::editSelectedCopy() {
-    if (list_->selectedCopy().empty()) return;
+    if (list_->selectedCopy().empty() || !settleEdits()) return;
     frmMain effects(q, &q);
     if (effects.load()) effects.exec();
     showSelectedCopy();
 }
 
 void frmTEST::Private::cropSelectedCopy() {
-    if (list_->selectedCopy().empty()) return;
+    if (list_->selectedCopy().empty() || !settleEdits()) return;
     frmCropImage window(q, &q, programFolder_);
     window.exec();
     showSelectedCopy();

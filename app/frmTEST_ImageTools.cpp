@@ -12,9 +12,9 @@
 #include "app/ImageTools.h"
 #include "app/PictureThumbnail.h"
 #include "controls/Slider.h"
+#include "platform/kernel/safe_file_write.h"
 #include "platform/services/services.h"
 
-#include <filesystem>
 #include <system_error>
 
 namespace quillex {
@@ -61,12 +61,13 @@ void frmTEST::Private::borderWidthChanged() {
 void frmTEST::Private::saveBack() {
     const std::string copy = list_->selectedCopy();
     if (copy.empty() || work_.isNull()) return;
-    // The edit goes beside the copy first; the copy is replaced only once the
-    // new JPEG is whole, so a failed save leaves it as it was.
-    const std::string edited = copy + ".edit.bmp";
-    if (work_.save(QString::fromStdString(edited), "BMP") && convert(edited, copy)) unsaved_.settled();
-    std::error_code ignored;
-    std::filesystem::remove(edited, ignored);
+    // The edit goes beside the copy first, under a name no listed copy can
+    // have; the copy is replaced only once the new JPEG is whole, so a failed
+    // save leaves it as it was. The scratch file goes with `edited`.
+    const ReplacementFile edited(copy);
+    if (edited.ok() && work_.save(QString::fromStdString(edited.temporaryPath()), "BMP") &&
+        convert(edited.temporaryPath(), copy))
+        unsaved_.settled();
 }
 
 bool frmTEST::Private::settleEdits() {

@@ -2,6 +2,7 @@
 
 #include "editing/resizeimge.h"
 #include "platform/decoders/jpeg_decoder.h"
+#include "platform/kernel/safe_file_write.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -99,12 +98,11 @@ PixelImage CropPicture::Preview(const SelectionRect& rect, int32_t width, int32_
 
 CropPicture::SaveResult CropPicture::Save(const std::string& copy, const Converter& convert) const {
     if (image_.empty()) return SaveResult::NotWritten;
-    const std::string bitmap = copy + ".crop.bmp";
+    // Beside the copy under a name no listed copy can have; it goes when done.
+    const ReplacementFile bitmap(copy);
     const QImage view(image_.bytes.data(), image_.width, image_.height, image_.width * 4, QImage::Format_RGB32);
-    const bool written = view.save(QString::fromStdString(bitmap), "BMP");
-    const bool converted = written && convert(bitmap, copy);
-    std::error_code ignored;
-    std::filesystem::remove(bitmap, ignored);
+    const bool written = bitmap.ok() && view.save(QString::fromStdString(bitmap.temporaryPath()), "BMP");
+    const bool converted = written && convert(bitmap.temporaryPath(), copy);
     if (!written) return SaveResult::NotWritten;
     return converted ? SaveResult::Saved : SaveResult::NotConverted;
 }

@@ -346,6 +346,20 @@ TEST_F(UnsavedEditsWindow, BuildingAndClosingAskFirst) {
     EXPECT_TRUE(savedFlipped());
 }
 
+// The crop and colour-effects windows open on the saved copy: flips still
+// on screen are asked about first, and Cancel opens neither window.
+TEST_F(UnsavedEditsWindow, CropAndColourEffectsAskFirst) {
+    for (int command : {21, 22}) {
+        SCOPED_TRACE(command);
+        env.services.messageBoxes.shown.clear();
+        env.services.messageBoxes.answers = {platform::IDCANCEL};
+        window->a_Click(command);
+        EXPECT_EQ(questions(), std::vector<std::string>{"Save the changes to a.png?"});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(previewFlipped());
+    }
+}
+
 TEST_F(UnsavedEditsWindow, ANewBorderWidthKeepsTheFlips) {
     window->a_Click(10); // the border panel
     get<QLineEdit>("Text3")->setText("20");
@@ -423,6 +437,22 @@ TEST_F(ImageListWindow, CommandsWithoutAListOrASelectionSaySoOrDoNothing) {
     EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
     window->a_Click(22); // colour effects without a selection: nothing
     EXPECT_EQ(env.services.messageBoxes.shown.size(), before);
+}
+
+// A listed copy may carry any name, that of a scratch file too: saving
+// back writes and removes only a file of its own.
+TEST_F(ImageListWindow, SavingBackLeavesEveryOtherCopyAlone) {
+    env.services.fileDialogs.choices.push_back({make("a.png"), make("a.png.edit.bmp")});
+    window->a_Click(0);
+    ASSERT_EQ(rows().size(), 2);
+    clickRow(0);
+    window->a_Click(4); // flip horizontally
+    window->a_Click(8); // save back
+    EXPECT_EQ(jpegSize(work() + "/a.png.edit.bmp"), std::make_pair(40, 30));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(work())) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"a.png", "a.png.edit.bmp"}));
 }
 
 TEST_F(ImageListWindow, AnEditedCopyIsShownAndHeldOnceTheEditingWindowReturns) {

@@ -108,6 +108,25 @@ struct SaveCase {
     CropPicture::SaveResult result;
 };
 
+// Another work copy may carry any name, that of a scratch file too: the
+// save writes and removes only a file of its own.
+TEST(CropPicture, SaveLeavesEveryOtherFileOfTheWorkFolderAlone) {
+    fixtures::TempDir folder;
+    CropPicture picture = Loaded(folder, Coordinates(30, 20));
+    ASSERT_TRUE(picture.Crop({5, 5, 10, 8}));
+    const std::string copy = folder.file("copy.jpg");
+    const std::string neighbour = folder.file("copy.jpg.crop.bmp");
+    const std::vector<uint8_t> listed = {'J', 'P', 'E', 'G'};
+    fixtures::WriteFile(neighbour, listed);
+    const auto result = picture.Save(copy, [](const std::string& source, const std::string& target) {
+        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+        return true;
+    });
+    EXPECT_EQ(result, CropPicture::SaveResult::Saved);
+    EXPECT_EQ(fixtures::ReadFile(neighbour), listed);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"copy.jpg", "copy.jpg.crop.bmp"}));
+}
+
 TEST(CropPicture, SaveReplacesTheCopyOnlyWhenTheConversionSucceeds) {
     const SaveCase cases[] = {
         {"converted", true, CropPicture::SaveResult::Saved},
