@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -48,7 +48,8 @@ std::string WhySkipped(const std::string& path) {
 std::string AddReportText(const std::vector<std::string>& skipped) {
     if (skipped.empty()) return {};
     std::string text = skipped.size() == 1 ? "This file was not added:" : "These files were not added:";
-    for (const std::string& path : skipped) text += "\n" + std::filesystem::path(path).filename().string() + ": " + WhySkipped(path);
+    for (const std::string& path : skipped)
+        text += "\n" + std::filesystem::path(path).filename().string() + ": " + WhySkipped(path);
     return text;
 }
 
@@ -78,7 +79,8 @@ bool JpegEndsEarly(const std::string& path) {
 std::string DamagedJpegStatus(const std::vector<std::string>& damaged) {
     if (damaged.empty()) return {};
     std::string names;
-    for (const std::string& path : damaged) names += (names.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
+    for (const std::string& path : damaged)
+        names += (names.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
     return "Damaged, shown as far as its data go: " + names;
 }
 

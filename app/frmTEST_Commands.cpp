@@ -14,8 +14,8 @@
 #include "app/frmabout.h"
 #include "capture/FormCaptura.h"
 #include "editing/frmCropImage.h"
-#include "project/window/ProjectCommands.h"
 #include "editing/frmMain.h"
+#include "project/window/ProjectCommands.h"
 
 namespace quillex {
 

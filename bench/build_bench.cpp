@@ -130,7 +130,7 @@ struct Flags {
     std::string out;
     std::vector<std::string> files;
     std::optional<QRect> capture;
-    std::string saveList, openList; // project files
+    std::string saveList, openList;   // project files
     std::vector<std::string> effects; // thumbnail tool tips, clicked in order
 };
 
@@ -620,7 +620,8 @@ int main(int argc, char** argv) {
     // An opened list has no picture files to give the references.
     const bool pictures = !flags.files.empty();
     const std::optional<double> floor = pictures ? FloorSeconds(flags.files, flags.quality) : std::nullopt;
-    const std::optional<double> allCoresFloor = pictures ? AllCoresFloorSeconds(flags.files, flags.quality) : std::nullopt;
+    const std::optional<double> allCoresFloor =
+        pictures ? AllCoresFloorSeconds(flags.files, flags.quality) : std::nullopt;
     const fs::path references = home / "references";
     fs::create_directories(references);
     const std::optional<double> img2pdf =

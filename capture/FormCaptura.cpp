@@ -92,14 +92,6 @@ protected:
     }
 };
 
-// A tile whose caption the translation rule reaches.
-class CaptionTile : public avAlphaView {
-    Q_OBJECT
-    Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
-public:
-    using avAlphaView::avAlphaView;
-};
-
 } // namespace
 
 FormCaptura::FormCaptura(MainWindowServices& main, platform::ScreenGrabber& grabber,
@@ -197,7 +189,7 @@ void FormCaptura::BuildElements() {
 }
 
 avAlphaView* FormCaptura::AddTile(int index, const QRect& place, const QImage& picture) {
-    auto* tile = new CaptionTile(this);
+    auto* tile = new CaptionedPicture(this);
     tile->setObjectName(QString("regn%1").arg(index));
     tile->setGeometry(place);
     tile->SetPicture(picture);

@@ -2,8 +2,8 @@
 
 #include "app/MainWindowServices.h"
 #include "app/TranslationRule.h"
+#include "controls/CaptionedButton.h"
 #include "controls/Slider.h"
-#include "controls/korbutton.h"
 #include "platform/services/services.h"
 #include "platform/ui/avAlphaView.h"
 
@@ -45,21 +45,6 @@ QFont Tahoma(bool bold) {
     font.setBold(bold);
     return font;
 }
-
-// The owner-drawn button with its caption as the property the translation
-// rule sets, and the rule's font reaching the caption.
-class CaptionedButton : public controls::korbutton {
-    Q_OBJECT
-    Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
-public:
-    using controls::korbutton::korbutton;
-
-protected:
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::FontChange && Font() != font()) SetFont(font());
-        controls::korbutton::changeEvent(event);
-    }
-};
 
 struct ThumbnailRow {
     const char* name;
@@ -117,7 +102,7 @@ QLabel* TitleLabel(QWidget* parent, const char* name, const char* text, const ch
 
 controls::korbutton* Button(QWidget* parent, const char* name, const char* caption, const char* tag, int32_t face,
                             int32_t text) {
-    auto* button = new CaptionedButton(parent);
+    auto* button = new controls::CaptionedButton(parent);
     button->setObjectName(name);
     button->setProperty("Tag", tag);
     button->SetButtonStyle(kButtonLook);

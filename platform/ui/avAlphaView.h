@@ -87,3 +87,12 @@ private:
     bool pointerInside_ = false;
     bool leftPressed_ = false;
 };
+
+// The picture control as the translated windows host it: its caption is the
+// "caption" property the translation rule sets.
+class CaptionedPicture : public avAlphaView {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
+public:
+    using avAlphaView::avAlphaView;
+};
