@@ -101,8 +101,32 @@ PdfBuilds& frmTEST::Private::builds() {
     return *builds_;
 }
 
+// The build command ("Start Build PDF", menu "Build PDF"): it refuses an
+// empty list, asks where the single document goes, and hands the options as
+// they are now to the build of the chosen output type.
 void frmTEST::Private::build() {
-    if (settleEdits()) builds().StartBuildPdf();
+    if (!settleEdits()) return;
+    build::BuildSettings settings = buildSettings();
+    auto& boxes = *platform::services().messageBoxes;
+    if (settings.entries.empty()) {
+        boxes.Show(settings.uiText(110), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(111));
+        return;
+    }
+    if (!settings.pageGroups) {
+        platform::FileDialogRequest request;
+        request.save = true;
+        request.title = "Save PDF File";
+        request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
+        request.confirmOverwrite = true;
+        request.defaultSuffix = "pdf";
+        const std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
+        if (chosen.empty() || chosen.front().empty()) {
+            boxes.Show(settings.uiText(112), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(113));
+            return;
+        }
+        settings.outputfn = chosen.front();
+    }
+    builds().Start(settings);
 }
 
 } // namespace quillex

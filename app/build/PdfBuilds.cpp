@@ -215,33 +215,10 @@ void PdfBuilds::ShowCreated(const std::vector<std::string>& missing) {
     Skip([&] { progress_.HidePanel(); });
 }
 
-void PdfBuilds::StartBuildPdf() {
-    if (running_) {
-        return;
-    }
-    BuildSettings settings = settings_();
-    auto& boxes = *platform::services().messageBoxes;
-    if (settings.entries.empty()) {
-        boxes.Show(settings.uiText(110), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(111));
-        return;
-    }
-    if (!settings.pageGroups) {
-        platform::FileDialogRequest request;
-        request.save = true;
-        request.title = "Save PDF File";
-        request.filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
-        request.confirmOverwrite = true;
-        request.defaultSuffix = "pdf";
-        std::vector<std::string> chosen = platform::services().fileDialogs->Choose(request);
-        if (chosen.empty() || chosen.front().empty()) {
-            boxes.Show(settings.uiText(112), platform::MB_OK | platform::MB_ICONSTOP, settings.uiText(113));
-            return;
-        }
-        settings.outputfn = chosen.front();
-        Single(settings);
-    } else {
-        Groups(settings);
-    }
+void PdfBuilds::Start(const BuildSettings& settings) {
+    if (running_) return;
+    if (settings.pageGroups) Groups(settings);
+    else Single(settings);
 }
 
 void PdfBuilds::lblADVANCE_Click() {

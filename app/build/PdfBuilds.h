@@ -34,10 +34,10 @@ public:
     PdfBuilds(SettingsSource settings, build::BuildProgress& progress, WriterFactory makeWriter,
               build::PictureSizer pictureSize);
 
-    // The build command ("Start Build PDF", menu "Build PDF"): refuses an
-    // empty list, asks for the single document's path, and runs the build
-    // of the chosen output type.
-    void StartBuildPdf();
+    // The build of the settings' output type, with these settings (the
+    // window has asked for the single document's path); nothing while a
+    // build runs.
+    void Start(const build::BuildSettings& settings);
     // The single document, written to the settings' output path.
     void lblADVANCE_Click();
     // One document per page group under the projects folder.

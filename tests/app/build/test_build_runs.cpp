@@ -268,36 +268,21 @@ TEST_F(RecordedBuild, ASecondBuildDuringAYieldIsRefused) {
     EXPECT_EQ(window.buildRunning, (std::vector<bool>{true, false}));
 }
 
-TEST_F(RecordedBuild, TheBuildCommandRefusesAnEmptyListOrNoPathAndElseRunsTheChosenBuild) {
-    builds.StartBuildPdf();
-    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(services.messageBoxes.shown[0].prompt, "[110]");
-    EXPECT_EQ(services.messageBoxes.shown[0].title, "[111]");
-    EXPECT_TRUE(services.fileDialogs.requests.empty());
-
+// The checks and the save dialog are the window's; the builds run what the
+// settings they are handed choose.
+TEST_F(RecordedBuild, StartRunsTheBuildOfTheChosenOutputType) {
     List(2, 10, 10);
-    builds.StartBuildPdf(); // the dialog is cancelled
-    ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
-    const platform::FileDialogRequest& request = services.fileDialogs.requests[0];
-    EXPECT_TRUE(request.save);
-    EXPECT_EQ(request.title, "Save PDF File");
-    EXPECT_EQ(request.filter, "PDF - Adobe PDF (*.pdf)|*.pdf");
-    EXPECT_EQ(request.fileName, "");
-    EXPECT_EQ(services.messageBoxes.shown.back().prompt, "[112]");
-    EXPECT_EQ(services.messageBoxes.shown.back().title, "[113]");
-    EXPECT_TRUE(writers.empty());
-
-    const std::string chosen = dir.file("chosen.pdf");
-    services.fileDialogs.choices = {{chosen}};
-    builds.StartBuildPdf();
+    build::BuildSettings settings = window.settings;
+    settings.outputfn = dir.file("chosen.pdf");
+    builds.Start(settings);
     ASSERT_EQ(writers.size(), 1u);
-    EXPECT_EQ(Writer().fileName, chosen);
+    EXPECT_EQ(Writer().fileName, settings.outputfn);
 
     fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
-    window.settings.pageGroups = true;
-    builds.StartBuildPdf();
-    EXPECT_EQ(services.fileDialogs.requests.size(), 2u);
+    settings.pageGroups = true;
+    builds.Start(settings);
     EXPECT_EQ(writers.size(), 3u);
+    EXPECT_TRUE(services.fileDialogs.requests.empty());
 }
 
 class PageGroupBuild : public RecordedBuild {
