@@ -3,6 +3,7 @@
 #include "app/build/BuildWriter.h"
 #include "app/build/DecimalText.h"
 #include "pdf/PDFError.h"
+#include "platform/twips.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::array<int32_t, 17> kFormatCodes = {10, 7, 6, 1, 0, 2, 8, 9, 11, 12, 13, 14, 15, 16, 3, 4, 17};
 constexpr int kImageSize = 0;
 constexpr int kCustomSize = 18;
-constexpr double kTwipsPerPoint = 15; // a pixel of the 96-dpi screen becomes a point
+constexpr double kTwipsPerPoint = platform::kTwipsPerPixel; // a pixel of the 96-dpi screen becomes a point
 
 // Zoom codes from index 1 on: fit page, fit width, actual size, then per cent.
 // Index 0, the list's default, makes no call so the writer's own default stands.
