@@ -143,6 +143,4 @@ void frmTEST::Private::a_Click(int index) {
 
 std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
 
-WriterOptions frmTEST::Private::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
-
 } // namespace quillex
