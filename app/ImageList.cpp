@@ -1,6 +1,6 @@
 #include "app/ImageList.h"
 
-#include "app/ImageExtensions.h"
+#include "app/build/ImageExtensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/safe_file_write.h"
 

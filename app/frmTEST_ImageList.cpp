@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "app/ImageExtensions.h"
+#include "app/build/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
