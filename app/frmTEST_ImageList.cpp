@@ -16,10 +16,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "app/build/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
+#include "app/build/ImageExtensions.h"
 #include "platform/services/services.h"
 
 namespace quillex {
