@@ -1,8 +1,8 @@
 #include "app/ImageList.h"
 
 #include "app/AddReport.h"
-#include "app/ImageExtensions.h"
 #include "app/ParallelConversion.h"
+#include "app/build/ImageExtensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/safe_file_write.h"
 

@@ -1,17 +1,13 @@
-// What the other windows and the builds reach of the main window: the
+// What the other windows reach of the main window: the
 // command dispatcher, the project commands, the image list with its work
-// folder and selected copy, the converter, the UI texts, and the option
-// procedures for the PDF writer. The main window implements it; tests of
+// folder and selected copy, the converter and the UI texts. The main window implements it; tests of
 // those windows use tests/support/FakeMainWindow.h.
 #pragma once
 
 #include "app/ImageList.h"
-#include "app/build/OptionToWriter.h"
 
 #include <cstdint>
 #include <string>
-
-class BuildWriter;
 
 namespace quillex {
 
@@ -44,16 +40,6 @@ public:
 
     // The UI text table; "" for an entry no language file filled.
     virtual std::string LangTextEntry(int index) const = 0;
-
-    // The option pages' choices as the writer procedures read them now.
-    virtual WriterOptions writerOptions() const = 0;
-    void psize(BuildWriter& pdf) { quillex::psize(pdf, writerOptions()); }
-    void hde(BuildWriter& pdf) { quillex::hde(pdf, writerOptions()); }
-    void lyt(BuildWriter& pdf) { quillex::lyt(pdf, writerOptions()); }
-    void zom(BuildWriter& pdf) { quillex::zom(pdf, writerOptions()); }
-    void StampPageText(BuildWriter& pdf, int16_t n, const std::string& text) {
-        quillex::StampPageText(pdf, writerOptions().pageNumberCorner, n, text);
-    }
 };
 
 } // namespace quillex

@@ -1,7 +1,5 @@
 #include "app/WindowLayout.h"
 
-#include <cmath>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +18,6 @@
 #include "platform/kernel/program_folder.h"
 
 namespace quillex {
-
-int pixelsFromTwips(int twips) { return static_cast<int>(std::nearbyint(twips / static_cast<double>(kTwipsPerPixel))); }
 
 QString controlKey(const QString& name, int index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -145,11 +141,11 @@ void applyLook(const ControlRow& row, QWidget* widget) {
 
     if (*row.toolTip) widget->setToolTip(QString::fromUtf8(row.toolTip));
     if (row.flags & kAutoSize) {
-        widget->move(pixelsFromTwips(row.left), pixelsFromTwips(row.top));
+        widget->move(platform::TwipsToPixels(row.left), platform::TwipsToPixels(row.top));
         widget->adjustSize();
     } else {
-        widget->setGeometry(pixelsFromTwips(row.left), pixelsFromTwips(row.top), pixelsFromTwips(row.width),
-                            pixelsFromTwips(row.height));
+        widget->setGeometry(platform::TwipsToPixels(row.left), platform::TwipsToPixels(row.top),
+                            platform::TwipsToPixels(row.width), platform::TwipsToPixels(row.height));
     }
     if (row.flags & kDisabled) widget->setEnabled(false);
     widget->setVisible(!(row.flags & kHidden));
@@ -166,7 +162,7 @@ void WindowControls::build(QWidget* surface, const WindowLook& window, const std
     palette.setColor(QPalette::Window, colorFromDesign(window.backColor));
     surface->setPalette(palette);
     surface->setAutoFillBackground(true);
-    surface->setFixedSize(pixelsFromTwips(window.width), pixelsFromTwips(window.height));
+    surface->setFixedSize(platform::TwipsToPixels(window.width), platform::TwipsToPixels(window.height));
 
     controls_.reserve(rows.size());
     for (const ControlRow& row : rows) {

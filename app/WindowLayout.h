@@ -12,13 +12,12 @@
 
 #include <QString>
 
+#include "platform/twips.h"
+
 class QWidget;
 class QButtonGroup;
 
 namespace quillex {
-
-inline constexpr int kTwipsPerPixel = 15;
-int pixelsFromTwips(int twips);
 
 enum class ControlKind {
     PictureBox, // a container with a background: screens, pages, panels

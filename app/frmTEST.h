@@ -103,7 +103,6 @@ public:
     ImageList& List1() override;
     bool convert(const std::string& ipath, const std::string& apath) override;
     std::string LangTextEntry(int index) const override;
-    WriterOptions writerOptions() const override;
     void capt(const std::string& fln, const std::string& fltt) override;
     // True while an adder or a build runs: commands, menus, drops and closing wait.
     bool busy() const;

@@ -32,7 +32,7 @@ constexpr const char* kOptionFrames[] = {"XPFrame1",  "XPFrame5",  "XPFrame2", "
 
 void frmTEST::Private::showScreen(const QString& name, bool inView) {
     QWidget* screen = controls_.widget(name);
-    screen->move(screen->x(), pixelsFromTwips(inView ? kScreenInView : kScreenAway));
+    screen->move(screen->x(), platform::TwipsToPixels(inView ? kScreenInView : kScreenAway));
 }
 
 void frmTEST::Private::setrest() {
@@ -142,7 +142,5 @@ void frmTEST::Private::a_Click(int index) {
 }
 
 std::string frmTEST::LangTextEntry(int index) const { return uiText(index).toStdString(); }
-
-WriterOptions frmTEST::Private::writerOptions() const { return WriterOptionsFor(model_.buildSettings(), 0, 0); }
 
 } // namespace quillex

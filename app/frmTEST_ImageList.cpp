@@ -21,11 +21,11 @@
 #include <mutex>
 
 #include "app/AddReport.h"
-#include "app/ImageExtensions.h"
 #include "app/JpegConverter.h"
 #include "app/ParallelConversion.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
+#include "app/build/ImageExtensions.h"
 #include "platform/services/services.h"
 
 namespace quillex {

@@ -53,7 +53,6 @@ void frmTEST::OpenImageList() { d_->OpenImageList(); }
 void frmTEST::SaveImageList() { d_->SaveImageList(); }
 ImageList& frmTEST::List1() { return *d_->list_; }
 bool frmTEST::convert(const std::string& ipath, const std::string& apath) { return d_->convert(ipath, apath); }
-WriterOptions frmTEST::writerOptions() const { return d_->writerOptions(); }
 bool frmTEST::busy() const { return d_->busy_; }
 void frmTEST::closeEvent(QCloseEvent* event) { d_->closeEvent(event); }
 

@@ -68,7 +68,7 @@ bool frmTEST::Private::load() {
     }
     auto* b = controls_.get<QLabel>("b");
     b->setPixmap(banner);
-    b->move(b->x(), pixelsFromTwips(15));
+    b->move(b->x(), platform::TwipsToPixels(15));
     // 5. The page size list starts at "Image size".
     controls_.get<QComboBox>("Combo1")->setCurrentIndex(0);
 

@@ -47,7 +47,6 @@ public:
     void OpenImageList();
     void SaveImageList();
     bool convert(const std::string& ipath, const std::string& apath);
-    WriterOptions writerOptions() const;
     void closeEvent(QCloseEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

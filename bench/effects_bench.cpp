@@ -88,7 +88,6 @@ public:
     quillex::ImageList& List1() override { return list_; }
     bool convert(const std::string&, const std::string&) override { return true; }
     std::string LangTextEntry(int) const override { return {}; }
-    quillex::WriterOptions writerOptions() const override { return {}; }
 
 private:
     quillex::ImageList list_;

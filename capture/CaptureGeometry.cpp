@@ -1,5 +1,7 @@
 #include "capture/CaptureGeometry.h"
 
+#include "platform/twips.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -7,7 +9,6 @@ namespace quillex::capture {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kPanelMarginTwips = 50;
 constexpr int kCornerSquare = 300;    // pixels of the top-left corner the boxes leave
 constexpr int kBottomClearance = 100; // pixels above the magnifier's bottom place
@@ -18,7 +19,7 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 } // namespace
 
-int PixelsFromTwips(int twips) { return RoundHalfEven(double(twips) / kTwipsPerPixel); }
+int PixelsFromTwips(int twips) { return platform::TwipsToPixels(twips); }
 
 QPoint PanelPlace(const QRect& screen, const QSize& panel) {
     const int margin = PixelsFromTwips(kPanelMarginTwips);

@@ -2,6 +2,7 @@
 
 #include "controls/ColorMath.h"
 #include "controls/SliderPictures.h"
+#include "platform/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace controls {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTwipsPerPixel = platform::kTwipsPerPixel;
 constexpr double kBackgroundLeft = -60;
 constexpr double kBackgroundTop = -45;
 

@@ -16,6 +16,7 @@
 #include "controls/MessageInterception.h"
 #include "controls/MessageWindow.h"
 #include "controls/PropertyBag.h"
+#include "platform/twips.h"
 #include "platform/types.h"
 
 #include <QFont>
@@ -49,7 +50,7 @@ class korbutton : public QWidget, public InterceptTarget {
 
 public:
     static constexpr int32_t kMinimumSizeTwips = 220;
-    static constexpr int32_t kTwipsPerPixel = 15;
+    static constexpr int32_t kTwipsPerPixel = platform::kTwipsPerPixel;
 
     enum DrawState : int32_t { kNormal = 0, kHot = 1, kDown = 2 };
 

@@ -186,8 +186,9 @@ int32_t EffectsEngine::Pointillism(PictureBox& source, PictureBox& destination, 
     // A radius below 1 would never advance the dot loops.
     if (r < 1) throw ImageError(kInvalidProcedureCall, "Invalid procedure call or argument");
     if (2 * int32_t(r) > 32767) throw ImageError(ImageError::Overflow, "Overflow");
+    constexpr double kTwips = PictureBox::kTwipsPerPixel;
     const auto boxPixels = [](double twips) {
-        const double pixels = std::nearbyint(twips / PictureBox::kTwipsPerPixel);
+        const double pixels = std::nearbyint(twips / kTwips);
         if (!(pixels >= -2147483648.0 && pixels <= 2147483647.0)) throw ImageError(ImageError::Overflow, "Overflow");
         return int32_t(pixels);
     };
@@ -209,11 +210,11 @@ int32_t EffectsEngine::Pointillism(PictureBox& source, PictureBox& destination, 
             int16_t red = 0;
             int16_t green = 0;
             int16_t blue = 0;
-            SplitRGB(source.Point(double(x) * 15, double(y) * 15), red, green, blue);
+            SplitRGB(source.Point(double(x) * kTwips, double(y) * kTwips), red, green, blue);
             const int32_t colour = red + 256 * green + 65536 * blue;
             if (colour < 0) continue; // a point outside the source box has no colour to draw
             destination.FillColor(uint32_t(colour));
-            destination.Circle(double(x) * 15, double(y) * 15, double(r) * 15, uint32_t(colour));
+            destination.Circle(double(x) * kTwips, double(y) * kTwips, double(r) * kTwips, uint32_t(colour));
         }
     }
     return EndTiming();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editing/PixelImage.h"
+#include "platform/twips.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@
 
 class PictureBox {
 public:
-    static constexpr int32_t kTwipsPerPixel = 15;
+    static constexpr int32_t kTwipsPerPixel = platform::kTwipsPerPixel;
 
     PictureBox(int32_t widthPixels, int32_t heightPixels, uint32_t backColour = 0xFFFFFF);
 

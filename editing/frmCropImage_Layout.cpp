@@ -8,6 +8,7 @@
 #include "controls/korbutton.h"
 #include "editing/CropView.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/twips.h"
 
 #include <QFrame>
 #include <QImage>
@@ -16,17 +17,14 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-#include <cmath>
-
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kAreaBorder = 2;
 constexpr int kAreaWidthTwips = 9375;
 constexpr int kAreaHeightTwips = 5895;
 constexpr int kButtonLook = 8;
 
-int Pixels(int twips) { return int(std::nearbyint(double(twips) / kTwipsPerPixel)); }
+int Pixels(int twips) { return platform::TwipsToPixels(twips); }
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));

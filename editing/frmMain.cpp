@@ -5,6 +5,7 @@
 #include "controls/CaptionedButton.h"
 #include "controls/Slider.h"
 #include "platform/services/services.h"
+#include "platform/twips.h"
 #include "platform/ui/avAlphaView.h"
 
 #include <QCloseEvent>
@@ -13,13 +14,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include <cmath>
-
 namespace quillex {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kCaption = "Image Effects ....";
 // The window's inside, twips.
 constexpr int kWindowWidth = 12600;
@@ -33,7 +31,7 @@ constexpr int32_t kButtonFace = 0xE0E0E0;
 constexpr int32_t kWhiteText = 0xFFFFFF;
 constexpr int kCustomPointer = 99;
 
-int Pixels(int twips) { return int(std::nearbyint(twips / double(kTwipsPerPixel))); }
+int Pixels(int twips) { return platform::TwipsToPixels(twips); }
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));

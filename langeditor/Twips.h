@@ -1,15 +1,17 @@
 // Window units of the editor: twips for places and sizes, points for fonts.
 #pragma once
 
+#include "platform/twips.h"
+
 #include <cmath>
 
 namespace tolvane {
 
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kScreenDotsPerInch = 96;
+using platform::kTwipsPerPixel;
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
 
-inline int TwipsToPixels(double twips) { return int(std::nearbyint(twips / kTwipsPerPixel)); }
-inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline constexpr int kScreenDotsPerInch = 96;
 
 // A font's character height in pixels for its size in points, rounded.
 inline int PointsToPixels(double points) { return int(std::nearbyint(points * kScreenDotsPerInch / 72.0)); }

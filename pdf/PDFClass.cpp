@@ -2,7 +2,7 @@
 // the document's state, or hands the work to the area that does it.
 #include "pdf/PDFClass.h"
 
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 PDFClass::PDFClass(PDFServices services) : state_(std::make_unique<State>(std::move(services))) {}
 

@@ -1,6 +1,6 @@
 // Text cells: a text broken at blanks into lines that fit a width, each line
 // framed, filled and aligned.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"

@@ -1,5 +1,5 @@
 // JPEG images, embedded unchanged, and the link areas over what was drawn.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/JpegProbe.h"
 #include "pdf/PDFError.h"

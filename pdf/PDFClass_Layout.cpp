@@ -1,6 +1,6 @@
 // The file layout: page sequence, object writers, offsets, the
 // cross-reference table and the trailer.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"

@@ -1,6 +1,6 @@
 // Bookmarks: recorded while pages are drawn, linked into an outline tree by
 // their levels and written when the document ends.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFOutlineTree.h"

@@ -1,6 +1,6 @@
 // The document's settings: creation defaults, units, margins, page formats,
 // the output file and the font list.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"

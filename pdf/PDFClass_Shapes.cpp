@@ -1,6 +1,6 @@
 // Lines and shapes: dash style, width, draw mode, and the line, rectangle,
 // ellipse and polygon operators.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/PDFError.h"
 #include "pdf/PDFNumbers.h"

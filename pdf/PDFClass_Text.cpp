@@ -1,6 +1,6 @@
 // Text: font choice, widths from the AFM metric files, text output with
 // rotation and underline, and the colour operators shared with the shapes.
-#include "PDFClassState.h"
+#include "PDFClass_State.h"
 
 #include "pdf/AfmMetrics.h"
 #include "pdf/PDFError.h"

@@ -96,8 +96,7 @@ check_no_loops() {
 
 while read -r dir; do
     [[ $dir != */internal ]] || continue
-    # pdf/internal holds the state behind PDFClass, a part of it.
-    if [[ -d $dir/internal && $dir != pdf ]]; then
+    if [[ -d $dir/internal ]]; then
         check_no_loops "$dir" "$dir" "$dir/internal"
     else
         check_no_loops "$dir" "$dir"

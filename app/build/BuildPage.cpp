@@ -2,16 +2,11 @@
 
 #include "app/build/SkipOnError.h"
 #include "pdf/JpegProbe.h"
+#include "platform/twips.h"
 
 #include <filesystem>
 
 namespace build {
-
-namespace {
-
-constexpr float kTwipsPerPixel = 15;
-
-} // namespace
 
 std::optional<PixelSize> JpegPictureSize(const std::string& path) {
     pdfwriter::JpegProbeResult probe;
@@ -38,8 +33,8 @@ void LoadEntry(BuildPage& page) {
         std::optional<PixelSize> size;
         Skip([&] { size = page.pictureSize(page.currentFile); });
         if (size) {
-            page.picture.widthTwips = static_cast<float>(size->width) * kTwipsPerPixel;
-            page.picture.heightTwips = static_cast<float>(size->height) * kTwipsPerPixel;
+            page.picture.widthTwips = static_cast<float>(size->width) * platform::kTwipsPerPixel;
+            page.picture.heightTwips = static_cast<float>(size->height) * platform::kTwipsPerPixel;
             page.pictureKnown = true;
             return;
         }

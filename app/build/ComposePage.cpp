@@ -4,6 +4,7 @@
 #include "app/build/BuildWriter.h"
 #include "app/build/FitSearch.h"
 #include "app/build/SkipOnError.h"
+#include "platform/twips.h"
 
 #include <string>
 
@@ -156,8 +157,8 @@ void ComposeOne(BuildPage& page) {
     const double PH = pdf.PDFGetPageHeight();
     const float widthTwips = page.picture.widthTwips;
     const float heightTwips = page.picture.heightTwips;
-    const bool larger = static_cast<float>(PW) < static_cast<float>(widthTwips / 15.0) ||
-                        static_cast<float>(PH) < static_cast<float>(heightTwips / 15.0);
+    const bool larger = static_cast<float>(PW) < static_cast<float>(widthTwips / double(platform::kTwipsPerPixel)) ||
+                        static_cast<float>(PH) < static_cast<float>(heightTwips / double(platform::kTwipsPerPixel));
     SlotStep(page, true);
     if (!page.pictureKnown) {
         return;
@@ -166,8 +167,8 @@ void ComposeOne(BuildPage& page) {
         PlaceFitted(page, Cell{0, 0, PW, PH}, PH, true);
         return;
     }
-    const double W = widthTwips / 15.0;
-    const double H = heightTwips / 15.0;
+    const double W = widthTwips / double(platform::kTwipsPerPixel);
+    const double H = heightTwips / double(platform::kTwipsPerPixel);
     PlaceImage(page, (PW - W) / 2, (PH - H) / 2, W, H);
     Skip([&] { progress.SetProgressValue(page.i); });
 }

@@ -1,8 +1,8 @@
 #include "app/build/OptionToWriter.h"
 
 #include "app/build/BuildWriter.h"
-#include "app/build/DecimalText.h"
 #include "pdf/PDFError.h"
+#include "platform/twips.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<int32_t, 17> kFormatCodes = {10, 7, 6, 1, 0, 2, 8, 9, 11, 12, 13, 14, 15, 16, 3, 4, 17};
 constexpr int kImageSize = 0;
 constexpr int kCustomSize = 18;
-constexpr double kTwipsPerPoint = 15; // a pixel of the 96-dpi screen becomes a point
+constexpr double kTwipsPerPoint = platform::kTwipsPerPixel; // a pixel of the 96-dpi screen becomes a point
 
 // Zoom codes from index 1 on: fit page, fit width, actual size, then per cent.
 // Index 0, the list's default, makes no call so the writer's own default stands.
@@ -24,6 +24,11 @@ constexpr std::array<int32_t, 4> kLayoutModes = {1, 3, 0, 2};
 constexpr double kPageMargin = 20;
 constexpr int16_t kPageNumberSize = 10;
 
+double CustomSide(const std::optional<double>& points) {
+    if (points) return *points;
+    throw PDFError(PDFErrors::TypeMismatch, "The custom page size is not a number.");
+}
+
 } // namespace
 
 WriterOptions WriterOptionsFor(const build::BuildSettings& settings, double imageWidthTwips, double imageHeightTwips) {
@@ -31,19 +36,14 @@ WriterOptions WriterOptionsFor(const build::BuildSettings& settings, double imag
     options.pageSizeIndex = settings.pageSizeIndex;
     options.imageWidthTwips = imageWidthTwips;
     options.imageHeightTwips = imageHeightTwips;
-    options.customWidth = settings.customWidth ? build::FormatDecimal(*settings.customWidth) : std::string();
-    options.customHeight = settings.customHeight ? build::FormatDecimal(*settings.customHeight) : std::string();
+    options.customWidth = settings.customWidth;
+    options.customHeight = settings.customHeight;
     options.hideMenuBar = settings.hideMenuBar ? 1 : 0;
     options.hideToolBars = settings.hideToolBars ? 1 : 0;
     options.layoutIndex = settings.layoutIndex;
     options.zoomIndex = settings.zoomIndex;
     options.pageNumberCorner = std::to_string(settings.pageTextCorner);
     return options;
-}
-
-double ParsePagePoints(const std::string& text) {
-    if (auto points = build::ParseDecimal(text)) return *points;
-    throw PDFError(PDFErrors::TypeMismatch, "The custom page size \"" + text + "\" is not a number.");
 }
 
 void psize(BuildWriter& pdf, const WriterOptions& options) {
@@ -54,8 +54,8 @@ void psize(BuildWriter& pdf, const WriterOptions& options) {
     } else if (index >= 1 && index <= int(kFormatCodes.size())) {
         pdf.PDFFormatPage(kFormatCodes[size_t(index - 1)]);
     } else if (index == kCustomSize) {
-        pdf.PDFPageWidth(ParsePagePoints(options.customWidth));
-        pdf.PDFPageHeight(ParsePagePoints(options.customHeight));
+        pdf.PDFPageWidth(CustomSide(options.customWidth));
+        pdf.PDFPageHeight(CustomSide(options.customHeight));
     }
 }
 

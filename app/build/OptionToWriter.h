@@ -7,6 +7,7 @@
 #include "app/build/BuildSettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class BuildWriter;
@@ -18,8 +19,8 @@ struct WriterOptions {
     int pageSizeIndex = -1;     // Combo1: 0 "Image size" ... 18 "Custom"
     double imageWidthTwips = 0; // the page's picture
     double imageHeightTwips = 0;
-    std::string customWidth;            // wd, points as text
-    std::string customHeight;           // hd
+    std::optional<double> customWidth; // points, for "Custom"
+    std::optional<double> customHeight;
     int hideMenuBar = 0;                // XPCheck3
     int hideToolBars = 0;               // XPCheck4
     int layoutIndex = -1;               // Combo3
@@ -30,7 +31,8 @@ struct WriterOptions {
 // The settings as the procedures read them, with the page picture's size.
 WriterOptions WriterOptionsFor(const build::BuildSettings& settings, double imageWidthTwips, double imageHeightTwips);
 
-// The page size of the current page.
+// The page size of the current page. Throws PDFError (type mismatch) for a
+// custom side that is missing, after setting the sides before it.
 void psize(BuildWriter& pdf, const WriterOptions& options);
 // Hidden menu bar and tool bars.
 void hde(BuildWriter& pdf, const WriterOptions& options);
@@ -41,10 +43,5 @@ void zom(BuildWriter& pdf, const WriterOptions& options);
 // Writes `text` (followed by " " and `n` when n is not 0) at the page-number
 // corner `corner` of the current page of `pdf`.
 void StampPageText(BuildWriter& pdf, const std::string& corner, int16_t n, const std::string& text);
-
-// A custom page dimension typed into the option page, read as
-// build::ParseDecimal reads it. Throws PDFError (type mismatch) for anything
-// else, the empty text included.
-double ParsePagePoints(const std::string& text);
 
 } // namespace quillex

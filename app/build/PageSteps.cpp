@@ -1,7 +1,7 @@
 #include "app/build/PageSteps.h"
 
-#include "app/ImageExtensions.h"
 #include "app/build/BuildWriter.h"
+#include "app/build/ImageExtensions.h"
 #include "app/build/OptionToWriter.h"
 
 namespace build {

@@ -1,5 +1,6 @@
 #include "project/window/frmpack.h"
 
+#include "platform/twips.h"
 #include "project/LVTools.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ namespace quillex {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = platform::kTwipsPerPixel;
 constexpr int kTimerMilliseconds = 200;
 
 QRect Twips(int left, int top, int width, int height) {

@@ -62,7 +62,7 @@ TEST_F(Effects, ClicksRunTheCommandOfTheButtonsIndex) {
 
 TEST_F(Effects, ScreensAndPagesChangeThroughTheirCommands) {
     load();
-    const int away = quillex::pixelsFromTwips(10000);
+    const int away = platform::TwipsToPixels(10000);
     window->a_Click(11);
     EXPECT_TRUE(widget("Picture7")->isVisible());
     window->a_Click(12);

@@ -1,6 +1,6 @@
 #include "app/ImageList.h"
 
-#include "app/ImageExtensions.h"
+#include "app/build/ImageExtensions.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

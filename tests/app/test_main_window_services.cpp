@@ -1,7 +1,5 @@
 #include "tests/support/FakeMainWindow.h"
 
-#include "app/build/BuildWriter.h"
-#include "pdf/PDFClass.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +17,4 @@ TEST(MainWindowServicesTest, ACaptureJoinsTheListAsAJpegWorkCopy) {
     EXPECT_EQ(bytes[0], 0xFF); // JPEG data now
     EXPECT_EQ(bytes[1], 0xD8);
     EXPECT_EQ(window.cr(), "");
-}
-
-TEST(MainWindowServicesTest, TheWriterProceduresReadTheOptionsOfTheMoment) {
-    fixtures::TempDir work;
-    fixtures::FakeMainWindow window(work.path().string());
-    PDFClass pdf;
-    pdf.PDFSetUnit(0);
-    window.options.pageSizeIndex = 18;
-    window.options.customWidth = "200";
-    window.options.customHeight = "100";
-    window.psize(*WriterOn(pdf));
-    EXPECT_EQ(pdf.PDFGetPageWidth(), 200);
-    window.options.zoomIndex = 13;
-    window.zom(*WriterOn(pdf));
-    EXPECT_EQ(pdf.PDFGetZoomMode(), 3200);
 }

@@ -1,6 +1,7 @@
 #include "app/build/OptionToWriter.h"
 
 #include "app/build/BuildWriter.h"
+#include "app/build/DecimalText.h"
 #include "pdf/PDFClass.h"
 #include "pdf/PDFError.h"
 #include "tests/support/PdfTestSupport.h"
@@ -64,8 +65,8 @@ TEST(OptionToWriterTest, ImageAndCustomSizes) {
 
     WriterOptions custom;
     custom.pageSizeIndex = 18;
-    custom.customWidth = "300.5";
-    custom.customHeight = " 420 ";
+    custom.customWidth = 300.5;
+    custom.customHeight = 420;
     EXPECT_EQ(SizeFromOptions(custom), std::make_pair(300.5, 420.0));
 
     // No selection leaves the writer's own page.
@@ -73,23 +74,26 @@ TEST(OptionToWriterTest, ImageAndCustomSizes) {
     EXPECT_EQ(SizeFromOptions(none), SizeOfFormat(0));
 }
 
-TEST(OptionToWriterTest, CustomSizesReadAFullStopWhateverTheLocale) {
+TEST(OptionToWriterTest, CustomSizesComeFromTheTextTheOptionPageReadWhateverTheLocale) {
     const char* saved = setlocale(LC_NUMERIC, nullptr);
     const std::string previous = saved ? saved : "C";
     setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a comma locale where installed; the parse must not care
-    EXPECT_DOUBLE_EQ(quillex::ParsePagePoints("12.75"), 12.75);
+    build::BuildSettings settings;
+    settings.pageSizeIndex = 18;
+    settings.customWidth = build::ParseDecimal("12.75");
+    settings.customHeight = build::ParseDecimal(" 200 ");
+    EXPECT_EQ(SizeFromOptions(quillex::WriterOptionsFor(settings, 0, 0)), std::make_pair(12.75, 200.0));
     setlocale(LC_NUMERIC, previous.c_str());
 
     for (const char* bad : {"", " ", "12,5", "abc", "1e3", "12.5mm"}) {
-        EXPECT_THROW(quillex::ParsePagePoints(bad), PDFError) << "'" << bad << "'";
+        EXPECT_EQ(build::ParseDecimal(bad), std::nullopt) << "'" << bad << "'";
     }
-    // A bad height fails after the width was set, as the two steps run in order.
+    // A missing height fails after the width was set, as the two steps run in order.
     PDFClass pdf;
     pdf.PDFSetUnit(0);
     WriterOptions options;
     options.pageSizeIndex = 18;
-    options.customWidth = "100";
-    options.customHeight = "tall";
+    options.customWidth = 100;
     EXPECT_THROW(quillex::psize(*WriterOn(pdf), options), PDFError);
     EXPECT_EQ(pdf.PDFGetPageWidth(), 100);
 }

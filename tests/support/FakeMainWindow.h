@@ -31,7 +31,6 @@ public:
     quillex::ImageList& List1() override { return list_; }
     bool convert(const std::string& ipath, const std::string& apath) override;
     std::string LangTextEntry(int index) const override;
-    quillex::WriterOptions writerOptions() const override { return options; }
 
     bool visible() const { return visible_; }
     std::vector<int> clicks;
@@ -40,7 +39,6 @@ public:
     int saveListRequests = 0;
     std::vector<std::pair<std::string, std::string>> conversions;
     std::map<int, std::string> texts; // LangText entries; others are ""
-    quillex::WriterOptions options;
 
 private:
     bool visible_ = true;
