@@ -263,10 +263,10 @@ void PDFClass::State::PutCatalog() {
     default: break;
     }
     if (UseThumbs) AppendLine(ObjectBuffer, "/PageMode /UseThumbs");
-    if (UseOutlines) {
-        if (OutlineRootObject != 0) AppendLine(ObjectBuffer, "/Outlines " + Ref(OutlineRootObject));
-        AppendLine(ObjectBuffer, "/PageMode /UseOutlines");
-    }
+    // Written bookmarks are always reachable; the pane only decides whether
+    // the reader opens with them in view.
+    if (OutlineRootObject != 0) AppendLine(ObjectBuffer, "/Outlines " + Ref(OutlineRootObject));
+    if (UseOutlines) AppendLine(ObjectBuffer, "/PageMode /UseOutlines");
     if (ViewerPreferencesSet) {
         static const struct {
             char Digit;

@@ -94,6 +94,19 @@ TEST_F(OutlinesTest, TwoPagesOfTheSingleDocumentBuild) {
     EXPECT_NE(file.find("14 0 obj\r\n<</Type /Outlines /First 10 0 R\r\n/Last 12 0 R>>"), std::string::npos);
 }
 
+// Bookmarks the document writes are reachable from the catalog whether or
+// not the reader is asked to open with them in view.
+TEST_F(OutlinesTest, WrittenBookmarksAreInTheCatalogWithOrWithoutTheirPane) {
+    for (bool pane : {true, false}) {
+        const std::string pdf = Write({{"a", 0}}, pane);
+        EXPECT_NE(pdf.find("/Outlines 8 0 R\r\n"), std::string::npos) << pane;
+        EXPECT_EQ(pdf.find("/PageMode /UseOutlines") != std::string::npos, pane) << pane;
+        const fixtures::CommandResult outline =
+            fixtures::RunTool("qpdf --json --json-key=outlines " + fixtures::Quote(out.string()));
+        EXPECT_NE(outline.out.find("\"title\": \"a\""), std::string::npos) << pane << outline.out;
+    }
+}
+
 TEST_F(OutlinesTest, CurrentYAndTheAddBookmarkOption) {
     services.AddBookmark = false;
     std::string pdf = Write({{"a", 0}});
