@@ -35,6 +35,14 @@ protected:
         }
     }
 
+    // The stamp in the top left corner of every page: the third picture at 50 x 50.
+    void StampWithTheThirdPicture() {
+        window.settings.stampOn = true;
+        window.settings.stampPosition = 0;
+        window.settings.stampPath = (fs::path(window.settings.workFolder) / "three.jpg").string();
+        window.settings.stampSize = {50, 50};
+    }
+
     std::string Tool(const std::string& command) {
         fixtures::CommandResult result = RunTool(command);
         EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.err;
@@ -53,10 +61,7 @@ TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
     window.settings.imagesAPage = 1;
     window.settings.title = "Album";
     window.settings.author = "Ann";
-    window.settings.stampOn = true;
-    window.settings.stampPosition = 0;
-    window.settings.stampPath = (fs::path(window.settings.workFolder) / "three.jpg").string();
-    window.settings.stampSize = {50, 50};
+    StampWithTheThirdPicture();
 
     builds.lblADVANCE_Click();
 
@@ -108,10 +113,7 @@ TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
     window.settings.title = title;
     window.settings.bookmarkStyle = 3;
     window.settings.bookmarkText = bookmark;
-    window.settings.stampOn = true;
-    window.settings.stampPosition = 0;
-    window.settings.stampPath = (fs::path(window.settings.workFolder) / "three.jpg").string();
-    window.settings.stampSize = {50, 50};
+    StampWithTheThirdPicture();
 
     builds.lblADVANCE_Click();
 
