@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
+# ccache finds a build of another checkout of the same sources (a CI clone) again.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps configure build test run bench fuzz test-debug test-tsan clean screens
 
