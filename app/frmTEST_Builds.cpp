@@ -46,6 +46,11 @@ public:
     // large photo is not decoded in full once more a page just to be shrunk.
     void ShowPicture(const std::string& path) override {
         auto* view = controls_.get<QLabel>("avAlphaView1");
+        // The picture the add panel showed of this copy costs no decoding at all.
+        if (const QImage held = window_.panelPicture(path); !held.isNull()) {
+            view->setPixmap(QPixmap::fromImage(held));
+            return;
+        }
         if (const QImage small = ScaledJpegPicture(path, view->size()); !small.isNull()) {
             view->setPixmap(QPixmap::fromImage(small));
             return;

@@ -17,8 +17,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "app/AddReport.h"
 #include "app/JpegConverter.h"
@@ -57,7 +59,8 @@ public:
     }
     void decoded(const cDib32& image) {
         auto* view = window_.controls_.get<QLabel>("avAlphaView1");
-        show(PictureThumbnail(image, view->size()));
+        shown_ = PictureThumbnail(image, view->size());
+        show(shown_);
     }
     // The same from a worker thread: the picture waits until its file joins the list.
     DecodedSource fromWorker() {
@@ -69,15 +72,17 @@ public:
         };
     }
     void converted(const std::string& source) override {
-        QImage thumbnail;
         {
             const std::lock_guard lock(pendingMutex_);
-            const auto found = pending_.find(source);
-            if (found == pending_.end()) return;
-            thumbnail.swap(found->second);
-            pending_.erase(found);
+            if (const auto found = pending_.find(source); found != pending_.end()) {
+                shown_.swap(found->second);
+                pending_.erase(found);
+                show(shown_);
+            }
         }
-        show(thumbnail);
+        // The file just listed is the newest entry; the build's panel shows its picture again.
+        window_.rememberPanelPicture(shown_);
+        shown_ = QImage();
     }
     void advanced(int value, int count, int total) override {
         window_.controls_.get<QProgressBar>("ProgBarXP2")->setValue(value);
@@ -96,11 +101,40 @@ private:
     }
 
     Private& window_;
+    QImage shown_; // the picture of the file being added
     std::mutex pendingMutex_;
     std::map<std::string, QImage> pending_; // pictures workers decoded, by source, until listed
 };
 
 // --- the list ------------------------------------------------------------------------
+
+void frmTEST::Private::rememberPanelPicture(const QImage& picture) {
+    const int newest = int(list_->entries().size()) - 1;
+    const std::optional<std::string> copy = list_->workCopyPath(newest);
+    if (picture.isNull() || !copy) return;
+    std::error_code timeError, sizeError;
+    const auto written = std::filesystem::last_write_time(*copy, timeError);
+    const std::uintmax_t bytes = std::filesystem::file_size(*copy, sizeError);
+    if (timeError || sizeError) return;
+    // Pictures of copies no longer listed go before they add up.
+    if (panelPictures_.size() > list_->entries().size() + kSparePanelPictures) {
+        std::map<std::string, PanelPicture> listed;
+        for (int i = 0; i <= newest; ++i)
+            if (const auto path = list_->workCopyPath(i); path && panelPictures_.contains(*path))
+                listed[*path] = std::move(panelPictures_[*path]);
+        panelPictures_.swap(listed);
+    }
+    panelPictures_[*copy] = {picture, written, bytes};
+}
+
+QImage frmTEST::Private::panelPicture(const std::string& copy) const {
+    const auto found = panelPictures_.find(copy);
+    if (found == panelPictures_.end()) return {};
+    std::error_code timeError, sizeError;
+    const bool unchanged = std::filesystem::last_write_time(copy, timeError) == found->second.written &&
+                           std::filesystem::file_size(copy, sizeError) == found->second.bytes;
+    return unchanged && !timeError && !sizeError ? found->second.picture : QImage();
+}
 
 void frmTEST::Private::createImageList(const std::string& workFolder) {
     list_ = std::make_unique<ImageList>(

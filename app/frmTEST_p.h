@@ -10,6 +10,8 @@
 //   frmTEST_Builds.cpp       the builds' settings snapshot and their progress panel
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,6 +98,10 @@ public:
     void showSelectedCopy();
     void showWork();
     void removeSelected();
+    // The add panel's picture of the newest entry's copy, and that picture
+    // again for the build's panel while the copy is as it was written.
+    void rememberPanelPicture(const QImage& picture);
+    QImage panelPicture(const std::string& copy) const;
     bool listViewEvent(QObject* watched, QEvent* event);
 
     // The image tools (frmTEST_ImageTools.cpp).
@@ -133,8 +139,15 @@ public:
     platform::CommonDialog com_; // the project commands' dialog: it keeps its folder and name between uses
     std::unique_ptr<conve> converter_;
     AddPanel* addPanel_ = nullptr; // the adders' progress panel while one runs
-    QImage work_;                  // the selected picture being flipped and framed
-    QImage unframed_;              // work_ before its border: a new width frames the flips kept
+    struct PanelPicture {
+        QImage picture;
+        std::filesystem::file_time_type written; // the copy's time and size when the picture was made
+        std::uintmax_t bytes = 0;
+    };
+    static constexpr size_t kSparePanelPictures = 64;
+    std::map<std::string, PanelPicture> panelPictures_; // by work copy path
+    QImage work_;                                       // the selected picture being flipped and framed
+    QImage unframed_;                                   // work_ before its border: a new width frames the flips kept
     UnsavedEdits unsaved_;
     bool busy_ = false;
     std::unique_ptr<build::BuildProgress> buildPanel_;

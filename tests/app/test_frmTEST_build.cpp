@@ -242,6 +242,26 @@ TEST_F(BuildWindowTest, TheProgressPanelShowsEachPictureFittedToItsView) {
                                          QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
 }
 
+// The panel shows the picture the add made of a copy only while the copy is
+// as it was written: an edited copy is shown as it is now.
+TEST_F(BuildWindowTest, TheProgressPanelShowsAnEditedCopyAsItIsNow) {
+    ASSERT_TRUE(fixtures::RunCommand("convert -size 30x90 xc:red jpg:" + fixtures::Quote(workCopy("first.png"))));
+    env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
+    auto* view = get<QLabel>("avAlphaView1");
+    std::vector<QSize> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QSize size = view->pixmap().size();
+        if (!size.isEmpty() && (shown.empty() || shown.back() != size)) shown.push_back(size);
+    });
+    poll.start(0);
+    window->a_Click(3);
+    poll.stop();
+    const QSize box = view->size();
+    EXPECT_EQ(shown, (std::vector<QSize>{QSize(30, 90).scaled(box, Qt::KeepAspectRatio),
+                                         QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
+}
+
 // Five pictures of five formats, two a page: three files named after each
 // group's first entry, each page the size of that entry's picture. The
 // title, which would climb out of the projects folder as a folder name,
