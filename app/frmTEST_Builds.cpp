@@ -101,7 +101,7 @@ build::BuildSettings frmTEST::Private::buildSettings() const {
 PdfBuilds& frmTEST::Private::builds() {
     if (!builds_) {
         buildPanel_ = std::make_unique<BuildPanel>(*this);
-        builds_ = std::make_unique<PdfBuilds>([this] { return buildSettings(); }, *buildPanel_);
+        builds_ = std::make_unique<PdfBuilds>(*buildPanel_);
     }
     return *builds_;
 }

@@ -134,15 +134,13 @@ private:
     std::string documentFailure_;
 };
 
-PdfBuilds::PdfBuilds(SettingsSource settings, build::BuildProgress& progress)
+PdfBuilds::PdfBuilds(build::BuildProgress& progress)
     : PdfBuilds(
-          std::move(settings), progress,
-          [](const BuildSettings& taken) { return MakePDFClassWriter(taken.addBookmark); }, build::JpegPictureSize) {}
+          progress, [](const BuildSettings& taken) { return MakePDFClassWriter(taken.addBookmark); },
+          build::JpegPictureSize) {}
 
-PdfBuilds::PdfBuilds(SettingsSource settings, build::BuildProgress& progress, WriterFactory makeWriter,
-                     build::PictureSizer pictureSize)
-    : settings_(std::move(settings)), progress_(progress), makeWriter_(std::move(makeWriter)),
-      pictureSize_(std::move(pictureSize)) {}
+PdfBuilds::PdfBuilds(build::BuildProgress& progress, WriterFactory makeWriter, build::PictureSizer pictureSize)
+    : progress_(progress), makeWriter_(std::move(makeWriter)), pictureSize_(std::move(pictureSize)) {}
 
 bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
     if (settings.pageSizeIndex != build::kCustomSizePage ||
@@ -216,21 +214,16 @@ void PdfBuilds::ShowCreated(const std::vector<std::string>& missing) {
 }
 
 void PdfBuilds::Start(const BuildSettings& settings) {
-    if (running_) return;
-    if (settings.pageGroups) Groups(settings);
-    else Single(settings);
+    if (settings.pageGroups) Command6(settings);
+    else lblADVANCE_Click(settings);
 }
 
-void PdfBuilds::lblADVANCE_Click() {
-    if (!running_) {
-        Single(settings_());
-    }
+void PdfBuilds::lblADVANCE_Click(BuildSettings settings) {
+    if (!running_) Single(settings);
 }
 
-void PdfBuilds::Command6() {
-    if (!running_) {
-        Groups(settings_());
-    }
+void PdfBuilds::Command6(BuildSettings settings) {
+    if (!running_) Groups(settings);
 }
 
 void PdfBuilds::Single(const BuildSettings& settings) {

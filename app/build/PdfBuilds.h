@@ -26,22 +26,21 @@ class BuildProgress;
 
 class PdfBuilds {
 public:
-    using SettingsSource = std::function<build::BuildSettings()>;
     using WriterFactory = std::function<std::unique_ptr<BuildWriter>(const build::BuildSettings&)>;
 
     // Builds through real writers, reading picture sizes from the JPEG headers.
-    PdfBuilds(SettingsSource settings, build::BuildProgress& progress);
-    PdfBuilds(SettingsSource settings, build::BuildProgress& progress, WriterFactory makeWriter,
-              build::PictureSizer pictureSize);
+    explicit PdfBuilds(build::BuildProgress& progress);
+    PdfBuilds(build::BuildProgress& progress, WriterFactory makeWriter, build::PictureSizer pictureSize);
 
     // The build of the settings' output type, with these settings (the
     // window has asked for the single document's path); nothing while a
     // build runs.
     void Start(const build::BuildSettings& settings);
-    // The single document, written to the settings' output path.
-    void lblADVANCE_Click();
+    // The single document, written to the settings' output path. Each build
+    // keeps its own copy of the settings it was given.
+    void lblADVANCE_Click(build::BuildSettings settings);
     // One document per page group under the projects folder.
-    void Command6();
+    void Command6(build::BuildSettings settings);
 
     bool Running() const { return running_; }
 
@@ -59,7 +58,6 @@ private:
     void EndWithQuestion(const build::BuildSettings& settings, const std::string& path, int endText,
                          const std::vector<std::string>& missing);
 
-    SettingsSource settings_;
     build::BuildProgress& progress_;
     WriterFactory makeWriter_;
     build::PictureSizer pictureSize_;

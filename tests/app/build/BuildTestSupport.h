@@ -22,9 +22,9 @@ namespace buildtest {
 class RecordedBuild : public ::testing::Test {
 protected:
     RecordedBuild()
-        : builds([this] { return window.settings; }, window,
-                 [this](const build::BuildSettings&) { return MakeWriter(); },
-                 [this](const std::string& path) { return window.PictureSize(path); }) {
+        : builds(
+              window, [this](const build::BuildSettings&) { return MakeWriter(); },
+              [this](const std::string& path) { return window.PictureSize(path); }) {
         window.settings.workFolder = dir.file("work");
         window.settings.outputfn = dir.file("out.pdf");
         window.settings.documents = dir.path().string();

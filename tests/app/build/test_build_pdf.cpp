@@ -52,7 +52,7 @@ protected:
     fixtures::TempDir dir;
     fixtures::FakeServices services;
     fixtures::FakeBuildWindow window;
-    PdfBuilds builds{[this] { return window.settings; }, window};
+    PdfBuilds builds{window};
 };
 
 TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
@@ -63,7 +63,7 @@ TEST_F(RealPdfBuild, TheSingleDocumentHoldsEveryWorkCopyUnchangedWithItsTexts) {
     window.settings.author = "Ann";
     StampWithTheThirdPicture();
 
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
 
     ASSERT_TRUE(fs::exists(out));
     Tool("qpdf --check " + Quote(out));
@@ -115,7 +115,7 @@ TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
     window.settings.bookmarkText = bookmark;
     StampWithTheThirdPicture();
 
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
 
     ASSERT_TRUE(fs::exists(out));
     Tool("qpdf --check " + Quote(out));
@@ -137,7 +137,7 @@ TEST_F(RealPdfBuild, SixPagesHoldOneStampAndTheirTitlesInAnyScript) {
 TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
     window.settings.imagesAPage = 1;
     window.settings.title = "Groups";
-    builds.Command6();
+    builds.Command6(window.settings);
     fs::path projects = dir.path() / "Velmarind Brevant" / "Projects";
     std::vector<fs::path> folders(fs::directory_iterator(projects), fs::directory_iterator{});
     ASSERT_EQ(folders.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(RealPdfBuild, ThePageGroupFolderHoldsOneValidSinglePageFilePerGroup) {
 TEST_F(RealPdfBuild, ATargetInAMissingFolderIsReportedNotCelebrated) {
     window.settings.outputfn = dir.file("no/such/folder/out.pdf");
     services.messageBoxes.answers = {platform::IDYES};
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_FALSE(fs::exists(window.settings.outputfn));
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     EXPECT_NE(services.messageBoxes.shown[0].prompt.find(window.settings.outputfn), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(RealPdfBuild, EachPictureStandsInItsQuarterOfThePage) {
     window.settings.imagesAPage = 2;
     window.settings.placement = build::Placement::Stretch;
     window.settings.addPageNumber = false;
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
 
     // 595 x 842 points at 72 dpi: sample the middle of every quarter.
     const std::string ppm = dir.file("page");

@@ -31,7 +31,7 @@ TEST_F(RecordedBuild, SetsUpTheDocumentFromTheOptionsAndOffersToOpenIt) {
     List(2, 100, 80);
     services.messageBoxes.answers = {platform::IDYES};
 
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
 
     ASSERT_EQ(writers.size(), 1u);
     const fixtures::RecordingWriter& pdf = Writer();
@@ -84,7 +84,7 @@ TEST_F(RecordedBuild, TheProgressPanelCountsTheEntriesAsTheyArePlaced) {
         window.settings.outputfn = dir.file("out.pdf");
         window.settings.placement = c.placement;
         List(3, c.pictureWidth, 100);
-        builds.lblADVANCE_Click();
+        builds.lblADVANCE_Click(window.settings);
         EXPECT_EQ(window.progressValues, c.values);
         EXPECT_EQ(window.counts, (std::vector<std::string>{"", "[118] 1 / 3", "[118] 2 / 3", "[118] 3 / 3"}));
         EXPECT_EQ(window.nextNames, (std::vector<std::string>{"", "[117] e1.jpg", "[117] e2.jpg", "[117] "}));
@@ -96,18 +96,18 @@ TEST_F(RecordedBuild, TurnsEveryPageAfterItsSizeIsSetAlsoForThePicturesOwnSize) 
     window.settings.pageSizeIndex = 0;
     window.settings.entries = {"wide.jpg", "tall.jpg"};
     window.pictures = {{"wide.jpg", {300, 200}}, {"tall.jpg", {100, 400}}};
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{200, 300}, {400, 100}}));
 
     writers.clear();
     window.settings.pageSizeIndex = 15; // LETTER
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{792, 612}, {792, 612}}));
 }
 
 TEST_F(RecordedBuild, BookmarksAndPageTextsFollowTheirBoxesAtTheMomentOfUse) {
     List(12, 10, 10);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const auto& bookmarks = Writer().bookmarks;
     ASSERT_EQ(bookmarks.size(), 24u);
     EXPECT_EQ(bookmarks[22].text, "Page 12");
@@ -117,7 +117,7 @@ TEST_F(RecordedBuild, BookmarksAndPageTextsFollowTheirBoxesAtTheMomentOfUse) {
     writers.clear();
     window.settings.addBookmark = false;
     window.settings.addPageNumber = false;
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_TRUE(Writer().bookmarks.empty());
     EXPECT_TRUE(Writer().texts.empty());
 }
@@ -125,7 +125,7 @@ TEST_F(RecordedBuild, BookmarksAndPageTextsFollowTheirBoxesAtTheMomentOfUse) {
 TEST_F(RecordedBuild, ATargetThatCannotBeCreatedIsReportedAndTheWindowPutBack) {
     window.settings.outputfn = dir.file("missing/out.pdf");
     List(2, 10, 10);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     const fixtures::ShownMessage& message = services.messageBoxes.shown[0];
     EXPECT_NE(message.prompt.find(window.settings.outputfn), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(RecordedBuild, ATargetThatCannotBeCreatedIsReportedAndTheWindowPutBack) {
 TEST_F(RecordedBuild, ADocumentThatFailsToEndIsAFailureNotASuccess) {
     failing = {"PDFEndDoc"};
     List(2, 10, 10);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     EXPECT_NE(services.messageBoxes.shown[0].prompt.find("PDFEndDoc failed"), std::string::npos);
     EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
@@ -154,7 +154,7 @@ TEST_F(RecordedBuild, ADocumentThatFailsToEndIsAFailureNotASuccess) {
 TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
     failing = {"PDFImage", "PDFSetBookmark", "PDFNewPage"};
     List(3, 10, 10);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFImage"), 3);
     EXPECT_EQ(fixtures::CountCalls(Writer(), "PDFEndPage"), 3);
     EXPECT_TRUE(Writer().ended);
@@ -170,8 +170,8 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
         window.settings.pageSizeIndex = 18;
         window.settings.customWidth = build::ParseDecimal(width);
         window.settings.customHeight = build::ParseDecimal(height);
-        builds.lblADVANCE_Click();
-        builds.Command6();
+        builds.lblADVANCE_Click(window.settings);
+        builds.Command6(window.settings);
         EXPECT_TRUE(writers.empty());
         ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
         EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
@@ -186,7 +186,7 @@ TEST_F(RecordedBuild, APictureThatCannotBeReadLeavesItsSlotEmptyAndKeepsThePageS
     window.settings.pageSizeIndex = 0;
     window.settings.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
     window.pictures = {{"good.jpg", {300, 200}}};
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const fixtures::RecordingWriter& pdf = Writer();
     ASSERT_EQ(pdf.images.size(), 1u);
     EXPECT_EQ(pdf.images[0].file, window.settings.workFolder + "/good.jpg");
@@ -200,7 +200,7 @@ TEST_F(RecordedBuild, PicturesThatCannotBeReadAreNamedAtTheEndNotPassedOverInSil
     window.pictures = {{"good.jpg", {300, 200}}};
     window.settings.imagesAPage = 1; // the first page reads broken.jpg twice; it is named once
     services.messageBoxes.answers = {platform::IDNO};
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_EQ(window.Status(), "PDF Created, but these pictures could not be read: broken.jpg, broken2.jpg");
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     const fixtures::ShownMessage& end = services.messageBoxes.shown[0];
@@ -213,7 +213,7 @@ TEST_F(RecordedBuild, PicturesThatCannotBeReadAreNamedAtTheEndNotPassedOverInSil
     fs::create_directories(dir.path() / "Velmarind Brevant" / "Projects");
     services.messageBoxes.shown.clear();
     window.settings.imagesAPage = 0;
-    builds.Command6();
+    builds.Command6(window.settings);
     EXPECT_EQ(window.Status(), "PDF Created, but these pictures could not be read: broken.jpg, broken2.jpg");
     ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
     EXPECT_EQ(services.messageBoxes.shown[0].prompt.rfind("These pictures could not be read", 0), 0u);
@@ -228,7 +228,7 @@ TEST_F(RecordedBuild, AnOptionChangedWhileABuildRunsWaitsForTheNextBuild) {
         window.settings.title = "Changed";
         window.settings.entries.clear();
     };
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const fixtures::RecordingWriter& pdf = Writer();
     EXPECT_EQ(pdf.title, "MY PDF");
     ASSERT_EQ(pdf.images.size(), 3u);
@@ -243,7 +243,7 @@ TEST_F(RecordedBuild, APictureTheWindowCannotLoadTakesItsSizeFromTheJpegHeader) 
     fs::create_directories(window.settings.workFolder);
     pdftest::MakeJpeg(fs::path(window.settings.workFolder) / "only.jpg", 320, 240);
     window.settings.entries = {"only.jpg"};
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const fixtures::RecordingWriter& pdf = Writer();
     ASSERT_EQ(pdf.images.size(), 1u);
     EXPECT_DOUBLE_EQ(pdf.images[0].w, 320);
@@ -256,11 +256,11 @@ TEST_F(RecordedBuild, ASecondBuildDuringAYieldIsRefused) {
     int nestedRuns = 0;
     window.onYield = [&] {
         EXPECT_TRUE(builds.Running());
-        builds.lblADVANCE_Click();
-        builds.Command6();
+        builds.lblADVANCE_Click(window.settings);
+        builds.Command6(window.settings);
         ++nestedRuns;
     };
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     EXPECT_GT(nestedRuns, 0);
     EXPECT_EQ(writers.size(), 1u);
     EXPECT_EQ(Writer().images.size(), 3u);
@@ -325,7 +325,7 @@ TEST_F(PageGroupBuild, WritesOneSinglePageFilePerGroupIntoADatedFolder) {
         window.settings.title = "Run" + std::to_string(++run);
         window.settings.imagesAPage = c.imagesAPage;
         services.messageBoxes.answers = {platform::IDYES};
-        builds.Command6();
+        builds.Command6(window.settings);
         ASSERT_EQ(writers.size(), c.groups.size());
         for (size_t n = 0; n < writers.size(); ++n) {
             const fixtures::RecordingWriter& pdf = writers[n];
@@ -362,7 +362,7 @@ TEST_F(PageGroupBuild, AGroupThatFailsIsNamedAndTheOthersAreStillWritten) {
             writer.failing = {"PDFEndDoc"};
         }
     };
-    builds.Command6();
+    builds.Command6(window.settings);
     EXPECT_TRUE(fs::exists(Folder("MY PDF") / "a.jpg.pdf"));
     EXPECT_FALSE(fs::exists(Folder("MY PDF") / "c.jpg.pdf"));
     EXPECT_TRUE(fs::exists(Folder("MY PDF") / "e.jpg.pdf"));
@@ -384,7 +384,7 @@ TEST_F(PageGroupBuild, TheTitleNeverLeavesTheProjectsFolder) {
         services.clock.now += std::chrono::seconds(1);
         ++second;
         window.settings.title = title;
-        builds.Command6();
+        builds.Command6(window.settings);
         std::string stamp = build::TimeStamp(services.clock.now);
         EXPECT_TRUE(fs::is_directory(Projects() / (std::string(folderTitle) + "_" + stamp)));
     }
@@ -400,8 +400,8 @@ TEST_F(PageGroupBuild, TheTitleNeverLeavesTheProjectsFolder) {
 }
 
 TEST_F(PageGroupBuild, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
-    builds.Command6();
-    builds.Command6(); // the same second: the folder exists already
+    builds.Command6(window.settings);
+    builds.Command6(window.settings); // the same second: the folder exists already
     ASSERT_EQ(writers.size(), 6u);
     const fixtures::ShownMessage& message = services.messageBoxes.shown.back();
     EXPECT_NE(message.prompt.find(Folder("MY PDF").string()), std::string::npos);

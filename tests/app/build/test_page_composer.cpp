@@ -32,7 +32,7 @@ TEST_P(PageComposerTest, PlacesEachSlotWhereTheLayoutSays) {
     window.settings.imageLink = "https://example.org/";
     List(c.entries, c.pictureWidth, c.pictureHeight);
 
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
 
     const auto& images = Writer().images;
     for (const auto& [slot, rect] : c.expected) {
@@ -214,7 +214,7 @@ TEST_P(PageFlowTest, FillsPagesInListOrderWithoutATrailingEmptyPage) {
     const FlowCase& c = GetParam();
     window.settings.imagesAPage = c.imagesAPage;
     List(c.entries, 100, 80);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const fixtures::RecordingWriter& pdf = Writer();
     EXPECT_EQ(pdf.pages, c.pages);
     EXPECT_EQ(fixtures::CountCalls(pdf, "PDFNewPage"), c.pages - 1);

@@ -48,7 +48,7 @@ TEST_F(StampTest, PlacesTheStampAtItsPositionAtNaturalSize) {
         window.settings.entries.clear();
         window.settings.stampPosition = code;
         List(1, 100, 100);
-        builds.lblADVANCE_Click();
+        builds.lblADVANCE_Click(window.settings);
         auto stamps = Stamps();
         ASSERT_EQ(stamps.size(), 1u);
         EXPECT_DOUBLE_EQ(stamps[0].x, where[code].first);
@@ -65,7 +65,7 @@ TEST_F(StampTest, OncePerPageAfterTheLastImageAndOnlyWhenChosen) {
     window.settings.stampPosition = 4;
     window.settings.imagesAPage = 3;
     List(10, 40, 30);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     auto stamps = Stamps();
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_EQ(stamps[0].page, 1);
@@ -77,7 +77,7 @@ TEST_F(StampTest, OncePerPageAfterTheLastImageAndOnlyWhenChosen) {
         writers.clear();
         window.settings.stampOn = on;
         window.settings.stampPosition = position;
-        builds.lblADVANCE_Click();
+        builds.lblADVANCE_Click(window.settings);
         EXPECT_TRUE(Stamps().empty()) << on << " " << position.value_or(-2);
     }
 }
@@ -86,7 +86,7 @@ TEST_F(StampTest, AStampLargerThanThePageKeepsItsNegativePosition) {
     window.settings.stampSize = {700, 900};
     window.settings.stampPosition = 2;
     List(1, 10, 10);
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     auto stamps = Stamps();
     ASSERT_EQ(stamps.size(), 1u);
     EXPECT_DOUBLE_EQ(stamps[0].x, -50);
@@ -113,7 +113,7 @@ TEST_P(PageTextTest, NamesTheEntryOfThePagesLastSlot) {
         window.settings.entries.push_back(name);
         window.pictures[name] = {40, 30};
     }
-    builds.lblADVANCE_Click();
+    builds.lblADVANCE_Click(window.settings);
     const auto& bookmarks = Writer().bookmarks;
     ASSERT_EQ(bookmarks.size(), 2 * c.bookmarkTexts.size());
     for (size_t n = 0; n < bookmarks.size(); ++n) {
