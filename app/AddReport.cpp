@@ -2,26 +2,29 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <optional>
 #include <string_view>
 
 namespace quillex {
 
 namespace {
 
-// The first bytes of a file, or nothing when it cannot be opened.
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
+// Up to `count` bytes of `file` from `offset`; fewer where the file ends first.
+std::string ReadAt(std::ifstream& file, std::uintmax_t offset, size_t count) {
+    std::string bytes(count, '\0');
+    file.clear();
+    file.seekg(std::streamoff(offset));
+    file.read(bytes.data(), std::streamsize(count));
+    bytes.resize(size_t(file.gcount()));
     return bytes;
 }
+
+// Enough of a file's start to tell the formats apart (a metafile's mark lies at 40).
+constexpr size_t kSignatureBytes = 44;
 
 bool StartsAsPicture(std::string_view bytes, const std::string& path) {
     static constexpr std::array<std::string_view, 9> kSignatures = {
@@ -39,10 +42,12 @@ bool StartsAsPicture(std::string_view bytes, const std::string& path) {
 } // namespace
 
 std::string WhySkipped(const std::string& path) {
-    const std::optional<std::string> bytes = ReadAll(path);
-    if (!bytes) return "could not be read";
-    if (bytes->empty()) return "empty";
-    return StartsAsPicture(*bytes, path) ? "damaged" : "not a picture";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "could not be read";
+    const std::string start = ReadAt(file, 0, kSignatureBytes);
+    if (file.bad()) return "could not be read";
+    if (start.empty()) return "empty";
+    return StartsAsPicture(start, path) ? "damaged" : "not a picture";
 }
 
 std::string AddReportText(const std::vector<std::string>& skipped) {
@@ -54,26 +59,36 @@ std::string AddReportText(const std::vector<std::string>& skipped) {
 }
 
 bool JpegEndsEarly(const std::string& path) {
-    const std::optional<std::string> read = ReadAll(path);
-    if (!read) return false;
-    const std::string_view bytes(*read);
-    if (!bytes.starts_with("\xFF\xD8")) return false;
-    // Walk the marker segments up to the first scan; an embedded thumbnail
-    // lies inside a segment and is skipped with it.
-    size_t at = 2;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::uintmax_t size = std::uintmax_t(file.tellg());
+    if (ReadAt(file, 0, 2) != "\xFF\xD8") return false;
+    // Walk the marker segments up to the first scan, reading their heads
+    // only; an embedded thumbnail lies inside a segment and is skipped with it.
+    std::uintmax_t at = 2;
     while (true) {
-        if (at + 4 > bytes.size() || uint8_t(bytes[at]) != 0xFF) return true;
-        const auto marker = uint8_t(bytes[at + 1]);
+        const std::string head = ReadAt(file, at, 4);
+        if (head.size() < 4 || uint8_t(head[0]) != 0xFF) return true;
+        const auto marker = uint8_t(head[1]);
         if (marker == 0xFF) {
             ++at; // fill byte
             continue;
         }
-        const size_t length = size_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
-        at += 2 + length;
+        at += 2 + (std::uintmax_t(uint8_t(head[2])) << 8 | uint8_t(head[3]));
         if (marker == 0xDA) break;
     }
-    // Coded data never hold 0xFF 0xD9: the end-of-image marker closes the picture.
-    return at > bytes.size() || bytes.find("\xFF\xD9", at) == std::string_view::npos;
+    // Coded data never hold 0xFF 0xD9: the end-of-image marker closes the
+    // picture. It is looked for from the end, where a whole file has it, so
+    // only a damaged file is read back to its scan.
+    constexpr std::uintmax_t kChunk = 64 * 1024;
+    for (std::uintmax_t end = size; end > at + 1;) {
+        const std::uintmax_t begin = end - std::min(kChunk, end - at);
+        // Chunks overlap by a byte, so a marker across their border is found.
+        if (ReadAt(file, begin, size_t(std::min(end + 1, size) - begin)).find("\xFF\xD9") != std::string::npos)
+            return false;
+        end = begin;
+    }
+    return true;
 }
 
 std::string DamagedJpegStatus(const std::vector<std::string>& damaged) {
