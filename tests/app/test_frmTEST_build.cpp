@@ -67,6 +67,22 @@ protected:
         WindowBuild::SetUp();
         addPictures({{"first.png", "-size 64x48 xc:teal"}, {"second.jpg", "-size 48x64 xc:orange"}});
     }
+    // The sizes of the progress panel's picture whenever it changed, seen at
+    // the build's yields, during a single-document build.
+    std::vector<QSize> panelPicturesOfABuild() {
+        env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
+        auto* view = get<QLabel>("avAlphaView1");
+        std::vector<QSize> shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QSize size = view->pixmap().size();
+            if (!size.isEmpty() && (shown.empty() || shown.back() != size)) shown.push_back(size);
+        });
+        poll.start(0);
+        window->a_Click(3);
+        poll.stop();
+        return shown;
+    }
 };
 
 // The page-group build chosen on the General page, at a fixed moment.
@@ -226,40 +242,18 @@ TEST_F(BuildWindowTest, EachPageEmbedsTheWorkCopyOfItsSourceFile) {
 }
 
 TEST_F(BuildWindowTest, TheProgressPanelShowsEachPictureFittedToItsView) {
-    env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
-    auto* view = get<QLabel>("avAlphaView1");
-    std::vector<QSize> shown; // the panel's picture whenever it changed, seen at the build's yields
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const QSize size = view->pixmap().size();
-        if (!size.isEmpty() && (shown.empty() || shown.back() != size)) shown.push_back(size);
-    });
-    poll.start(0);
-    window->a_Click(3);
-    poll.stop();
-    const QSize box = view->size();
-    EXPECT_EQ(shown, (std::vector<QSize>{QSize(64, 48).scaled(box, Qt::KeepAspectRatio),
-                                         QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
+    const QSize box = get<QLabel>("avAlphaView1")->size();
+    EXPECT_EQ(panelPicturesOfABuild(), (std::vector<QSize>{QSize(64, 48).scaled(box, Qt::KeepAspectRatio),
+                                                           QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
 }
 
 // The panel shows the picture the add made of a copy only while the copy is
 // as it was written: an edited copy is shown as it is now.
 TEST_F(BuildWindowTest, TheProgressPanelShowsAnEditedCopyAsItIsNow) {
     ASSERT_TRUE(fixtures::RunCommand("convert -size 30x90 xc:red jpg:" + fixtures::Quote(workCopy("first.png"))));
-    env.services.fileDialogs.choices.push_back({out.file("album.pdf")});
-    auto* view = get<QLabel>("avAlphaView1");
-    std::vector<QSize> shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const QSize size = view->pixmap().size();
-        if (!size.isEmpty() && (shown.empty() || shown.back() != size)) shown.push_back(size);
-    });
-    poll.start(0);
-    window->a_Click(3);
-    poll.stop();
-    const QSize box = view->size();
-    EXPECT_EQ(shown, (std::vector<QSize>{QSize(30, 90).scaled(box, Qt::KeepAspectRatio),
-                                         QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
+    const QSize box = get<QLabel>("avAlphaView1")->size();
+    EXPECT_EQ(panelPicturesOfABuild(), (std::vector<QSize>{QSize(30, 90).scaled(box, Qt::KeepAspectRatio),
+                                                           QSize(48, 64).scaled(box, Qt::KeepAspectRatio)}));
 }
 
 // Five pictures of five formats, two a page: three files named after each
