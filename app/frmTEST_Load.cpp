@@ -20,6 +20,7 @@
 #include "app/build/PdfBuilds.h"
 #include "app/multilang.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/kernel/safe_file_write.h"
 #include "platform/services/open_with_desktop.h"
 #include "platform/services/services.h"
 
@@ -82,6 +83,9 @@ bool frmTEST::Private::load() {
         fs::create_directory(folder, error);
     }
     createImageList(work.string());
+    // The work copies are made again from the user's files: renamed into
+    // place whole, they need not wait for the disk one by one.
+    ReplaceWithoutSyncInside(work.string());
     // 9. The window shows itself, centred, with its design texts.
     centreOnScreen();
     q.show();

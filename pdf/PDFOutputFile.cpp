@@ -2,7 +2,11 @@
 
 #include "pdf/PDFError.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -14,6 +18,24 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     std::filesystem::path name = target.filename();
     name += ".tmp" + std::to_string(random() % 1000000);
     return target.parent_path() / name;
+}
+
+// Whether the written bytes are on the disk: a document must not replace an
+// older one before it is, or a machine stopping then leaves neither.
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    while (::fsync(::fileno(file)) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// The rename reaches the disk with its folder; a folder that cannot be
+// synced leaves the document in place all the same.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -49,7 +71,8 @@ void PDFOutputFile::Write(std::string_view bytes) {
 
 void PDFOutputFile::Commit() {
     if (!file_) throw PDFError(PDFErrors::NoOutputFile, "The PDF writer has no output file");
-    bool written = std::fclose(file_) == 0;
+    const bool flushed = FlushToDisk(file_);
+    const bool written = std::fclose(file_) == 0 && flushed;
     file_ = nullptr;
     std::error_code error;
     if (written) std::filesystem::rename(temporary_, target_, error);
@@ -58,6 +81,7 @@ void PDFOutputFile::Commit() {
         throw PDFError(PDFErrors::FileAccess, "Cannot write " + target_.string());
     }
     temporary_.clear();
+    SyncFolder(target_.parent_path());
 }
 
 void PDFOutputFile::Discard() {

@@ -4,8 +4,8 @@
 
 #include "platform/gdiplus/gdiplus_image.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/safe_file_write.h"
 
-#include <QSaveFile>
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -220,12 +220,7 @@ GpStatus GdipSaveImageToFile(GpImage* image, const char16_t* filename, const CLS
     if (const GpStatus status = Encode(image, encoder, parameters, bytes); status != Ok) return status;
     // The file is written whole beside the target and renamed over it, so a
     // failed save leaves an existing file as it was.
-    QSaveFile file(QString::fromStdString(Utf16ToUtf8(filename)));
-    if (!file.open(QIODevice::WriteOnly)) return Win32Error;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
-        return Win32Error; // an uncommitted save file is discarded
-    }
-    return file.commit() ? Ok : Win32Error;
+    return ReplaceFileContents(Utf16ToUtf8(filename), bytes) ? Ok : Win32Error;
 }
 
 GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,

@@ -4,10 +4,67 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+struct UnsyncedFolders {
+    std::mutex mutex;
+    std::vector<fs::path> folders;
+};
+
+UnsyncedFolders& Unsynced() {
+    static UnsyncedFolders unsynced;
+    return unsynced;
+}
+
+fs::path Absolute(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? fs::path(path) : absolute).lexically_normal();
+}
+
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+bool SyncDescriptor(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = SyncDescriptor(fd);
+    return (::close(fd) == 0) && synced;
+}
+
+// The start of a file name, short enough that the hidden name made from it
+// stays within what a folder allows whatever the length of the name, and
+// cut between characters.
+std::string NamePart(const std::string& name) {
+    constexpr size_t kMostBytes = 64;
+    if (name.size() <= kMostBytes) return name;
+    size_t end = kMostBytes;
+    while (end > 0 && (uint8_t(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// The rename itself reaches the disk with the folder that holds it. A folder
+// that cannot be synced (some file systems refuse) leaves the file in place.
+void SyncFolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+    SyncPath(folder.string(), O_RDONLY | O_DIRECTORY);
+}
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     size_t done = 0;
@@ -23,7 +80,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 } // namespace
 
 ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
-    namespace fs = std::filesystem;
     if (path.empty()) return;
     const fs::path target(path);
     if (target.filename().empty()) return;
@@ -31,7 +87,7 @@ ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
     if (fs::is_directory(target, error)) return;
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / ("." + NamePart(target.filename().string()) + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return;
     // A replaced file keeps its permissions; a new one gets the usual ones.
@@ -46,9 +102,30 @@ ReplacementFile::~ReplacementFile() {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
+void ReplaceWithoutSyncInside(const std::string& folder) {
+    UnsyncedFolders& unsynced = Unsynced();
+    const fs::path absolute = Absolute(folder);
+    const std::lock_guard lock(unsynced.mutex);
+    if (std::find(unsynced.folders.begin(), unsynced.folders.end(), absolute) == unsynced.folders.end())
+        unsynced.folders.push_back(absolute);
+}
+
+bool SyncsBeforeReplacing(const std::string& path) {
+    const fs::path target = Absolute(path);
+    UnsyncedFolders& unsynced = Unsynced();
+    const std::lock_guard lock(unsynced.mutex);
+    for (const fs::path& folder : unsynced.folders)
+        if (IsInside(target, folder)) return false;
+    return true;
+}
+
 bool ReplacementFile::Commit() {
-    if (temporary_.empty() || ::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
+    if (temporary_.empty()) return false;
+    const bool sync = SyncsBeforeReplacing(path_);
+    if (sync && !SyncPath(temporary_, O_RDONLY)) return false;
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
     temporary_.clear();
+    if (sync) SyncFolderOf(path_);
     return true;
 }
 

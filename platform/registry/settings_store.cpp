@@ -1,8 +1,8 @@
 #include "platform/registry/settings_store.h"
 
 #include "platform/ascii_case.h"
+#include "platform/kernel/safe_file_write.h"
 
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -256,11 +256,8 @@ long SettingsStore::Save(const Tree& tree) const {
     }
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    QSaveFile save(QString::fromStdString(file_.string()));
-    if (!save.open(QIODevice::WriteOnly) || save.write(out.data(), qint64(out.size())) != qint64(out.size()) ||
-        !save.commit()) {
+    if (!ReplaceFileContents(file_.string(), std::span(reinterpret_cast<const uint8_t*>(out.data()), out.size())))
         return ERROR_ACCESS_DENIED;
-    }
     return ERROR_SUCCESS;
 }
 

@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 #include "app/AdvancedRegistryCM.h"
 #include "app/HostedControls.h"
+#include "platform/kernel/safe_file_write.h"
 
 namespace quillex::testing {
 namespace {
@@ -69,6 +70,11 @@ TEST_F(LoadStep, MakesTheFoldersAndEmptiesTheWorkFolderExceptReadOnlyAndHiddenFi
     EXPECT_TRUE(fs::is_directory(work / "sub"));
     EXPECT_TRUE(window->isVisible());
     fs::permissions(work / "keep.jpg", fs::perms::owner_all, fs::perm_options::add);
+
+    // Work copies are not forced to the disk one by one; the user's own files are.
+    EXPECT_FALSE(SyncsBeforeReplacing((work / "1left.jpg").string()));
+    EXPECT_TRUE(SyncsBeforeReplacing((work.parent_path() / "album.QLXP").string()));
+    EXPECT_TRUE(SyncsBeforeReplacing(env.services.environment.documents + "/album.pdf"));
 }
 
 TEST_F(LoadStep, CreatesTheOptionsKeyButAppliesNoStoredOption) {
