@@ -5,7 +5,8 @@
 // real converter, then starts the build with the save dialog answered.
 // Beside it, in the same run: libjpeg-turbo decoding and re-encoding the same
 // files at the same quality on one core (the floor) and on every core (the
-// all-cores floor), img2pdf and ImageMagick's convert.
+// all-cores floor), measured by turbo_floor in a process of its own as the
+// other references are, img2pdf and ImageMagick's convert.
 // A missing or failing reference tool shows "n/a".
 //
 // Every flag sets the control of the same meaning. The boxes are as the flags
@@ -55,7 +56,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -428,42 +428,6 @@ std::optional<double> TimeImageMagick(const std::string& files, int quality, con
     return seconds;
 }
 
-std::optional<double> FloorSeconds(const std::vector<std::string>& files, int quality) {
-    double total = 0;
-    for (const std::string& file : files) {
-        if (!IsJpeg(ReadAll(file))) return std::nullopt;
-        const double seconds = TurboFloorSeconds(file, quality);
-        if (seconds < 0) return std::nullopt;
-        total += seconds;
-    }
-    fs::remove(FloorScratchFile());
-    return total;
-}
-
-// The floor with every core at work: the files shared out among as many
-// threads as the machine has, each decoding and encoding whole files.
-std::optional<double> AllCoresFloorSeconds(const std::vector<std::string>& files, int quality) {
-    for (const std::string& file : files)
-        if (!IsJpeg(ReadAll(file))) return std::nullopt;
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    const auto start = Clock::now();
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            const fs::path scratch = fs::temp_directory_path() / ("bench_floor_" + std::to_string(t) + ".jpg");
-            for (size_t i = next++; i < files.size(); i = next++)
-                if (TurboFloor(files[i], quality, scratch).seconds < 0) failed = true;
-            fs::remove(scratch);
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    const double seconds = Seconds(start);
-    if (failed) return std::nullopt;
-    return seconds;
-}
-
 std::string SecondsText(const std::optional<double>& seconds) {
     char text[32] = "n/a";
     if (seconds) std::snprintf(text, sizeof text, "%.2f s", *seconds);
@@ -480,6 +444,23 @@ std::string Files(const std::vector<std::string>& files) {
     std::string words;
     for (const std::string& file : files) words += " " + fixtures::Quote(file);
     return words;
+}
+
+// The two floors as turbo_floor measures them in a process of its own: the
+// one-core and the all-cores seconds, nothing when it failed.
+struct Floors {
+    std::optional<double> oneCore, allCores;
+};
+Floors MeasureFloors(const std::vector<std::string>& files, int quality) {
+    const fixtures::CommandResult result =
+        fixtures::RunTool(fixtures::Quote(TURBO_FLOOR) + " " + std::to_string(quality) + Files(files));
+    Floors floors;
+    double oneCore = 0, allCores = 0;
+    unsigned threads = 0;
+    if (result.exitCode == 0 &&
+        std::sscanf(result.out.c_str(), "floor %lf all-cores floor %u %lf", &oneCore, &threads, &allCores) == 3)
+        floors = {oneCore, allCores};
+    return floors;
 }
 
 // The folder the page-group build made under the projects folder.
@@ -619,9 +600,8 @@ int main(int argc, char** argv) {
 
     // An opened list has no picture files to give the references.
     const bool pictures = !flags.files.empty();
-    const std::optional<double> floor = pictures ? FloorSeconds(flags.files, flags.quality) : std::nullopt;
-    const std::optional<double> allCoresFloor =
-        pictures ? AllCoresFloorSeconds(flags.files, flags.quality) : std::nullopt;
+    const Floors floors = pictures ? MeasureFloors(flags.files, flags.quality) : Floors();
+    const std::optional<double>&floor = floors.oneCore, &allCoresFloor = floors.allCores;
     const fs::path references = home / "references";
     fs::create_directories(references);
     const std::optional<double> img2pdf =
