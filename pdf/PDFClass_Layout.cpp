@@ -13,6 +13,7 @@ using pdfwriter::EscapeLiteral;
 using pdfwriter::FormatNumber;
 using pdfwriter::GeneralNumber;
 using pdfwriter::TextStringLiteral;
+using pdfwriter::UriLiteral;
 using pdfwriter::ToAnsi;
 
 std::string PDFClass::State::Ref(int object) { return std::to_string(object) + " 0 R"; }
@@ -236,7 +237,7 @@ std::string PDFClass::State::AnnotationLine(int page) const {
         const LinkEntry& link = entries[k - 1];
         line += "<</Type /Annot /Subtype /Link /Rect [" + GeneralNumber(link.Left) + " " + GeneralNumber(link.Top) +
                 " " + GeneralNumber(link.Left + link.Width) + " " + GeneralNumber(link.Top - link.Height) +
-                "] /Border [0 0 0] /A <</S /URI /URI (" + Literal(link.URL) + ")>>>>\r\n";
+                "] /Border [0 0 0] /A <</S /URI /URI (" + UriLiteral(link.URL) + ")>>>>\r\n";
     }
     return line + "]";
 }

@@ -100,6 +100,23 @@ std::string ToAnsi(const std::string& utf8) {
     return ansi;
 }
 
+std::string UriLiteral(const std::string& utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    uri.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        } else {
+            uri += c;
+        }
+    }
+    return EscapeLiteral(uri);
+}
+
 std::string EscapeLiteral(const std::string& ansi) {
     std::string escaped;
     escaped.reserve(ansi.size());

@@ -24,6 +24,11 @@ std::string EscapeLiteral(const std::string& ansi);
 // `EscapeLiteral` escapes, so that no byte of the text ends the string.
 std::string TextStringLiteral(const std::string& utf8);
 
+// A link address as a URI holds it: 7-bit ASCII, every byte of a character
+// beyond it (in UTF-8) and every control character percent-encoded, the
+// rest as typed; escaped as `EscapeLiteral` escapes.
+std::string UriLiteral(const std::string& utf8);
+
 // Occurrences of `part` in `text`, overlapping ones included.
 int CountOccurrences(const std::string& text, const std::string& part);
 

@@ -183,6 +183,24 @@ TEST_F(ImagesTest, LinksAreCountedPerPage) {
     EXPECT_NE(PageContent(file).find("(one) Tj"), std::string::npos);
 }
 
+// A reader takes a URI as 7-bit ASCII: an address in any script reaches it
+// percent-encoded as UTF-8, not turned into question marks.
+TEST_F(ImagesTest, LinkAddressesBeyondAsciiArePercentEncoded) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"http://example.com/a?b=c&d=%41#e", "http://example.com/a?b=c&d=%41#e"},
+        {"https://ja.example/\u30d1\u30b9", "https://ja.example/%E3%83%91%E3%82%B9"},
+        {"http://caf\u00e9.example/(x)", "http://caf%C3%A9.example/\\(x\\)"},
+        {"http://a/\tb\x7f", "http://a/%09b%7F"},
+    };
+    for (const auto& c : cases) pdf.PDFLink(10, 10, "link", c.typed);
+    const std::string file = Finish();
+    for (const auto& c : cases)
+        EXPECT_NE(file.find(std::string("/URI (") + c.written + ")"), std::string::npos) << c.written;
+}
+
 TEST_F(ImagesTest, AThousandLinksAPage) {
     for (int i = 0; i < 1000; ++i) pdf.PDFLink(10, 10, "l", "");
     try {
