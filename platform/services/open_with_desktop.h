@@ -10,4 +10,7 @@ namespace platform {
 // so the click is not silently lost. True when a program took it.
 bool OpenWithDesktop(const std::string& target);
 
+// The message that no program was found to open `target`.
+void ReportNoProgramFound(const std::string& target);
+
 } // namespace platform

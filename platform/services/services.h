@@ -51,6 +51,8 @@ public:
     virtual ~ShellService() = default;
     // Opens a file or folder with its default handler, or a web or mail link
     // ("http:", "https:", "mailto:") in the default browser or mail program.
+    // False when no program takes it. A shell that learns this only after
+    // returning reports it itself (ReportNoProgramFound).
     virtual bool Open(const std::string& target) = 0;
     // Starts a program of its own with `folder` as its working folder.
     virtual bool StartProgram(const std::string& program, const std::string& folder) = 0;

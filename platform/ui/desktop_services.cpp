@@ -1,9 +1,12 @@
 #include "platform/ui/desktop_services.h"
 
-#include <QDesktopServices>
+#include "platform/services/open_with_desktop.h"
+
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -58,13 +61,40 @@ public:
     }
 };
 
+// How long the desktop's opener may take to say that no program takes a
+// target: it looks the handler up and ends at once when there is none.
+constexpr qint64 kOpenerAnswerMs = 3000;
+
+// Opens targets through xdg-open, which picks the desktop's handler. It
+// reports a target no program takes only by its exit status, after the
+// open has returned: the answer is awaited without holding up the window,
+// as outside a desktop session xdg-open runs the program it found until
+// that closes.
 class DesktopShell : public ShellService {
 public:
     bool Open(const std::string& target) override {
+        const QString opener = QStandardPaths::findExecutable("xdg-open");
+        if (opener.isEmpty()) return false;
         const QUrl url(Text(target));
         const QString scheme = url.scheme().toLower();
         const bool link = scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "file";
-        return QDesktopServices::openUrl(link ? url : QUrl::fromLocalFile(Text(target)));
+        auto* process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({link ? url.toString(QUrl::FullyEncoded) : Text(target)});
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, target, clock](int code, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             const bool failed = status != QProcess::NormalExit || code != 0;
+                             if (failed && clock.elapsed() < kOpenerAnswerMs) ReportNoProgramFound(target);
+                         });
+        process->start();
+        if (process->waitForStarted()) return true;
+        delete process;
+        return false;
     }
     bool StartProgram(const std::string& program, const std::string& folder) override {
         return QProcess::startDetached(Text(program), {}, Text(folder));

@@ -6,11 +6,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 
+#include "platform/services/open_with_desktop.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/WidgetApplication.h"
 
@@ -156,3 +160,77 @@ TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for xdg-open on the PATH: it writes the target it was given
+// beside itself and ends with `status`.
+class FakeOpener {
+public:
+    explicit FakeOpener(int status) : path_(qgetenv("PATH")) {
+        const std::string script = dir_.file("xdg-open");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/target\"\nexit " << status
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(dir_.path().string()) + ":" + path_);
+    }
+    ~FakeOpener() { qputenv("PATH", path_); }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+    bool ran() const { return std::filesystem::exists(dir_.file("target")); }
+    std::string target() const { return fixtures::ReadText(dir_.file("target")); }
+
+private:
+    fixtures::TempDir dir_;
+    QByteArray path_;
+};
+
+// Lets the events run until the opener has run and, where a message is
+// awaited, until it was shown; the time for the message is generous.
+void AwaitOpener(const FakeOpener& opener, const fixtures::FakeMessageBoxes& boxes, bool message) {
+    for (int i = 0; i < 500 && !opener.ran(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 500 && message && boxes.shown.empty(); ++i) QTest::qWait(10);
+    QTest::qWait(message ? 0 : 200);
+}
+
+} // namespace
+
+TEST(DesktopShell, NamesATargetNoProgramTookOnceTheOpenerSaysSo) {
+    fixtures::WidgetApplication();
+    InstallDesktopServices();
+    fixtures::FakeMessageBoxes boxes;
+    Services recorded = services();
+    recorded.messageBoxes = &boxes;
+    InstallServices(recorded);
+
+    const struct {
+        int status;
+        std::string target, handedOver;
+        bool named;
+    } cases[] = {
+        {0, "/tmp/album one.pdf", "/tmp/album one.pdf", false},
+        {3, "/tmp/album.pdf", "/tmp/album.pdf", true},
+        {4, "https://example.com/a b", "https://example.com/a%20b", true},
+        {0, "mailto:someone@example.com", "mailto:someone@example.com", false},
+    };
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        const FakeOpener opener(c.status);
+        EXPECT_TRUE(OpenWithDesktop(c.target)) << c.target;
+        AwaitOpener(opener, boxes, c.named);
+        EXPECT_EQ(opener.target(), c.handedOver);
+        ASSERT_EQ(boxes.shown.size(), c.named ? 1u : 0u) << c.target;
+        if (c.named) {
+            EXPECT_EQ(boxes.shown[0].prompt, "No program was found to open " + c.target + ".");
+        }
+    }
+
+    // Without an opener at all the open fails at once, and says so.
+    boxes.shown.clear();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    EXPECT_FALSE(OpenWithDesktop("/tmp/album.pdf"));
+    qputenv("PATH", path);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    InstallDesktopServices();
+}
