@@ -319,5 +319,3 @@ void FormCaptura::mousePressEvent(QMouseEvent* event) {
 }
 
 } // namespace quillex
-
-#include "FormCaptura.moc"

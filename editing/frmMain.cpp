@@ -347,5 +347,3 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace quillex
-
-#include "frmMain.moc"
