@@ -590,6 +590,9 @@ int main(int argc, char** argv) {
     services.clock.now = std::chrono::system_clock::now();
     const std::string out = flags.out.empty() ? (home / "build_bench.pdf").string() : flags.out;
 
+    // Every file read once before anything is timed: whoever reads first
+    // would otherwise pay for the disk alone.
+    for (const std::string& file : flags.files) ReadAll(file);
     const std::optional<WindowRun> run = RunWindow(flags, services, home, out);
     if (!run) {
         fs::remove_all(home);
