@@ -174,19 +174,22 @@ void FormCapturaRect::mouseReleaseEvent(QMouseEvent* event) {
     drawing_ = false;
     SetBoxesVisible(false);
     if (!left) return;
-    const QRect area = capture::SelectionRect(start_, at);
-    // A click without a drag chooses nothing; the user can draw again.
+    // The frozen desktop lies at the overlay's origin, so its pixels are the
+    // ones the rectangle showed; a release beyond it (on another monitor, say)
+    // keeps only the part on the desktop.
+    const QRect area = capture::SelectionRect(start_, at).intersected(screen_.rect());
+    // A click without a drag, or a rectangle with no pixel of the desktop,
+    // chooses nothing; the user can draw again. (An empty rectangle would
+    // copy the whole desktop.)
     if (area.isEmpty()) return;
     Capture(area);
 }
 
-// The frozen desktop lies at the overlay's origin, so its pixels are the
-// ones the rectangle showed.
 void FormCapturaRect::Capture(const QRect& area) {
     hide();
     const std::string folder = main_.n();
     const capture::SavedCapture saved =
-        capture::SaveCapture(screen_.copy(area.intersected(screen_.rect())), folder, platform::services().clock->Now());
+        capture::SaveCapture(screen_.copy(area), folder, platform::services().clock->Now());
     finished_();
     if (!saved.ok()) {
         platform::services().messageBoxes->Show("The capture could not be saved as " + saved.path + ": " + saved.error +

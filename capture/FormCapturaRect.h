@@ -56,6 +56,7 @@ private:
     void BuildBoxes();
     void PlaceBoxes(int sizeBoxTop, int magnifierTop, int hintBoxTop);
     void SetBoxesVisible(bool visible);
+    // Saves `area`, a part of the frozen desktop, and hands it to the list.
     void Capture(const QRect& area);
 
     MainWindowServices& main_;

@@ -211,6 +211,29 @@ TEST_F(CaptureWindowsTest, AClickWithoutADragChoosesNothingAndTheOverlayStays) {
     EXPECT_EQ(Files().size(), 1u);
 }
 
+// The pointer may be released beyond the frozen desktop (on another monitor,
+// or with the mouse grabbed): only the desktop's part of the rectangle is
+// saved, and a rectangle with no pixel of it chooses nothing.
+TEST_F(CaptureWindowsTest, ARectangleIsHeldToTheDesktopAndOneBesideItChoosesNothing) {
+    Open();
+    Click(FormCaptura::kCaptureTile);
+    FormCapturaRect* overlay = WaitForOverlay();
+    ASSERT_TRUE(overlay);
+    const struct { QPoint from, to; } besides[] = {{{0, 50}, {-60, 90}}, {{100, 0}, {160, -40}}, {{0, 0}, {-30, -30}}};
+    for (const auto& beside : besides) {
+        Drag(overlay, beside.from, beside.to);
+        EXPECT_TRUE(Files().empty()) << beside.to.x() << "," << beside.to.y();
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_FALSE(main.visible());
+    }
+    Drag(overlay, {600, 400}, {700, 530});
+    ASSERT_EQ(main.List1().entries().size(), 1u);
+    const auto bytes = fixtures::ReadFile(work.path() / main.List1().entries()[0]);
+    const QImage saved = QImage::fromData(bytes.data(), int(bytes.size()), "BMP").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(saved, Desktop().copy(600, 400, 40, 80));
+    EXPECT_TRUE(PanelGone());
+}
+
 TEST_F(CaptureWindowsTest, ARightPressCancelsTheRectangleBeingDrawn) {
     Open();
     Click(FormCaptura::kCaptureTile);
