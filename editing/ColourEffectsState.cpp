@@ -100,8 +100,10 @@ PixelImage ColourEffectsState::StretchSmoothly(const PixelImage& picture, int32_
 QImage ColourEffectsState::ImageOf(const PixelImage& picture, int width, int height) {
     if (picture.empty() || width <= 0 || height <= 0) return {};
     // Averaged down to no less than the size it is shown at, then scaled smoothly.
-    const QSize shown = QSize(picture.width, picture.height).scaled(width, height, Qt::KeepAspectRatio);
-    if (shown.isEmpty()) return {};
+    // A picture hundreds of times longer than wide comes out less than a
+    // pixel across: it is shown one pixel across rather than not at all.
+    const QSize shown =
+        QSize(picture.width, picture.height).scaled(width, height, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     const int32_t factor = std::min(picture.width / shown.width(), picture.height / shown.height());
     const auto fitted = [&](const PixelImage& start) {
         return Opaque(ViewAsImage(start).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

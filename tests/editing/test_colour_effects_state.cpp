@@ -232,6 +232,18 @@ TEST(ColourEffectsState, PicturesMadeSmallAverageThePixelsTheyStandFor) {
     EXPECT_EQ(small.ColourAt(1, 1), 0u);
 }
 
+TEST(ColourEffectsState, APictureFarLongerThanWideStillShowsOnThePreview) {
+    const struct {
+        QSize picture, shown;
+    } cases[] = {{{1, 3000}, {1, 353}}, {{3000, 1}, {521, 1}}, {{7, 5000}, {1, 353}}, {{1, 1}, {353, 353}}};
+    for (const auto& c : cases) {
+        const PixelImage line = PixelImage::Filled(c.picture.width(), c.picture.height(), 0x2080C0);
+        const QImage preview = ColourEffectsState::ImageOf(line, 521, 353);
+        ASSERT_EQ(preview.size(), c.shown) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(preview.pixel(0, 0), qRgb(0xC0, 0x80, 0x20));
+    }
+}
+
 TEST(ColourEffectsState, WorkCopiesAreReadByTheirContent) {
     fixtures::TempDir work;
     QImage bitmap(3, 2, QImage::Format_RGB32);
