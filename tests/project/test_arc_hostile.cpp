@@ -219,4 +219,29 @@ TEST(ArcHostile, DeletingFromADamagedArchiveReportsAndKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("p.QLXP.tmp")));
 }
 
+TEST(ArcHostile, DeletingOverwritesNoFileBesideTheArchive) {
+    TempDir dir;
+    Bytes archive = Header(2, 4);
+    AppendEntry(archive, "a.jpg", {1, 2, 3});
+    AppendEntry(archive, "b.jpg", {4});
+    WriteFile(dir.file("p.QLXP"), archive);
+    const Bytes users = {'k', 'e', 'e', 'p'};
+    WriteFile(dir.file("p.QLXP.tmp"), users);
+    dFileArc arc;
+    arc.Filename(dir.file("p.QLXP"));
+    arc.OpenAchive();
+    std::string notice;
+    arc.SetFailureNotice([&](const std::string& text, const std::string&) { notice = text; });
+    arc.DeleteFile(0);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(arc.FileCount(), 1);
+    arc.CloseAchive();
+
+    Bytes expected = Header(1, 1);
+    AppendEntry(expected, "b.jpg", {4});
+    EXPECT_EQ(ReadFile(dir.file("p.QLXP")), expected);
+    EXPECT_EQ(ReadFile(dir.file("p.QLXP.tmp")), users);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing left beside";
+}
+
 } // namespace
