@@ -123,6 +123,12 @@ std::string EditorDocument::Save(const std::string& languageName,
     if (!IsAcceptableLanguageName(languageName)) {
         return "\"" + languageName + "\" cannot name a language file.";
     }
+    // Without the reference file there are no rows and the translation was
+    // never read: a save would replace the language file with one without texts.
+    if (rows_.empty()) {
+        return "There are no texts to save: " + std::string(kReferenceFileName) + " was not found in " + folder_ +
+               ". Nothing was saved.";
+    }
     const std::vector<std::string> unfit = RowsNotInCodePage();
     if (!unfit.empty()) {
         std::string labels;

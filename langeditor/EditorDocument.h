@@ -57,7 +57,7 @@ public:
     std::vector<std::string> RowsNotInCodePage() const;
     // Writes the file beside the old one and renames it over it. `progress`
     // hears each row as it is added. Returns an empty string on success, else
-    // what went wrong, for the user.
+    // what went wrong, for the user; a document without rows is never written.
     std::string Save(const std::string& languageName, const std::function<void(int done, int total)>& progress) const;
 
 private:

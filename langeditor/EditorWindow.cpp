@@ -229,8 +229,14 @@ bool EditorWindow::Save() {
     return true;
 }
 
+bool EditorWindow::SaveBeforeLeaving() {
+    // Without rows nothing could be edited, so leaving loses nothing, and
+    // there is nothing to save either.
+    return document_.Rows().empty() || Save();
+}
+
 void EditorWindow::Exit() {
-    if (!Save()) {
+    if (!SaveBeforeLeaving()) {
         return; // the edits would be lost: stay open
     }
     leaving_ = true;
@@ -239,7 +245,7 @@ void EditorWindow::Exit() {
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-    if (leaving_ || Save()) {
+    if (leaving_ || SaveBeforeLeaving()) {
         leaving_ = true;
         event->accept();
         QCoreApplication::quit();

@@ -45,7 +45,7 @@ public:
 
     // Writes the language file; on failure tells the user and returns false.
     bool Save();
-    // Saves and, once saved, ends the program.
+    // Saves and, once saved (or when there are no rows to save), ends the program.
     void Exit();
 
 protected:
@@ -64,6 +64,8 @@ private:
     void ApplyNativeFont();
     void OpenOutputFolder();
     void SetBusy();
+    // Saves unless the document has no rows; false when a save failed.
+    bool SaveBeforeLeaving();
     int SelectedRow() const;
 
     EditorDocument document_;

@@ -12,6 +12,10 @@
 ArcFile::ArcFile(const std::string& path, Mode mode) : path_(path) {
     const char* access = mode == Mode::CreateAnew ? "w+b" : mode == Mode::ReadOnly ? "rb" : "r+b";
     file_ = std::fopen(path.c_str(), access);
+    // A file the user may only read can still be read from; a write to it
+    // then fails like any other.
+    if (!file_ && mode == Mode::OpenExisting && (errno == EACCES || errno == EPERM || errno == EROFS))
+        file_ = std::fopen(path.c_str(), "rb");
     if (!file_) Fail("cannot open");
 }
 

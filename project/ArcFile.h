@@ -9,6 +9,7 @@
 
 class ArcFile {
 public:
+    // OpenExisting reads and writes, or only reads a file that may not be written.
     enum class Mode { OpenExisting, CreateAnew, ReadOnly };
 
     ArcFile(const std::string& path, Mode mode);

@@ -6,7 +6,6 @@
 #include "project/ArcError.h"
 #include "project/EntryName.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -271,12 +270,15 @@ void dFileArc::DeleteFile(int32_t index) {
 
 void dFileArc::RebuildWithout(int32_t index) {
     if (index < 0 || index >= fileCount_) throw ArcError("entry " + std::to_string(index) + " is not in " + filename_);
-    const std::string temporary = filename_ + ".tmp";
-    int32_t removedLength = 0;
-    try {
-        ArcFile copy(temporary, ArcFile::Mode::CreateAnew);
+    // The copy goes to a fresh hidden file beside the archive, so no file of
+    // the user's is overwritten on the way, and replaces the archive in one rename.
+    ReplacementFile replacement(filename_);
+    if (!replacement.ok()) throw ArcError("cannot write a file beside " + filename_);
+    {
+        ArcFile copy(replacement.temporaryPath(), ArcFile::Mode::CreateAnew);
         copy.Write(HeaderBytes());
         SeekFirstEntry();
+        int32_t removedLength = 0;
         for (int32_t i = 0; i < fileCount_; ++i) {
             const EntryFields entry = ReadEntryFields();
             if (i == index) {
@@ -290,16 +292,7 @@ void dFileArc::RebuildWithout(int32_t index) {
             file_->Seek(next);
         }
         WriteHeaderCounts(copy, fileCount_ - 1, fileLength_ - removedLength);
-    } catch (...) {
-        std::remove(temporary.c_str());
-        throw;
     }
-    // The archive is replaced only by the whole copy, in one rename.
-    file_.reset();
-    if (std::rename(temporary.c_str(), filename_.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        OpenAchive();
-        throw ArcError("cannot replace " + filename_);
-    }
+    if (!replacement.Commit()) throw ArcError("cannot replace " + filename_);
     OpenAchive();
 }

@@ -47,6 +47,8 @@ public:
     void IsOpen(bool open) { isOpen_ = open; }
     int32_t FileLength() const { return fileLength_; }
 
+    // Opens the file and reads its header; a file that may not be written is
+    // opened for reading only, so it lists and extracts but takes no change.
     void OpenAchive();
     // Appends the file as one entry. A file that cannot be read or stored
     // leaves the archive as it was and raises ArcError.

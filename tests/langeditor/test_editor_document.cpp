@@ -165,6 +165,20 @@ TEST(EditorDocument, EachScriptIsSavedInTheCodePageItsCharsetNames) {
     }
 }
 
+TEST(EditorDocument, WithoutTheReferenceFileNothingIsSavedOverATranslation) {
+    LanguageFolder folder;
+    std::filesystem::remove(folder / "English.lng");
+    const std::string translation = "000  sig\r\n001  \xC5\x62n\r\n";
+    fixtures::WriteText(folder / "Dansk.lng", translation);
+    EditorDocument document(folder.folder());
+    EXPECT_FALSE(document.LoadReference());
+    const std::string failure = document.Save("Dansk", {});
+    EXPECT_NE(failure.find("english.lng"), std::string::npos) << failure;
+    EXPECT_EQ(fixtures::ReadText(folder / "Dansk.lng"), translation);
+    EXPECT_NE(document.Save("New", {}), "");
+    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{"Dansk.lng"}));
+}
+
 TEST(EditorDocument, FailedWriteKeepsTheOldFile) {
     LanguageFolder folder;
     EditorDocument document((folder / "gone").string());

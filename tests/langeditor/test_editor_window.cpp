@@ -308,6 +308,22 @@ TEST_F(EditorWindowTest, AFailedSaveAtExitKeepsTheWindowAndTheEdits) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Greek.lng"));
 }
 
+TEST_F(EditorWindowTest, WithoutTheReferenceFileLeavingKeepsTheTranslation) {
+    std::filesystem::remove(folder / "English.lng");
+    const std::string translation = "000  sig\r\n001  \xC5\x62n\r\n199  186\r\n200  Verdana\r\n";
+    fixtures::WriteText(folder / "Dansk.lng", translation);
+    auto window = Open(QStringLiteral("Dansk"), true);
+    EXPECT_EQ(window->List()->topLevelItemCount(), 0);
+
+    EXPECT_FALSE(window->Save()); // the Save button says why nothing was written
+    ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_NE(services.messageBoxes.shown[0].prompt.find("english.lng"), std::string::npos);
+    window->close(); // and leaving is not held up by it
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(services.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fixtures::ReadText(folder / "Dansk.lng"), translation);
+}
+
 TEST_F(EditorWindowTest, OutputFolderOpensTheProgramFolder) {
     auto window = Open(QStringLiteral("Dansk"));
     QTest::mouseClick(Child<QWidget>(*window, "korbutton4"), Qt::LeftButton);

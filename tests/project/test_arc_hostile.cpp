@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -217,6 +218,73 @@ TEST(ArcHostile, DeletingFromADamagedArchiveReportsAndKeepsIt) {
     arc.CloseAchive();
     EXPECT_EQ(ReadFile(dir.file("p.QLXP")), damaged);
     EXPECT_FALSE(std::filesystem::exists(dir.file("p.QLXP.tmp")));
+}
+
+TEST(ArcHostile, DeletingOverwritesNoFileBesideTheArchive) {
+    TempDir dir;
+    Bytes archive = Header(2, 4);
+    AppendEntry(archive, "a.jpg", {1, 2, 3});
+    AppendEntry(archive, "b.jpg", {4});
+    WriteFile(dir.file("p.QLXP"), archive);
+    const Bytes users = {'k', 'e', 'e', 'p'};
+    WriteFile(dir.file("p.QLXP.tmp"), users);
+    dFileArc arc;
+    arc.Filename(dir.file("p.QLXP"));
+    arc.OpenAchive();
+    std::string notice;
+    arc.SetFailureNotice([&](const std::string& text, const std::string&) { notice = text; });
+    arc.DeleteFile(0);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(arc.FileCount(), 1);
+    arc.CloseAchive();
+
+    Bytes expected = Header(1, 1);
+    AppendEntry(expected, "b.jpg", {4});
+    EXPECT_EQ(ReadFile(dir.file("p.QLXP")), expected);
+    EXPECT_EQ(ReadFile(dir.file("p.QLXP.tmp")), users);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing left beside";
+}
+
+// A project file the user may only read, as one on a read-only disk or
+// another user's, still lists; appending to it fails and leaves it whole.
+// The check runs in a child process as a user the permissions bind, since
+// the superuser may write every file.
+TEST(ArcHostile, AnArchiveThatMayOnlyBeReadIsListedButNotChanged) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const Bytes archive = OneGoodEntry(1);
+    WriteFile(dir.file("p.QLXP"), archive);
+    WriteFile(dir.file("b.jpg"), {9});
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.file("p.QLXP"), readable);
+    fs::permissions(dir.file("b.jpg"), readable);
+    fs::permissions(dir.path(), readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && ::setuid(kNobody) != 0) std::_Exit(2);
+            std::string problem;
+            dFileArc arc;
+            arc.Filename(dir.file("p.QLXP"));
+            try {
+                arc.OpenAchive();
+                const std::vector<cFileInfo> entries = arc.ListEntries();
+                if (entries.size() != 1 || entries[0].Filename() != "a.jpg" || entries[0].Length() != 3)
+                    problem = "wrong listing";
+            } catch (const ArcError& failure) {
+                problem = failure.what();
+            }
+            if (problem.empty()) {
+                try {
+                    arc.AddFile(dir.file("b.jpg"));
+                    problem = "appended to a file that may only be read";
+                } catch (const ArcError&) {}
+            }
+            std::fputs(problem.c_str(), stderr);
+            std::_Exit(problem.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(dir.file("p.QLXP")), archive);
 }
 
 } // namespace
