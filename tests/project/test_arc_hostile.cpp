@@ -259,6 +259,10 @@ TEST(ArcHostile, AnArchiveThatMayOnlyBeReadIsListedButNotChanged) {
     fs::permissions(dir.file("p.QLXP"), readable);
     fs::permissions(dir.file("b.jpg"), readable);
     fs::permissions(dir.path(), readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    // The reader runs as another user, who must be able to reach the folder.
+    for (fs::path folder = dir.path().parent_path(); folder != folder.root_path(); folder = folder.parent_path())
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << folder << " cannot be passed by other users";
     EXPECT_EXIT(
         {
             constexpr uid_t kNobody = 65534;
