@@ -182,6 +182,33 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
     }
 }
 
+TEST_F(RecordedBuild, AListLongerThanTheBuildsCountIsRefusedBeforeAnythingStarts) {
+    // The list positions and the page counter are 16-bit: one entry more
+    // would wrap them, into an empty document or a build that never ends.
+    List(40000, 10, 10);
+    for (size_t entries : {40000u, 32768u}) {
+        SCOPED_TRACE(entries);
+        services.messageBoxes.shown.clear();
+        window.settings.entries.resize(entries);
+        builds.lblADVANCE_Click(window.settings);
+        builds.Command6(window.settings);
+        ASSERT_TRUE(writers.empty());
+        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
+        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_EQ(services.messageBoxes.shown[0].prompt,
+                  "A PDF can be built of at most 32767 pictures; the list holds " + std::to_string(entries) + ".");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+        EXPECT_EQ(window.buildRunning.back(), false);
+    }
+    // The longest list the builds count is built whole, eight pictures a page.
+    window.settings.entries.resize(32767);
+    window.settings.imagesAPage = 3;
+    builds.lblADVANCE_Click(window.settings);
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(Writer().pages, 4096);
+    EXPECT_EQ(Writer().images.size(), 32767u);
+}
+
 TEST_F(RecordedBuild, APictureThatCannotBeReadLeavesItsSlotEmptyAndKeepsThePageSize) {
     window.settings.pageSizeIndex = 0;
     window.settings.entries = {"broken.jpg", "good.jpg", "broken2.jpg"};
