@@ -36,8 +36,9 @@ constexpr const char* kCreator = "Velmarind Quillex 1.0";
 // list that feeds them: one entry more would wrap them.
 constexpr size_t kMostEntries = 32767;
 
-// A page side the writer can hold: it turns pages on whole 16-bit sizes.
-bool PageSide(const std::optional<double>& points) { return points && *points > 0 && *points <= 32767; }
+// A page side the writer can hold: it turns pages on whole 16-bit sizes, so a
+// side must come to at least one point (0.01 inch) or the page has none.
+bool PageSide(const std::optional<double>& points) { return points && *points >= 0.72 && *points <= 32767; }
 
 void DocumentInformation(BuildWriter& pdf, const BuildSettings& settings) {
     pdf.PDFTitle(settings.title);
@@ -161,7 +162,7 @@ bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
         return true;
     }
     // The boxes the user fills show inches; the points behind them stop at 32767.
-    ShowCritical("The custom page size needs a width and a height in inches, each above 0 and at most 455.");
+    ShowCritical("The custom page size needs a width and a height in inches, each at least 0.01 and at most 455.");
     return false;
 }
 
