@@ -26,8 +26,12 @@ std::string Join(const std::string& folder, const std::string& name) { return fo
 
 bool Taken(const std::string& path) {
     std::error_code error;
-    // A dangling link or a file we may not see counts as taken as well.
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found || error.value() == EACCES;
+    // A dangling link counts as taken as well. A name that cannot be looked
+    // up at all (too long for the folder, or in a folder we may not search)
+    // is not: no other name would fare better, and the conversion to it
+    // fails and is reported, where counting it as taken would raise the
+    // count prefix for ever.
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
 std::string LowerCase(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }

@@ -63,8 +63,7 @@ inline constexpr int kMinimumQuality = 30;
 inline int clampQuality(int sliderValue) { return sliderValue < kMinimumQuality ? kMinimumQuality : sliderValue; }
 
 // Numbers of the custom page size, read as build::ParseDecimal reads them and
-// written with "." whatever the user's locale, in the shortest form with at
-// most 15 significant digits.
+// written as build::FormatDecimal writes them.
 inline std::string formatNumber(double value) { return build::FormatDecimal(value); }
 inline constexpr double kPointsPerInch = 72.0;
 // Empty when the text is no number (the box then keeps its text). The inches

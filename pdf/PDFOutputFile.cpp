@@ -13,11 +13,11 @@
 namespace pdfwriter {
 namespace {
 
+// A short hidden name of its own, not the target's with more added: a target
+// whose name already fills what the folder allows must still be writable.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     std::random_device random;
-    std::filesystem::path name = target.filename();
-    name += ".tmp" + std::to_string(random() % 1000000);
-    return target.parent_path() / name;
+    return target.parent_path() / (".pdf" + std::to_string(random() % 1000000) + ".tmp");
 }
 
 // Whether the written bytes are on the disk: a document must not replace an

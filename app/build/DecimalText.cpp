@@ -24,7 +24,9 @@ std::string FormatDecimal(double value) {
     if (value == 0) {
         value = 0; // no "-0"
     }
-    char buffer[64];
+    // Room for any double written out in full: a sign and 309 digits before
+    // the point, or "0." and 324 places after it.
+    char buffer[400];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (error != std::errc()) {
         return {};
@@ -33,8 +35,11 @@ std::string FormatDecimal(double value) {
     // The general format writes large and small numbers with an exponent; the
     // boxes show plain decimals the way the user types them.
     if (text.find('e') != std::string::npos) {
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-        text.assign(buffer, end);
+        const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (fixed.ec != std::errc()) {
+            return {};
+        }
+        text.assign(buffer, fixed.ptr);
     }
     return text;
 }

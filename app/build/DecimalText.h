@@ -14,8 +14,9 @@ namespace build {
 // "inf", a number beyond the double range, trailing words) gives nothing.
 std::optional<double> ParseDecimal(std::string_view text);
 
-// `value` with "." whatever the user's locale, in the shortest form with at
-// most 15 significant digits and no exponent: ParseDecimal reads it back.
+// `value` with "." whatever the user's locale, never with an exponent: in the
+// shortest form with at most 15 significant digits, and a number that would
+// need an exponent for that written out in full. ParseDecimal reads it back.
 std::string FormatDecimal(double value);
 
 } // namespace build

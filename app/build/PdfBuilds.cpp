@@ -32,8 +32,13 @@ constexpr const char* kMissingPicturesStatus = "PDF Created, but these pictures 
 constexpr const char* kMissingPictures = "These pictures could not be read; their places in the PDF stay empty:";
 constexpr const char* kCreator = "Velmarind Quillex 1.0";
 
-// A page side the writer can hold: it turns pages on whole 16-bit sizes.
-bool PageSide(const std::optional<double>& points) { return points && *points > 0 && *points <= 32767; }
+// The list positions and the page counter are 16-bit whole numbers, as the
+// list that feeds them: one entry more would wrap them.
+constexpr size_t kMostEntries = 32767;
+
+// A page side the writer can hold: it turns pages on whole 16-bit sizes, so a
+// side must come to at least one point (0.01 inch) or the page has none.
+bool PageSide(const std::optional<double>& points) { return points && *points >= 0.72 && *points <= 32767; }
 
 void DocumentInformation(BuildWriter& pdf, const BuildSettings& settings) {
     pdf.PDFTitle(settings.title);
@@ -142,13 +147,22 @@ PdfBuilds::PdfBuilds(build::BuildProgress& progress)
 PdfBuilds::PdfBuilds(build::BuildProgress& progress, WriterFactory makeWriter, build::PictureSizer pictureSize)
     : progress_(progress), makeWriter_(std::move(makeWriter)), pictureSize_(std::move(pictureSize)) {}
 
+bool PdfBuilds::ListAccepted(const BuildSettings& settings) {
+    if (settings.entries.size() <= kMostEntries) {
+        return true;
+    }
+    ShowCritical("A PDF can be built of at most " + std::to_string(kMostEntries) + " pictures; the list holds " +
+                 std::to_string(settings.entries.size()) + ".");
+    return false;
+}
+
 bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
     if (settings.pageSizeIndex != build::kCustomSizePage ||
         (PageSide(settings.customWidth) && PageSide(settings.customHeight))) {
         return true;
     }
     // The boxes the user fills show inches; the points behind them stop at 32767.
-    ShowCritical("The custom page size needs a width and a height in inches, each above 0 and at most 455.");
+    ShowCritical("The custom page size needs a width and a height in inches, each at least 0.01 and at most 455.");
     return false;
 }
 
@@ -228,7 +242,7 @@ void PdfBuilds::Command6(BuildSettings settings) {
 
 void PdfBuilds::Single(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!CustomSizeAccepted(settings)) {
+    if (!ListAccepted(settings) || !CustomSizeAccepted(settings)) {
         return;
     }
     statusBefore_ = progress_.Status();
@@ -296,7 +310,7 @@ void PdfBuilds::Single(const BuildSettings& settings) {
 
 void PdfBuilds::Groups(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!CustomSizeAccepted(settings)) {
+    if (!ListAccepted(settings) || !CustomSizeAccepted(settings)) {
         return;
     }
     statusBefore_ = progress_.Status();

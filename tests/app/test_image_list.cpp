@@ -80,6 +80,25 @@ TEST_F(ImageListTest, ClashingNamesGetAPrefixThatIsNeverTaken) {
     EXPECT_EQ(list.listFolder(), work.path().string());
 }
 
+TEST_F(ImageListTest, ANameWithNoRoomForAPrefixIsSkippedNotSearchedForEver) {
+    // 255 bytes, the longest name a folder takes: the same picture added
+    // again has no free name, as every prefixed one is too long.
+    const std::string name = std::string(251, 'n') + ".jpg";
+    ImageList checked{work.path().string(), [](const std::string& source, const std::string& target) {
+                          fixtures::WriteText(target, source);
+                          std::error_code error;
+                          return fs::exists(target, error);
+                      }};
+    const std::string first = source("one/" + name);
+    const std::string second = source("two/" + name);
+    EXPECT_EQ(checked.add(AddSource::OneChosenFile, {first}, nullptr).added, 1);
+    const AddResult again = checked.add(AddSource::SeveralChosenFiles, {second}, nullptr);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.skipped, std::vector<std::string>{second});
+    EXPECT_EQ(checked.entries(), std::vector<std::string>{name});
+    EXPECT_EQ(fixtures::ReadText(work / name), first);
+}
+
 TEST_F(ImageListTest, SeveralChosenFilesStoreLowerCasedNamesButReadTheSourceAsGiven) {
     RecordedProgress progress;
     const std::string photo = source("Pics/Photo.JPG");

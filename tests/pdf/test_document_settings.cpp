@@ -151,6 +151,24 @@ TEST(DocumentSettingsTest, FileNameCreatesNothingUntilTheDocumentIsComplete) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+TEST(DocumentSettingsTest, TheLongestNamesAFolderTakesAreWritten) {
+    // The temporary beside the target must not need more of the name's room
+    // than the target itself: 255 bytes, in one-byte and in three-byte characters.
+    std::string cjk;
+    for (int n = 0; n < 83; ++n) cjk += "\xE5\x86\x99"; // 写
+    for (const std::string& name : {std::string(251, 'L') + ".pdf", cjk + "xy.pdf"}) {
+        ASSERT_EQ(name.size(), 255u);
+        fixtures::TempDir dir;
+        const fs::path target = dir / name;
+        PDFClass pdf;
+        pdf.PDFFileName(target.string());
+        pdf.PDFBeginDoc();
+        pdf.PDFEndDoc();
+        EXPECT_EQ(fixtures::ReadText(target).substr(0, 10), "%PDF-1.3\r\n") << name.size();
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+}
+
 TEST(DocumentSettingsTest, WriterWithoutFileFailsAtItsFirstWrite) {
     PDFClass pdf;
     pdf.PDFFileName("");

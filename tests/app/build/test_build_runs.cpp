@@ -164,7 +164,8 @@ TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
 TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
     List(2, 10, 10);
     for (auto [width, height] : {std::pair{"", "100"}, std::pair{"0", "100"}, std::pair{"100", "-3"},
-                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}, std::pair{"40000", "100"}}) {
+                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}, std::pair{"40000", "100"},
+                                 std::pair{"100", "0.4"}, std::pair{"0.71", "100"}}) {
         SCOPED_TRACE(std::string(width) + " x " + height);
         services.messageBoxes.shown.clear();
         window.settings.pageSizeIndex = 18;
@@ -177,9 +178,41 @@ TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
         EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
         // The unit named is the one the boxes show.
         EXPECT_EQ(services.messageBoxes.shown[0].prompt,
-                  "The custom page size needs a width and a height in inches, each above 0 and at most 455.");
+                  "The custom page size needs a width and a height in inches, each at least 0.01 and at most 455.");
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
+    // The smallest and largest sides accepted still make a page of their size.
+    CustomPage(0.72, 32767);
+    builds.lblADVANCE_Click(window.settings);
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(Writer().endedPageSizes, (std::vector<std::pair<double, double>>{{1, 32767}, {1, 32767}}));
+}
+
+TEST_F(RecordedBuild, AListLongerThanTheBuildsCountIsRefusedBeforeAnythingStarts) {
+    // The list positions and the page counter are 16-bit: one entry more
+    // would wrap them, into an empty document or a build that never ends.
+    List(40000, 10, 10);
+    for (size_t entries : {40000u, 32768u}) {
+        SCOPED_TRACE(entries);
+        services.messageBoxes.shown.clear();
+        window.settings.entries.resize(entries);
+        builds.lblADVANCE_Click(window.settings);
+        builds.Command6(window.settings);
+        ASSERT_TRUE(writers.empty());
+        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
+        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_EQ(services.messageBoxes.shown[0].prompt,
+                  "A PDF can be built of at most 32767 pictures; the list holds " + std::to_string(entries) + ".");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+        EXPECT_EQ(window.buildRunning.back(), false);
+    }
+    // The longest list the builds count is built whole, eight pictures a page.
+    window.settings.entries.resize(32767);
+    window.settings.imagesAPage = 3;
+    builds.lblADVANCE_Click(window.settings);
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(Writer().pages, 4096);
+    EXPECT_EQ(Writer().images.size(), 32767u);
 }
 
 TEST_F(RecordedBuild, APictureThatCannotBeReadLeavesItsSlotEmptyAndKeepsThePageSize) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <optional>
 #include <string>
@@ -53,6 +54,20 @@ TEST(DecimalTextTest, ReadsPlainDecimalsWithAFullStopWhateverTheLocale) {
         }
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(DecimalTextTest, WritesEveryNumberInFullAndReadsItBack) {
+    // Numbers the general format would give an exponent are written out
+    // whole, however many digits that takes: a long run of typed digits
+    // must come back as the same number, not as something else.
+    EXPECT_EQ(build::FormatDecimal(1e20), "100000000000000000000");
+    EXPECT_EQ(build::FormatDecimal(0x1p100), "1267650600228229401496703205376");
+    EXPECT_EQ(build::FormatDecimal(1e-20), "0.00000000000000000001");
+    for (double value : {7.2e65, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN, -1e-300, 7.2e-70}) {
+        const std::string text = build::FormatDecimal(value);
+        EXPECT_EQ(text.find_first_not_of("-.0123456789"), std::string::npos) << value;
+        EXPECT_EQ(build::ParseDecimal(text), value) << value;
+    }
 }
 
 } // namespace
