@@ -16,6 +16,7 @@
 
 #include "app/HostedControls.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/ui/twips_geometry.h"
 
 namespace quillex {
 
@@ -144,8 +145,7 @@ void applyLook(const ControlRow& row, QWidget* widget) {
         widget->move(platform::TwipsToPixels(row.left), platform::TwipsToPixels(row.top));
         widget->adjustSize();
     } else {
-        widget->setGeometry(platform::TwipsToPixels(row.left), platform::TwipsToPixels(row.top),
-                            platform::TwipsToPixels(row.width), platform::TwipsToPixels(row.height));
+        platform::PlaceInTwips(widget, row.left, row.top, row.width, row.height);
     }
     if (row.flags & kDisabled) widget->setEnabled(false);
     widget->setVisible(!(row.flags & kHidden));

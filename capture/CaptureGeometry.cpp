@@ -19,10 +19,8 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 } // namespace
 
-int PixelsFromTwips(int twips) { return platform::TwipsToPixels(twips); }
-
 QPoint PanelPlace(const QRect& screen, const QSize& panel) {
-    const int margin = PixelsFromTwips(kPanelMarginTwips);
+    const int margin = platform::TwipsToPixels(kPanelMarginTwips);
     return {screen.x() + screen.width() - panel.width() - margin,
             screen.y() + screen.height() - panel.height() - margin};
 }

@@ -12,9 +12,6 @@
 
 namespace quillex::capture {
 
-// Pixels of a length in twips at 96 dots an inch, halves to even.
-int PixelsFromTwips(int twips);
-
 // The panel's top-left: 50 twips in from the right and bottom edges of the screen.
 QPoint PanelPlace(const QRect& screen, const QSize& panel);
 

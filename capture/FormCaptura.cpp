@@ -9,6 +9,7 @@
 #include "platform/ui/avAlphaView.h"
 #include "platform/ui/desktop_hotkeys.h"
 #include "platform/ui/screen_grab.h"
+#include "platform/ui/twips_geometry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,11 +26,8 @@ namespace quillex {
 
 namespace {
 
-using capture::PixelsFromTwips;
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {PixelsFromTwips(left), PixelsFromTwips(top), PixelsFromTwips(width), PixelsFromTwips(height)};
-}
+using platform::TwipsRect;
+using platform::TwipsToPixels;
 
 // Colours of the panel, from the designed &HBBGGRR values.
 const QColor kHighlight(0xFB, 0xDC, 0x71);
@@ -103,7 +101,7 @@ FormCaptura::FormCaptura(MainWindowServices& main, platform::ScreenGrabber& grab
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Font("Tahoma", 8.25));
     SetBackground(this, Qt::white);
-    setFixedSize(PixelsFromTwips(2970), PixelsFromTwips(5280));
+    setFixedSize(TwipsToPixels(2970), TwipsToPixels(5280));
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(capture::PanelPlace(screen->geometry(), size()));
 
     BuildElements();

@@ -5,6 +5,7 @@
 #include "capture/CaptureGeometry.h"
 #include "capture/Magnifier.h"
 #include "platform/services/services.h"
+#include "platform/ui/twips_geometry.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,7 +18,8 @@ namespace quillex {
 
 namespace {
 
-using capture::PixelsFromTwips;
+using platform::PlaceInTwips;
+using platform::TwipsToPixels;
 
 const QColor kGuideColour(0xEA, 0x85, 0x15);
 const QColor kBandColour(0xFF, 0x00, 0x00);
@@ -30,7 +32,7 @@ const QString kFirstHint = "Right Click to Reset";
 QWidget* AddBox(QWidget* parent, const char* name, int widthTwips, int heightTwips) {
     auto* box = new QWidget(parent);
     box->setObjectName(name);
-    box->resize(PixelsFromTwips(widthTwips), PixelsFromTwips(heightTwips));
+    box->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setAutoFillBackground(true);
     QPalette palette = box->palette();
@@ -49,7 +51,7 @@ QLabel* AddBoxText(QWidget* box, const char* name, const QString& text, double p
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->move(PixelsFromTwips(leftTwips), PixelsFromTwips(topTwips));
+    label->move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
     return label;
 }
 
@@ -72,7 +74,7 @@ FormCapturaRect::FormCapturaRect(MainWindowServices& main, QImage screen, std::f
 
 void FormCapturaRect::BuildBoxes() {
     magnifier_ = new capture::Magnifier(screen_, this);
-    magnifier_->setGeometry(PixelsFromTwips(360), PixelsFromTwips(240), PixelsFromTwips(2250), PixelsFromTwips(2250));
+    PlaceInTwips(magnifier_, 360, 240, 2250, 2250);
     sizeBox_ = AddBox(this, "Label1", 2325, 390);
     readout_ = AddBoxText(sizeBox_, "Label1k", "0", 14.25, Qt::white, 360, 30);
     hintBox_ = AddBox(this, "Picture2", 2250, 405);

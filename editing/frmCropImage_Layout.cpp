@@ -8,7 +8,7 @@
 #include "controls/korbutton.h"
 #include "editing/CropView.h"
 #include "platform/kernel/program_folder.h"
-#include "platform/twips.h"
+#include "platform/ui/twips_geometry.h"
 
 #include <QFrame>
 #include <QImage>
@@ -19,16 +19,13 @@
 
 namespace {
 
+using platform::PlaceInTwips;
+using platform::TwipsToPixels;
+
 constexpr int kAreaBorder = 2;
 constexpr int kAreaWidthTwips = 9375;
 constexpr int kAreaHeightTwips = 5895;
 constexpr int kButtonLook = 8;
-
-int Pixels(int twips) { return platform::TwipsToPixels(twips); }
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-}
 
 QColor DesignColour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
@@ -47,7 +44,7 @@ void Decoration(QWidget* window, const std::string& folder, const char* file, in
     auto* label = new QLabel(window);
     label->setPixmap(picture);
     label->setScaledContents(true);
-    Place(label, left, top, width, height);
+    PlaceInTwips(label, left, top, width, height);
 }
 
 // The zoom buttons' pictures: a magnifier with a minus or a plus, on a
@@ -82,7 +79,7 @@ controls::korbutton* Button(QWidget* parent, const char* name, const char* capti
         button->setProperty("Tag", tag);
         button->setProperty("caption", caption);
     }
-    Place(button, left, top, width, height);
+    PlaceInTwips(button, left, top, width, height);
     return button;
 }
 
@@ -95,12 +92,13 @@ void GivePicture(controls::korbutton* button, bool plus) {
 } // namespace
 
 CropViewport frmCropImage::ViewingArea() {
-    return CropViewport(Pixels(kAreaWidthTwips) - 2 * kAreaBorder, Pixels(kAreaHeightTwips) - 2 * kAreaBorder,
-                        Pixels(kAreaWidthTwips), Pixels(kAreaHeightTwips));
+    return CropViewport(TwipsToPixels(kAreaWidthTwips) - 2 * kAreaBorder,
+                        TwipsToPixels(kAreaHeightTwips) - 2 * kAreaBorder, TwipsToPixels(kAreaWidthTwips),
+                        TwipsToPixels(kAreaHeightTwips));
 }
 
 void frmCropImage::BuildControls(const std::string& programFolder) {
-    setFixedSize(Pixels(16140), Pixels(9255));
+    setFixedSize(TwipsToPixels(16140), TwipsToPixels(9255));
     Fill(this, 0x00C0FFFF);
 
     Decoration(this, programFolder, "list_header_bar.png", -225, -15, 16545, 480);
@@ -109,14 +107,14 @@ void frmCropImage::BuildControls(const std::string& programFolder) {
 
     auto* Label5 = new QLabel(this);
     Fill(Label5, 0x00EAEAEA);
-    Place(Label5, 315, 915, 9840, 6960);
+    PlaceInTwips(Label5, 315, 915, 9840, 6960);
 
     auto* Picholder = new QFrame(this);
     Picholder->setObjectName("Picholder");
     Picholder->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picholder->setLineWidth(kAreaBorder);
     Fill(Picholder, 0x0059585A);
-    Place(Picholder, 345, 1095, kAreaWidthTwips, kAreaHeightTwips);
+    PlaceInTwips(Picholder, 345, 1095, kAreaWidthTwips, kAreaHeightTwips);
     areaInside_ = new QWidget(Picholder);
     areaInside_->setGeometry(kAreaBorder, kAreaBorder, viewport_.AreaInnerWidth(), viewport_.AreaInnerHeight());
     pic_ = new CropView(picture_, viewport_, overlay_, areaInside_);
@@ -125,10 +123,12 @@ void frmCropImage::BuildControls(const std::string& programFolder) {
     // The scroll bars lie against the right and the bottom of the viewing area.
     VScroll1_ = new QScrollBar(Qt::Vertical, this);
     VScroll1_->setObjectName("VScroll1");
-    VScroll1_->setGeometry(Picholder->x() + Picholder->width(), Picholder->y(), Pixels(255), Picholder->height());
+    VScroll1_->setGeometry(Picholder->x() + Picholder->width(), Picholder->y(), TwipsToPixels(255),
+                           Picholder->height());
     HScroll1_ = new QScrollBar(Qt::Horizontal, this);
     HScroll1_->setObjectName("HScroll1");
-    HScroll1_->setGeometry(Picholder->x(), Picholder->y() + Picholder->height(), Picholder->width(), Pixels(255));
+    HScroll1_->setGeometry(Picholder->x(), Picholder->y() + Picholder->height(), Picholder->width(),
+                           TwipsToPixels(255));
     for (QScrollBar* bar : {HScroll1_, VScroll1_}) {
         bar->setSingleStep(1);
         bar->setPageStep(10);
@@ -137,21 +137,21 @@ void frmCropImage::BuildControls(const std::string& programFolder) {
 
     auto* Picture2 = new QWidget(this);
     Fill(Picture2, 0x00E0E0E0);
-    Place(Picture2, 60, 7335, 10020, 495);
+    PlaceInTwips(Picture2, 60, 7335, 10020, 495);
     Command1_ = Button(Picture2, "Command1", "", "", 3765, 75, 405, 360);
     GivePicture(Command1_, false);
     Slider1_ = new controls::Slider(Picture2);
     Slider1_->setObjectName("Slider1");
     Slider1_->SetMax(300);
     Slider1_->SetValue(25);
-    Place(Slider1_, 4305, 105, 4545, 285);
+    PlaceInTwips(Slider1_, 4305, 105, 4545, 285);
     Command2_ = Button(Picture2, "Command2", "", "", 9015, 75, 405, 360);
     GivePicture(Command2_, true);
 
     Image1_ = new QLabel(this);
     Image1_->setObjectName("Image1");
     Image1_->setScaledContents(true);
-    Place(Image1_, 10725, 2295, 4935, 3735);
+    PlaceInTwips(Image1_, 10725, 2295, 4935, 3735);
 
     cmdCrop_ = Button(this, "cmdCrop", "Crop", "155", 10620, 6270, 1965, 375);
     cmdClear_ = Button(this, "cmdClear", "Clear Selection", "156", 13845, 6270, 1965, 375);

@@ -5,8 +5,8 @@
 #include "controls/CaptionedButton.h"
 #include "controls/Slider.h"
 #include "platform/services/services.h"
-#include "platform/twips.h"
 #include "platform/ui/avAlphaView.h"
+#include "platform/ui/twips_geometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +17,9 @@
 namespace quillex {
 
 namespace {
+
+using platform::PlaceInTwips;
+using platform::TwipsToPixels;
 
 constexpr const char* kCaption = "Image Effects ....";
 // The window's inside, twips.
@@ -30,12 +33,6 @@ constexpr int32_t kButtonLook = 8;
 constexpr int32_t kButtonFace = 0xE0E0E0;
 constexpr int32_t kWhiteText = 0xFFFFFF;
 constexpr int kCustomPointer = 99;
-
-int Pixels(int twips) { return platform::TwipsToPixels(twips); }
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-}
 
 QFont Tahoma(bool bold) {
     QFont font("Tahoma");
@@ -94,7 +91,7 @@ QLabel* TitleLabel(QWidget* parent, const char* name, const char* text, const ch
     label->setObjectName(name);
     label->setProperty("Tag", tag);
     label->setFont(Tahoma(true));
-    Place(label, left, top, 1575, 375);
+    PlaceInTwips(label, left, top, 1575, 375);
     return label;
 }
 
@@ -121,7 +118,7 @@ frmMain::frmMain(MainWindowServices& main, QWidget* parent, EngineServices servi
       main_(main), state_(YieldingToTheWindow(std::move(services))) {
     setModal(true);
     setWindowTitle(kCaption);
-    setFixedSize(Pixels(kWindowWidth), Pixels(kWindowHeight));
+    setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -139,34 +136,34 @@ void frmMain::buildControls() {
     auto* frame = new QLabel(this);
     frame->setObjectName("Label5");
     frame->setStyleSheet("background-color: #808080;");
-    Place(frame, 2280, 600, 8040, 5535);
+    PlaceInTwips(frame, 2280, 600, 8040, 5535);
     preview_ = new avAlphaView(this);
     preview_->setObjectName("avAlphaView1");
     preview_->SetStretch(false);
-    Place(preview_, 2400, 720, kPreviewWidth, kPreviewHeight);
+    PlaceInTwips(preview_, 2400, 720, kPreviewWidth, kPreviewHeight);
     buildThumbnails();
 
     waitPanel_ = new QWidget(this);
     waitPanel_->setObjectName("Picture6");
     waitPanel_->setAutoFillBackground(true);
-    Place(waitPanel_, 2520, 3360, 7500, 1935);
+    PlaceInTwips(waitPanel_, 2520, 3360, 7500, 1935);
     auto* wait = new QLabel("Please Wait.......", waitPanel_);
     wait->setObjectName("Label3");
     wait->setProperty("Tag", "23");
     wait->setFont(Tahoma(false));
-    Place(wait, 600, 240, 1455, 495);
+    PlaceInTwips(wait, 600, 240, 1455, 495);
     auto* bar = new QProgressBar(waitPanel_);
     bar->setObjectName("ProgBarXP1");
     bar->setRange(0, 0); // a running wait bar: nothing drives it
     bar->setTextVisible(false);
-    Place(bar, 960, 840, 5775, 255);
+    PlaceInTwips(bar, 960, 840, 5775, 255);
     waitPanel_->hide();
 
     TitleLabel(this, "Label7", "Coclor Effects ....", "136", 2640, 7680);
     for (int i = 0; i < 3; ++i) {
         const ColourRow& row = kColours[i];
         auto* button = Button(this, row.button, row.caption, row.tag, row.face, kWhiteText);
-        Place(button, 2640, row.top, 1215, 375);
+        PlaceInTwips(button, 2640, row.top, 1215, 375);
         connect(button, &controls::korbutton::Click, this, [this, i] { ColourButtonClick(ColourPanel(i)); });
         buildColourPanel(ColourPanel(i), row.panel, row.panelWidth, row.applyTop);
     }
@@ -183,7 +180,7 @@ void frmMain::buildControls() {
                                    {"korbutton7", "Cancel", "132", 10800, &frmMain::korbutton7_Click}};
     for (const CommandRow& row : commands) {
         auto* button = Button(this, row.name, row.caption, row.tag, kButtonFace, 0);
-        Place(button, row.left, 10200, 1500, 420);
+        PlaceInTwips(button, row.left, 10200, 1500, 420);
         connect(button, &controls::korbutton::Click, this, row.command);
     }
 }
@@ -198,7 +195,7 @@ void frmMain::buildThumbnails() {
         box->setProperty("MousePointer", kCustomPointer);
         box->setCursor(Qt::PointingHandCursor);
         box->SetStretch(false);
-        Place(box, row.left, row.top, 1815, 1335);
+        PlaceInTwips(box, row.left, row.top, 1815, 1335);
         connect(box, &avAlphaView::Clicked, this, [this, i] { ThumbnailClick(i); });
         thumbnails_[size_t(i)] = box;
     }
@@ -210,21 +207,21 @@ void frmMain::buildColourPanel(ColourPanel panel, const char* name, int width, i
     parts.panel = new QWidget(this);
     parts.panel->setObjectName(name);
     parts.panel->setAutoFillBackground(true);
-    Place(parts.panel, 4080, row.panelTop, width, 495);
+    PlaceInTwips(parts.panel, 4080, row.panelTop, width, 495);
     auto* strip = new QLabel(parts.panel);
     strip->setStyleSheet("background-color: #F0F0F0; border: 1px solid #C0C0C0;");
-    Place(strip, 15, 75, 4635, 345);
+    PlaceInTwips(strip, 15, 75, 4635, 345);
     parts.slider = new controls::Slider(parts.panel);
     parts.slider->setObjectName(row.slider);
-    Place(parts.slider, 195, 90, 3645, 285);
+    PlaceInTwips(parts.slider, 195, 90, 3645, 285);
     parts.slider->SetMax(kSliderMax);
     parts.slider->SetValue(kSliderMiddle);
     parts.number = new QLineEdit("0", parts.panel);
     parts.number->setObjectName(row.number);
     parts.number->setReadOnly(true);
-    Place(parts.number, 4125, 105, 465, 285);
+    PlaceInTwips(parts.number, 4125, 105, 465, 285);
     auto* apply = Button(parts.panel, row.apply, "Apply", "142", kButtonFace, 0);
-    Place(apply, 4800, applyTop, 855, 375);
+    PlaceInTwips(apply, 4800, applyTop, 855, 375);
     connect(apply, &controls::korbutton::Click, this, &frmMain::ApplyClick);
     connect(parts.slider, &controls::Slider::Change, this, [number = parts.number](int32_t& value, int32_t&) {
         number->setText(QString::number(value - kSliderMiddle));

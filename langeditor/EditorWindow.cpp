@@ -66,7 +66,7 @@ void EditorWindow::BuildControls() {
     languageLabel_->setObjectName(QStringLiteral("Label1"));
     languageLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     languageLabel_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
-    PlaceTwips(languageLabel_, 1800, 70, 3795, 350);
+    PlaceInTwips(languageLabel_, 1800, 70, 3795, 350);
     MakeEditorButton(topPanel_, QStringLiteral("Output Folder"), 8.25, 5640, 60, 1695, 375, [this] {
         OpenOutputFolder();
     })->setObjectName(QStringLiteral("korbutton4"));
@@ -84,7 +84,7 @@ void EditorWindow::BuildControls() {
     lv_->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lv_->setColumnWidth(0, TwipsToPixels(kFirstColumnWidth));
     lv_->viewport()->installEventFilter(this);
-    PlaceTwips(lv_, kListLeft, kListTop, 21240, 7050);
+    PlaceInTwips(lv_, kListLeft, kListTop, 21240, 7050);
 
     sourceBox_ = new QPlainTextEdit(this);
     sourceBox_->setObjectName(QStringLiteral("tx"));
@@ -92,17 +92,17 @@ void EditorWindow::BuildControls() {
     sourceBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sourceBox_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(button); }"));
     sourceBox_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
-    PlaceTwips(sourceBox_, kListLeft, 7560, 9615, kBoxHeight);
+    PlaceInTwips(sourceBox_, kListLeft, 7560, 9615, kBoxHeight);
 
     nativeBox_ = new QLineEdit(this);
     nativeBox_->setObjectName(QStringLiteral("Text1"));
     nativeBox_->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
     nativeBox_->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75));
-    PlaceTwips(nativeBox_, 9720, 7560, 11655, kBoxHeight);
+    PlaceInTwips(nativeBox_, 9720, 7560, 11655, kBoxHeight);
     connect(nativeBox_, &QLineEdit::textChanged, this, &EditorWindow::NativeBoxChanged);
 
     bottomStrip_ = new QWidget(this);
-    PlaceTwips(bottomStrip_, kListLeft, 8520, 9690, 915);
+    PlaceInTwips(bottomStrip_, kListLeft, 8520, 9690, 915);
     MakeEditorButton(bottomStrip_, QStringLiteral("Native Font"), 8.25, 240, 240, 1455, 495, [this] {
         ChooseNativeFont();
     })->setObjectName(QStringLiteral("korbutton2"));
@@ -110,7 +110,7 @@ void EditorWindow::BuildControls() {
     statusLabel_->setObjectName(QStringLiteral("Label3"));
     progressBar_ = new ProgressBarWidget(bottomStrip_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
-    PlaceTwips(progressBar_, 3960, 360, 2295, 300);
+    PlaceInTwips(progressBar_, 3960, 360, 2295, 300);
     progressBar_->Bar().SetColor(kProgressColour);
     progressBar_->Bar().SetScrolling(kProgressLook);
     progressBar_->hide();
@@ -265,14 +265,14 @@ void EditorWindow::resizeEvent(QResizeEvent*) {
     if (listWidth <= 0 || columnWidth <= 0 || listHeight <= 0) {
         return; // a minimised or tiny window keeps its last layout
     }
-    PlaceTwips(lv_, kListLeft, kListTop, listWidth, listHeight);
+    PlaceInTwips(lv_, kListLeft, kListTop, listWidth, listHeight);
     lv_->setColumnWidth(1, TwipsToPixels(columnWidth));
     lv_->setColumnWidth(2, TwipsToPixels(columnWidth));
     const int sourceWidth = kFirstColumnWidth + columnWidth;
-    PlaceTwips(sourceBox_, kListLeft, boxTop, sourceWidth, kBoxHeight);
-    PlaceTwips(nativeBox_, kListLeft + sourceWidth + 20, boxTop, listWidth - columnWidth - kFirstColumnWidth,
-               kBoxHeight);
-    PlaceTwips(bottomStrip_, kListLeft, boxTop + kBoxHeight, 9690, 915);
+    PlaceInTwips(sourceBox_, kListLeft, boxTop, sourceWidth, kBoxHeight);
+    PlaceInTwips(nativeBox_, kListLeft + sourceWidth + 20, boxTop, listWidth - columnWidth - kFirstColumnWidth,
+                 kBoxHeight);
+    PlaceInTwips(bottomStrip_, kListLeft, boxTop + kBoxHeight, 9690, 915);
     lv_->raise();
 }
 

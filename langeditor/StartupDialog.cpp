@@ -51,10 +51,10 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Base);
     header->setForegroundRole(QPalette::Text);
-    PlaceTwips(header, 0, 0, 6855, 975);
+    PlaceInTwips(header, 0, 0, 6855, 975);
     auto* picture = new QLabel(this);
     picture->setPixmap(HeaderPicture());
-    PlaceTwips(picture, 120, 120, 720, 720);
+    PlaceInTwips(picture, 120, 120, 720, 720);
     MakeLabel(this, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 9.75, true), 960, 360, 2175,
               375);
 
@@ -66,26 +66,26 @@ StartupDialog::StartupDialog(std::string folder, HandOver handOver, QWidget* par
     })->setObjectName(QStringLiteral("korbutton3"));
 
     namePanel_ = new QWidget(this);
-    PlaceTwips(namePanel_, 360, 3600, 5895, 1815);
+    PlaceInTwips(namePanel_, 360, 3600, 5895, 1815);
     MakeLabel(namePanel_, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 8.25), 240, 120, 2775,
               375);
     nameBox_ = new QLineEdit(namePanel_);
     nameBox_->setObjectName(QStringLiteral("Text1"));
     nameBox_->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    PlaceTwips(nameBox_, 240, 480, 5175, 375);
+    PlaceInTwips(nameBox_, 240, 480, 5175, 375);
     MakeEditorButton(namePanel_, QStringLiteral("Create Language File"), 8.25, 3120, 1080, 2295, 495, [this] {
         CreateLanguageFile();
     })->setObjectName(QStringLiteral("korbutton1"));
     namePanel_->hide();
 
     filePanel_ = new QWidget(this);
-    PlaceTwips(filePanel_, 360, 3600, 5895, 1815);
+    PlaceInTwips(filePanel_, 360, 3600, 5895, 1815);
     MakeLabel(filePanel_, QStringLiteral(" Language Files"), PointFont(QStringLiteral("Tahoma"), 8.25, true), 120, 120,
               1695, 375);
     fileList_ = new QListWidget(filePanel_);
     fileList_->setObjectName(QStringLiteral("File1"));
     fileList_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));
-    PlaceTwips(fileList_, 120, 360, 2775, 1290);
+    PlaceInTwips(fileList_, 120, 360, 2775, 1290);
     MakeEditorButton(filePanel_, QStringLiteral("Load"), 8.25, 3480, 600, 1695, 495, [this] {
         Load();
     })->setObjectName(QStringLiteral("korbutton4"));

@@ -16,10 +16,6 @@ constexpr int32_t kEditorButtonColour = 0xE3E3E3;
 
 } // namespace
 
-void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
 QFont PointFont(const QString& family, double points, bool bold) {
     QFont font(family);
     font.setPixelSize(PointsToPixels(points));
@@ -31,7 +27,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int l
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(label, left, top, width, height);
+    PlaceInTwips(label, left, top, width, height);
     return label;
 }
 

@@ -7,12 +7,14 @@
 
 #include <functional>
 
+#include "platform/ui/twips_geometry.h"
+
 class QLabel;
 class QWidget;
 
 namespace tolvane {
 
-void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+using platform::PlaceInTwips;
 
 // A font of `points` on a 96 dpi screen, bold when asked.
 QFont PointFont(const QString& family, double points, bool bold = false);
