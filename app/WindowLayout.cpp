@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "app/HostedControls.h"
+#include "platform/colorref_colour.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/ui/twips_geometry.h"
 
@@ -30,8 +31,6 @@ void showLineBreaks(QWidget& window) {
 }
 
 namespace {
-
-QColor colorFromDesign(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QWidget* createWidget(const ControlRow& row, QWidget* parent) {
     const QString caption = QString::fromUtf8(row.caption);
@@ -121,7 +120,7 @@ void applyLook(const ControlRow& row, QWidget* widget) {
     widget->setFont(font);
     if (auto* button = qobject_cast<PictureButton*>(widget)) {
         button->SetCaptionFont(font);
-        if (row.foreColor != kNoColor) button->SetCaptionColor(colorFromDesign(row.foreColor));
+        if (row.foreColor != kNoColor) button->SetCaptionColor(platform::ColorRefToQColor(row.foreColor));
     }
     if (auto* button = qobject_cast<KorButton*>(widget)) {
         button->SetFont(font);
@@ -130,12 +129,12 @@ void applyLook(const ControlRow& row, QWidget* widget) {
 
     QPalette palette = widget->palette();
     if (row.foreColor != kNoColor) {
-        palette.setColor(QPalette::WindowText, colorFromDesign(row.foreColor));
-        palette.setColor(QPalette::ButtonText, colorFromDesign(row.foreColor));
+        palette.setColor(QPalette::WindowText, platform::ColorRefToQColor(row.foreColor));
+        palette.setColor(QPalette::ButtonText, platform::ColorRefToQColor(row.foreColor));
     }
     if (row.backColor != kNoColor && !(row.flags & kTransparent) && row.kind != ControlKind::Button) {
-        palette.setColor(QPalette::Window, colorFromDesign(row.backColor));
-        palette.setColor(QPalette::Button, colorFromDesign(row.backColor));
+        palette.setColor(QPalette::Window, platform::ColorRefToQColor(row.backColor));
+        palette.setColor(QPalette::Button, platform::ColorRefToQColor(row.backColor));
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
@@ -159,7 +158,7 @@ void WindowControls::build(QWidget* surface, const WindowLook& window, const std
     font.setPointSizeF(window.fontPoints);
     surface->setFont(font);
     QPalette palette = surface->palette();
-    palette.setColor(QPalette::Window, colorFromDesign(window.backColor));
+    palette.setColor(QPalette::Window, platform::ColorRefToQColor(window.backColor));
     surface->setPalette(palette);
     surface->setAutoFillBackground(true);
     surface->setFixedSize(platform::TwipsToPixels(window.width), platform::TwipsToPixels(window.height));

@@ -1,5 +1,7 @@
 #include "controls/SliderPictures.h"
 
+#include "platform/colorref_colour.h"
+
 #include <QColor>
 
 #include <initializer_list>
@@ -9,7 +11,7 @@ namespace controls {
 namespace {
 
 // Colours as 0xBBGGRR.
-QRgb Rgb(int colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+QRgb Rgb(int colour) { return platform::ColorRefToQColor(colour).rgb(); }
 
 constexpr int kOutline = 0xD1D1CF;
 constexpr int kUpperInner = 0xFFFFFF;

@@ -4,6 +4,7 @@
 #include "controls/korbutton.h"
 
 #include "controls/ColorMath.h"
+#include "platform/colorref_colour.h"
 #include "platform/gdi/gdi_draw.h"
 
 #include <QFontMetrics>
@@ -18,8 +19,6 @@
 namespace controls {
 
 namespace {
-
-QColor ToQColor(int32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 // Every pixel's blue, green and red become their mean (integer division).
 QImage Greyed(const QImage& image) {
@@ -220,7 +219,7 @@ void korbutton::DrawText(const QString& text, const QRect& rect, int32_t colour)
     QImage pixels = surface_.Image();
     QPainter painter(&pixels);
     painter.setFont(font_);
-    painter.setPen(ToQColor(colour));
+    painter.setPen(platform::ColorRefToQColor(colour));
     painter.setClipRect(rect);
     const int flags = variant_ == ButtonVariant::LanguageEditor
                           ? int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic)

@@ -7,6 +7,7 @@
 #include "controls/Slider.h"
 #include "controls/korbutton.h"
 #include "editing/CropView.h"
+#include "platform/colorref_colour.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/ui/twips_geometry.h"
 
@@ -27,11 +28,9 @@ constexpr int kAreaWidthTwips = 9375;
 constexpr int kAreaHeightTwips = 5895;
 constexpr int kButtonLook = 8;
 
-QColor DesignColour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-
 void Fill(QWidget* widget, uint32_t bgr) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, DesignColour(bgr));
+    palette.setColor(QPalette::Window, platform::ColorRefToQColor(bgr));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

@@ -1,6 +1,7 @@
 #include "langeditor/XPProgressBar.h"
 
 #include "langeditor/ColorHelpers.h"
+#include "platform/colorref_colour.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_draw.h"
 
@@ -115,7 +116,7 @@ void XPProgressBar::DrawPercentText() {
     }
     if (overFillLook && filledTo >= left) {
         const int32_t light = scrolling_ == 6 ? LightenColor(color_, 80) : kWhite;
-        painter.setPen(QColor(light & 0xFF, (light >> 8) & 0xFF, (light >> 16) & 0xFF));
+        painter.setPen(platform::ColorRefToQColor(light));
         painter.setClipRect(QRect(left, top, CLng(filledTo) - left, size.height()));
         painter.drawText(textRect, Qt::TextSingleLine, text);
     }
