@@ -166,6 +166,11 @@ bool PdfBuilds::CustomSizeAccepted(const BuildSettings& settings) {
     return false;
 }
 
+// What both builds refuse before anything starts, each with its message.
+bool PdfBuilds::SettingsAccepted(const BuildSettings& settings) {
+    return ListAccepted(settings) && CustomSizeAccepted(settings);
+}
+
 void PdfBuilds::SetUpProgressPanel(const BuildSettings& settings) {
     progress_.ShowPanel();
     progress_.SetProgressValue(0);
@@ -242,7 +247,7 @@ void PdfBuilds::Command6(BuildSettings settings) {
 
 void PdfBuilds::Single(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!ListAccepted(settings) || !CustomSizeAccepted(settings)) {
+    if (!SettingsAccepted(settings)) {
         return;
     }
     statusBefore_ = progress_.Status();
@@ -310,7 +315,7 @@ void PdfBuilds::Single(const BuildSettings& settings) {
 
 void PdfBuilds::Groups(const BuildSettings& settings) {
     RunningScope running(*this);
-    if (!ListAccepted(settings) || !CustomSizeAccepted(settings)) {
+    if (!SettingsAccepted(settings)) {
         return;
     }
     statusBefore_ = progress_.Status();

@@ -50,6 +50,7 @@ private:
 
     void Single(const build::BuildSettings& settings);
     void Groups(const build::BuildSettings& settings);
+    bool SettingsAccepted(const build::BuildSettings& settings);
     bool ListAccepted(const build::BuildSettings& settings);
     bool CustomSizeAccepted(const build::BuildSettings& settings);
     void SetUpProgressPanel(const build::BuildSettings& settings);

@@ -35,6 +35,8 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && relative != "." && *relative.begin() != "..";
 }
 
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
 bool SyncDescriptor(int fd) {
     while (::fsync(fd) != 0)
         if (errno != EINTR) return false;
@@ -61,10 +63,7 @@ std::string NamePart(const std::string& name) {
 
 // The rename itself reaches the disk with the folder that holds it. A folder
 // that cannot be synced (some file systems refuse) leaves the file in place.
-void SyncFolderOf(const std::string& path) {
-    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
-    SyncPath(folder.string(), O_RDONLY | O_DIRECTORY);
-}
+void SyncFolderOf(const std::string& path) { SyncPath(FolderOf(path).string(), O_RDONLY | O_DIRECTORY); }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     size_t done = 0;
@@ -86,8 +85,7 @@ ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
     std::error_code error;
     if (fs::is_directory(target, error)) return;
 
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + NamePart(target.filename().string()) + ".XXXXXX")).string();
+    std::string pattern = (FolderOf(target) / ("." + NamePart(target.filename().string()) + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return;
     // A replaced file keeps its permissions; a new one gets the usual ones.
