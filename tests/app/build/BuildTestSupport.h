@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -60,6 +61,18 @@ protected:
     }
 
     fixtures::RecordingWriter& Writer(size_t n = 0) { return writers.at(n); }
+
+    // Both builds, started with the settings as they are, refuse them with
+    // `prompt` as a stop message before anything is written.
+    void ExpectBothBuildsRefuse(const std::string& prompt) {
+        builds.lblADVANCE_Click(window.settings);
+        builds.Command6(window.settings);
+        ASSERT_TRUE(writers.empty());
+        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
+        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_EQ(services.messageBoxes.shown[0].prompt, prompt);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
 
     fixtures::TempDir dir;
     fixtures::FakeServices services;

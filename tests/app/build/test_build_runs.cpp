@@ -163,23 +163,17 @@ TEST_F(RecordedBuild, FailingPageStepsAreSkippedAndTheDocumentStillEnds) {
 
 TEST_F(RecordedBuild, AnInvalidCustomSizeIsRefusedBeforeAnythingStarts) {
     List(2, 10, 10);
-    for (auto [width, height] : {std::pair{"", "100"}, std::pair{"0", "100"}, std::pair{"100", "-3"},
-                                 std::pair{"abc", "100"}, std::pair{"100", "12x"}, std::pair{"40000", "100"},
-                                 std::pair{"100", "0.4"}, std::pair{"0.71", "100"}}) {
+    for (auto [width, height] :
+         {std::pair{"", "100"}, std::pair{"0", "100"}, std::pair{"100", "-3"}, std::pair{"abc", "100"},
+          std::pair{"100", "12x"}, std::pair{"40000", "100"}, std::pair{"100", "0.4"}, std::pair{"0.71", "100"}}) {
         SCOPED_TRACE(std::string(width) + " x " + height);
         services.messageBoxes.shown.clear();
         window.settings.pageSizeIndex = 18;
         window.settings.customWidth = build::ParseDecimal(width);
         window.settings.customHeight = build::ParseDecimal(height);
-        builds.lblADVANCE_Click(window.settings);
-        builds.Command6(window.settings);
-        EXPECT_TRUE(writers.empty());
-        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
-        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
         // The unit named is the one the boxes show.
-        EXPECT_EQ(services.messageBoxes.shown[0].prompt,
-                  "The custom page size needs a width and a height in inches, each at least 0.01 and at most 455.");
-        EXPECT_TRUE(fs::is_empty(dir.path()));
+        ExpectBothBuildsRefuse(
+            "The custom page size needs a width and a height in inches, each at least 0.01 and at most 455.");
     }
     // The smallest and largest sides accepted still make a page of their size.
     CustomPage(0.72, 32767);
@@ -196,14 +190,8 @@ TEST_F(RecordedBuild, AListLongerThanTheBuildsCountIsRefusedBeforeAnythingStarts
         SCOPED_TRACE(entries);
         services.messageBoxes.shown.clear();
         window.settings.entries.resize(entries);
-        builds.lblADVANCE_Click(window.settings);
-        builds.Command6(window.settings);
-        ASSERT_TRUE(writers.empty());
-        ASSERT_EQ(services.messageBoxes.shown.size(), 2u);
-        EXPECT_EQ(services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
-        EXPECT_EQ(services.messageBoxes.shown[0].prompt,
-                  "A PDF can be built of at most 32767 pictures; the list holds " + std::to_string(entries) + ".");
-        EXPECT_TRUE(fs::is_empty(dir.path()));
+        ExpectBothBuildsRefuse("A PDF can be built of at most 32767 pictures; the list holds " +
+                               std::to_string(entries) + ".");
         EXPECT_EQ(window.buildRunning.back(), false);
     }
     // The longest list the builds count is built whole, eight pictures a page.
