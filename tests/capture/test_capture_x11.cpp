@@ -60,9 +60,10 @@ public:
         std::free(geometry);
         return size;
     }
+    // Returns once the server has let the keys go.
     void UngrabAll() {
-        xcb_ungrab_key(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
-        xcb_flush(connection_);
+        std::free(
+            xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY)));
     }
 
 private:
