@@ -96,8 +96,16 @@ void FormCapturaRect::ShowOverScreen() {
     raise();
     activateWindow();
     setFocus();
-    // The pointer may not move for a while: the magnifier and the readout show its place from the start.
+    // The pointer may not move for a while: the magnifier and the readout
+    // show its place from the start. Qt gives that place in whole logical
+    // pixels, one screen pixel off at most; the enter event that follows
+    // when the overlay appears under the pointer gives it exactly.
     FollowPointer(mapFromGlobal(QPointF(QCursor::pos())));
+    update();
+}
+
+void FormCapturaRect::enterEvent(QEnterEvent* event) {
+    FollowPointer(event->position());
     update();
 }
 

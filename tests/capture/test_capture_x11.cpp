@@ -220,12 +220,16 @@ TEST_F(CaptureX11Test, TheOverlayShowsThePointersPlaceBeforeItMoves) {
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; }));
     QPointer<FormCaptura> panel = FormCaptura::Open(main, nullptr);
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(panel); }));
-    Xdotool(MoveTo(120, 45) + " key F8");
+    // A screen pixel that is not the first of a logical pixel at scale 2.
+    const QPoint pointer(Px(120) + 1, Px(45) + 1);
+    Xdotool("mousemove " + std::to_string(pointer.x()) + " " + std::to_string(pointer.y()) + " key F8");
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }));
     quillex::FormCapturaRect& overlay = *panel->Overlay();
-    EXPECT_EQ(overlay.Readout(), QString("%1 X %2").arg(Px(120)).arg(Px(45)));
+    const QString place = QString("%1 X %2").arg(pointer.x()).arg(pointer.y());
+    EXPECT_TRUE(fixtures::RunEventsUntil([&] { return overlay.Readout() == place; }))
+        << overlay.Readout().toStdString();
     const QRect source = overlay.Magnifier().Source();
-    EXPECT_EQ(source.topLeft() + QPoint(source.width() / 2, source.height() / 2), QPoint(Px(120), Px(45)));
+    EXPECT_EQ(source.topLeft() + QPoint(source.width() / 2, source.height() / 2), pointer);
     // The magnifier shows the blue half around the pointer, not white.
     auto* magnifier = overlay.findChild<quillex::capture::Magnifier*>();
     EXPECT_EQ(QColor(magnifier->grab().toImage().pixel(20, 20)), QColor(20, 60, 230));
