@@ -183,17 +183,28 @@ TEST_F(CaptureX11Test, ThePanelNamesATakenKeyAndReleasesItsKeysWhenItCloses) {
     other.UngrabAll();
 }
 
-TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
-    fixtures::FakeServices services;
-    services.clock.now = std::chrono::system_clock::now();
-    fixtures::TempDir work;
-    fixtures::FakeMainWindow main(work.path().string());
-    ColourWindow window;
-    window.show();
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; }));
+// The colour window on the screen and the capture panel open over it.
+struct CaptureScene {
+    // True when both show.
+    bool Open() {
+        window.show();
+        if (!fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; })) return false;
+        panel = FormCaptura::Open(main, nullptr);
+        return fixtures::RunEventsUntil([&] { return Exposed(panel); });
+    }
 
-    QPointer<FormCaptura> panel = FormCaptura::Open(main, nullptr);
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(panel); }));
+    fixtures::FakeServices services;
+    fixtures::TempDir work;
+    fixtures::FakeMainWindow main{work.path().string()};
+    ColourWindow window;
+    QPointer<FormCaptura> panel;
+};
+
+TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
+    CaptureScene scene;
+    auto& [services, work, main, window, panel] = scene;
+    services.clock.now = std::chrono::system_clock::now();
+    ASSERT_TRUE(scene.Open());
     Xdotool("key alt+c");
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }));
     fixtures::RunEventsUntil([] { return false; }, 200);
@@ -212,14 +223,9 @@ TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
 }
 
 TEST_F(CaptureX11Test, TheOverlayShowsThePointersPlaceBeforeItMoves) {
-    fixtures::FakeServices services;
-    fixtures::TempDir work;
-    fixtures::FakeMainWindow main(work.path().string());
-    ColourWindow window;
-    window.show();
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; }));
-    QPointer<FormCaptura> panel = FormCaptura::Open(main, nullptr);
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(panel); }));
+    CaptureScene scene;
+    QPointer<FormCaptura>& panel = scene.panel;
+    ASSERT_TRUE(scene.Open());
     // A screen pixel that is not the first of a logical pixel at scale 2.
     const QPoint pointer(Px(120) + 1, Px(45) + 1);
     Xdotool("mousemove " + std::to_string(pointer.x()) + " " + std::to_string(pointer.y()) + " key F8");
