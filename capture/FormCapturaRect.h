@@ -34,8 +34,8 @@ public:
     static constexpr int kDragHintEntry = 161;
 
     // `screen` is the frozen desktop in the screen's pixels, with their ratio
-    // to logical pixels as its devicePixelRatio(); `finished` closes the capture windows
-    // and brings the main window back.
+    // to logical pixels as its devicePixelRatio(); `finished` closes the
+    // capture windows and brings the main window back.
     FormCapturaRect(MainWindowServices& main, QImage screen, std::function<void()> finished, QWidget* owner);
 
     // Covers the primary screen, takes the keyboard and follows the pointer from where it is.
