@@ -1,6 +1,7 @@
 #include "bench/ScreenCaptureUser.h"
 
 #include "app/frmTEST.h"
+#include "capture/CaptureGeometry.h"
 #include "capture/FormCaptura.h"
 #include "platform/ui/avAlphaView.h"
 #include "platform/ui/screen_grab.h"
@@ -25,6 +26,9 @@ namespace {
 bool Exposed(QWidget* widget) { return widget && widget->windowHandle() && widget->windowHandle()->isExposed(); }
 
 bool Xdotool(const std::string& arguments) { return fixtures::RunCommand("xdotool " + arguments + " >/dev/null"); }
+
+// xdotool's words for a move to `at`, in the X server's (the screen's) pixels.
+std::string MoveTo(const QPoint& at) { return "mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()); }
 
 bool Fail(const char* why) {
     std::fprintf(stderr, "build_bench --capture: %s\n", why);
@@ -66,17 +70,17 @@ bool CaptureOnScreen(quillex::frmTEST& window, const QRect& area, const std::str
     auto* panel = window.findChild<quillex::FormCaptura*>();
     if (!fixtures::RunEventsUntil([&] { return Exposed(panel); })) return Fail("the capture panel did not show");
     auto* tile = panel->findChild<avAlphaView*>(QString("regn%1").arg(quillex::FormCaptura::kCaptureTile));
-    const QPoint tileCentre = tile->mapToGlobal(tile->rect().center());
-    if (!Xdotool("mousemove " + std::to_string(tileCentre.x()) + " " + std::to_string(tileCentre.y()) + " click 1"))
-        return Fail("xdotool failed");
+    const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QPoint tileCentre = quillex::capture::ToScreenPixels(tile->mapToGlobal(tile->rect().center()), ratio);
+    if (!Xdotool(MoveTo(tileCentre) + " click 1")) return Fail("xdotool failed");
     if (!fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }))
         return Fail("the capture overlay did not show");
     fixtures::RunEventsUntil([] { return false; }, 200);
-    const QPoint from = area.topLeft(), to = area.topLeft() + QPoint(area.width(), area.height());
-    const QPoint middle = (from + to) / 2;
-    if (!Xdotool("mousemove " + std::to_string(from.x()) + " " + std::to_string(from.y()) + " mousedown 1 mousemove " +
-                 std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " sleep 0.1 mousemove " +
-                 std::to_string(to.x()) + " " + std::to_string(to.y()) + " mouseup 1"))
+    // The area is in logical pixels, as the user sees the overlay; the drag
+    // and the picture it gives are in the screen's.
+    const QPoint from = quillex::capture::ToScreenPixels(area.topLeft(), ratio);
+    const QPoint to = quillex::capture::ToScreenPixels(area.topLeft() + QPoint(area.width(), area.height()), ratio);
+    if (!Xdotool(MoveTo(from) + " mousedown 1 " + MoveTo((from + to) / 2) + " sleep 0.1 " + MoveTo(to) + " mouseup 1"))
         return Fail("xdotool failed");
     if (!fixtures::RunEventsUntil([&] { return window.List1().entries().size() > listed && window.isVisible(); }))
         return Fail("the capture did not join the list");
@@ -85,7 +89,7 @@ bool CaptureOnScreen(quillex::frmTEST& window, const QRect& area, const std::str
     const std::string name = window.List1().entries().back();
     const QImage copy =
         QImage(QString::fromStdString(window.List1().workFolder() + "/" + name)).convertToFormat(QImage::Format_RGB32);
-    const QImage expected = shown.picture.copy(area);
+    const QImage expected = shown.picture.copy(QRect(from, to - QPoint(1, 1)));
     if (copy.size() != expected.size()) return Fail("the capture is not the size of the rectangle");
     long difference = 0;
     for (int y = 0; y < copy.height(); ++y)
@@ -94,8 +98,8 @@ bool CaptureOnScreen(quillex::frmTEST& window, const QRect& area, const std::str
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     const double mean = double(difference) / (3.0 * copy.width() * copy.height());
-    std::printf("captured %dx%d at %d,%d as %s: mean difference from the screen %.2f of 255\n", area.width(),
-                area.height(), area.x(), area.y(), name.c_str(), mean);
+    std::printf("captured %dx%d at %d,%d as %s (%dx%d screen pixels): mean difference from the screen %.2f of 255\n",
+                area.width(), area.height(), area.x(), area.y(), name.c_str(), copy.width(), copy.height(), mean);
     // JPEG's loss stays far below this; another picture does not.
     constexpr double kMostJpegLoss = 12;
     if (mean > kMostJpegLoss) return Fail("the listed copy does not hold what the screen showed");

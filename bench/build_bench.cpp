@@ -15,10 +15,10 @@
 // only with their flags. --custom W H chooses the custom page size and types
 // W and H in inches, as the page's boxes show them. --groups runs the
 // page-group build and keeps its folder; else the document goes to OUT.pdf
-// (a temporary file when -o is not given). --capture X Y W H (run under
-// xvfb-run) shows the first file at the screen's origin and adds, before
-// the build, the screen's rectangle through the capture panel and overlay
-// with real mouse events. --crop X Y W H first crops the first listed
+// (a temporary file when -o is not given). --capture X Y W H, in logical
+// pixels (run under xvfb-run), shows the first file at the screen's origin
+// and adds, before the build, the screen's rectangle through the capture
+// panel and overlay with real mouse events. --crop X Y W H first crops the first listed
 // picture in the crop window (see CropFirstPicture).
 //
 // --save-list FILE saves the list as a project file after the files are added
@@ -198,7 +198,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
             (arg == "--layout" ? flags.layout : flags.zoom) = index;
         } else if (arg == "--capture") {
             if (i + 4 >= argc || !(flags.capture = bench::ParseCaptureArea(argv + i + 1)))
-                return fail("--capture takes X Y W H in screen pixels");
+                return fail("--capture takes X Y W H in logical pixels");
             i += 4;
         } else if (arg == "--save-list" || arg == "--open-list") {
             (arg == "--save-list" ? flags.saveList : flags.openList) = fs::absolute(argv[++i]).string();

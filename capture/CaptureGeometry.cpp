@@ -19,6 +19,21 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 } // namespace
 
+int ToScreenPixels(double logical, double ratio) { return int(std::lround(logical * ratio)); }
+
+QPoint ToScreenPixels(const QPointF& logical, double ratio) {
+    return {ToScreenPixels(logical.x(), ratio), ToScreenPixels(logical.y(), ratio)};
+}
+
+QSize ToScreenPixels(const QSize& logical, double ratio) {
+    return {ToScreenPixels(logical.width(), ratio), ToScreenPixels(logical.height(), ratio)};
+}
+
+QRectF ToLogicalPixels(const QRect& screenPixels, double ratio) {
+    return {screenPixels.x() / ratio, screenPixels.y() / ratio, screenPixels.width() / ratio,
+            screenPixels.height() / ratio};
+}
+
 QPoint PanelPlace(const QRect& screen, const QSize& panel) {
     const int margin = platform::TwipsToPixels(kPanelMarginTwips);
     return {screen.x() + screen.width() - panel.width() - margin,

@@ -1,16 +1,30 @@
 // The arithmetic of the capture windows, without widgets: where the panel
 // opens, the rectangle between press and release, the size readout, the
 // part of the screen the magnifier enlarges and where the overlay's boxes go.
+// The overlay's widgets and events work in Qt's logical pixels; the frozen
+// picture, the rectangle, its readout and the magnifier work in the screen's
+// own pixels, `ratio` of them to one logical pixel (1.25, 1.5, 2, ...).
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
 namespace quillex::capture {
+
+// A length, or a place of the overlay's events, in screen pixels, rounded
+// to the nearest whole pixel (halves away from zero). Events on the screen
+// come in whole screen pixels, so their places map back exactly.
+int ToScreenPixels(double logical, double ratio);
+QPoint ToScreenPixels(const QPointF& logical, double ratio);
+QSize ToScreenPixels(const QSize& logical, double ratio);
+// A rectangle of screen pixels where the overlay draws, in logical pixels.
+QRectF ToLogicalPixels(const QRect& screenPixels, double ratio);
 
 // The panel's top-left: 50 twips in from the right and bottom edges of the screen.
 QPoint PanelPlace(const QRect& screen, const QSize& panel);

@@ -7,6 +7,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/twips_geometry.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,7 +66,7 @@ FormCapturaRect::FormCapturaRect(MainWindowServices& main, QImage screen, std::f
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    resize(screen_.size());
+    resize(screen_.deviceIndependentSize().toSize());
     BuildBoxes();
     hintTimer_.setInterval(kHintMilliseconds);
     connect(&hintTimer_, &QTimer::timeout, this, &FormCapturaRect::HintTick);
@@ -84,18 +85,31 @@ void FormCapturaRect::BuildBoxes() {
     hint_->setAlignment(Qt::AlignHCenter);
     hint_->setGeometry(0, hint_->y(), hintBox_->width(), hintBox_->height() - hint_->y());
     const capture::BoxTops tops =
-        capture::BottomArrangement(screen_.height(), {sizeBox_->height(), magnifier_->height(), hintBox_->height()});
+        capture::BottomArrangement(height(), {sizeBox_->height(), magnifier_->height(), hintBox_->height()});
     PlaceBoxes(tops.sizeBox, tops.magnifier, tops.hintBox);
 }
 
 void FormCapturaRect::ShowOverScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    setGeometry(screen ? QRect(screen->geometry().topLeft(), screen_.size()) : QRect(QPoint(), screen_.size()));
+    setGeometry(QRect(screen ? screen->geometry().topLeft() : QPoint(), size()));
     show();
     raise();
     activateWindow();
     setFocus();
+    // The pointer may not move for a while: the magnifier and the readout
+    // show its place from the start. Qt gives that place in whole logical
+    // pixels, one screen pixel off at most; the enter event that follows
+    // when the overlay appears under the pointer gives it exactly.
+    FollowPointer(mapFromGlobal(QPointF(QCursor::pos())));
+    update();
 }
+
+void FormCapturaRect::enterEvent(QEnterEvent* event) {
+    FollowPointer(event->position());
+    update();
+}
+
+double FormCapturaRect::Ratio() const { return screen_.devicePixelRatio(); }
 
 QString FormCapturaRect::Readout() const { return readout_->text(); }
 QString FormCapturaRect::Hint() const { return hint_->text(); }
@@ -131,19 +145,22 @@ void FormCapturaRect::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, screen_);
     if (guidesVisible_) {
+        const QPointF pointer = QPointF(pointer_) / Ratio();
         painter.setPen(QPen(kGuideColour, kGuideWidth));
-        painter.drawLine(0, pointer_.y(), width(), pointer_.y());
-        painter.drawLine(pointer_.x(), 0, pointer_.x(), height());
+        painter.drawLine(QPointF(0, pointer.y()), QPointF(width(), pointer.y()));
+        painter.drawLine(QPointF(pointer.x(), 0), QPointF(pointer.x(), height()));
     }
     if (drawing_) {
         painter.setPen(QPen(kBandColour, kBandWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(capture::SelectionRect(start_, last_));
+        painter.drawRect(capture::ToLogicalPixels(capture::SelectionRect(start_, last_), Ratio()));
     }
 }
 
+QPoint FormCapturaRect::ScreenPixel(const QPointF& logical) const { return capture::ToScreenPixels(logical, Ratio()); }
+
 void FormCapturaRect::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ScreenPixel(event->position());
     cancelled_ = event->button() != Qt::LeftButton;
     drawing_ = event->buttons() == Qt::LeftButton;
     SetBoxesVisible(true);
@@ -151,23 +168,28 @@ void FormCapturaRect::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
-void FormCapturaRect::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    pointer_ = at;
-    if (auto tops =
-            capture::ArrangementFor(at, height(), {sizeBox_->height(), magnifier_->height(), hintBox_->height()})) {
+// The boxes are widgets and move in logical pixels; the readout and the
+// magnifier speak of the screen's pixels.
+void FormCapturaRect::FollowPointer(const QPointF& at) {
+    pointer_ = ScreenPixel(at);
+    if (auto tops = capture::ArrangementFor(at.toPoint(), height(),
+                                            {sizeBox_->height(), magnifier_->height(), hintBox_->height()})) {
         PlaceBoxes(tops->sizeBox, tops->magnifier, tops->hintBox);
     }
-    readout_->setText(capture::SizeReadout(start_, at));
+    readout_->setText(capture::SizeReadout(start_, pointer_));
     readout_->adjustSize();
+    magnifier_->Follow(pointer_);
+}
+
+void FormCapturaRect::mouseMoveEvent(QMouseEvent* event) {
+    FollowPointer(event->position());
     drawing_ = drawing_ && event->buttons() == Qt::LeftButton;
-    if (drawing_) last_ = at;
+    if (drawing_) last_ = pointer_;
     update();
-    magnifier_->Follow(at);
 }
 
 void FormCapturaRect::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ScreenPixel(event->position());
     const bool left = event->button() == Qt::LeftButton;
     if (left && cancelled_) {
         cancelled_ = false;

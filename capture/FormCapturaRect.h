@@ -4,7 +4,9 @@
 // and a magnifier; the release saves the rectangle into the work folder and
 // hands it to the main window's list. A right press cancels the rectangle
 // being drawn, Escape abandons the capture. A click without a drag chooses
-// nothing: the overlay stays open.
+// nothing: the overlay stays open. The rectangle, its readout and the
+// magnifier are in the screen's own pixels, the frozen picture's: on a
+// scaled display the capture holds every pixel the screen showed.
 #pragma once
 
 #include <QImage>
@@ -31,11 +33,12 @@ public:
     static constexpr int kResetHintEntry = 160;
     static constexpr int kDragHintEntry = 161;
 
-    // `screen` is the frozen desktop; `finished` closes the capture windows
-    // and brings the main window back.
+    // `screen` is the frozen desktop in the screen's pixels, with their ratio
+    // to logical pixels as its devicePixelRatio(); `finished` closes the
+    // capture windows and brings the main window back.
     FormCapturaRect(MainWindowServices& main, QImage screen, std::function<void()> finished, QWidget* owner);
 
-    // Covers the primary screen and takes the keyboard.
+    // Covers the primary screen, takes the keyboard and follows the pointer from where it is.
     void ShowOverScreen();
 
     QString Readout() const;
@@ -47,6 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -56,6 +60,11 @@ private:
     void BuildBoxes();
     void PlaceBoxes(int sizeBoxTop, int magnifierTop, int hintBoxTop);
     void SetBoxesVisible(bool visible);
+    // Screen pixels to one logical pixel.
+    double Ratio() const;
+    QPoint ScreenPixel(const QPointF& logical) const;
+    // Guides, boxes, readout and magnifier to the pointer at `at`, in logical pixels.
+    void FollowPointer(const QPointF& at);
     // Saves `area`, a part of the frozen desktop, and hands it to the list.
     void Capture(const QRect& area);
 
@@ -69,6 +78,7 @@ private:
     QLabel* hint_ = nullptr;                  // Label2
     QTimer hintTimer_;
     bool guidesVisible_ = true;
+    // The pointer, the press and the band's end, in screen pixels.
     QPoint pointer_;
     QPoint start_;
     QPoint last_;

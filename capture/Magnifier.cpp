@@ -19,14 +19,16 @@ Magnifier::Magnifier(const QImage& screen, QWidget* parent) : QWidget(parent), s
 }
 
 void Magnifier::Follow(const QPoint& pointer) {
-    source_ = MagnifierSource(pointer, size(), kZoomPercent);
+    const QSize inner = ToScreenPixels(size(), screen_.devicePixelRatio());
+    source_ = MagnifierSource(pointer, inner, kZoomPercent);
     update();
 }
 
 void Magnifier::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    // Only the part of the source on the screen is drawn, at its place in the box.
+    // Only the part of the source on the screen is drawn, at its place in the
+    // box; the source is in the picture's pixels, the box in logical ones.
     const QRect shown = source_.intersected(screen_.rect());
     if (!shown.isEmpty() && !source_.isEmpty()) {
         const double scaleX = double(width()) / source_.width();

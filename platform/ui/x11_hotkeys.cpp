@@ -34,7 +34,14 @@ X11HotKeys::X11HotKeys(xcb_connection_t* connection) : connection_(connection) {
 X11HotKeys::~X11HotKeys() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const auto& [id, grab] : held_) Ungrab(grab);
-    xcb_flush(connection_);
+    WaitUntilHandled();
+}
+
+// A request sent is not yet handled: another program asking for a key just
+// given back could reach the server first and be refused. A round trip
+// returns once the server has handled every request before it.
+void X11HotKeys::WaitUntilHandled() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 xcb_keycode_t X11HotKeys::KeycodeOf(uint32_t keysym) const {
@@ -91,7 +98,7 @@ void X11HotKeys::UnregisterHotKey(int id) {
     if (found == held_.end()) return;
     Ungrab(found->second);
     held_.erase(found);
-    xcb_flush(connection_);
+    WaitUntilHandled();
 }
 
 bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -32,6 +32,7 @@ private:
 
     xcb_keycode_t KeycodeOf(uint32_t keysym) const;
     void Ungrab(const Grab& grab);
+    void WaitUntilHandled();
 
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;

@@ -1,5 +1,6 @@
 #include "capture/CaptureCountdown.h"
 #include "capture/CaptureGeometry.h"
+#include "platform/ui/screen_grab.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,45 @@ TEST(CaptureGeometryTest, TheMagnifierEnlargesTheSquareAroundThePointerSixFold) 
     EXPECT_EQ(MagnifierSource({0, 0}, {150, 150}, 600), QRect(-12, -12, 25, 25));
     // 155 / 6 = 25.83 rounds to 26, 100 / 4 = 25 exactly.
     EXPECT_EQ(MagnifierSource({50, 60}, {155, 100}, 400), QRect(50 - 19, 60 - 12, 39, 25));
+}
+
+// Qt hands the overlay's events in logical pixels, fractional at scales
+// like 1.25 or 1.5; each must map back to the screen pixel it came from, and
+// the screen's rectangles must land where the screen showed them.
+TEST(CaptureGeometryTest, EveryScreenPixelMapsBackFromItsLogicalPlaceAtAnyScale) {
+    for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        for (int pixel = -5; pixel < 2000; ++pixel) {
+            const QPointF logical(pixel / ratio, (2000 - pixel) / ratio);
+            ASSERT_EQ(ToScreenPixels(logical, ratio), QPoint(pixel, 2000 - pixel)) << ratio << " " << pixel;
+        }
+        EXPECT_EQ(ToLogicalPixels(QRect(30, 60, 90, 120), ratio),
+                  QRectF(30 / ratio, 60 / ratio, 90 / ratio, 120 / ratio));
+    }
+    // The magnifier's box in screen pixels: halves round up.
+    EXPECT_EQ(ToScreenPixels(QSize(150, 150), 1.25), QSize(188, 188));
+    EXPECT_EQ(ToScreenPixels(QSize(150, 27), 1.5), QSize(225, 41));
+}
+
+TEST(CaptureGeometryTest, AGrabCoversTheScreenInItsOwnPixelsAtAnyScale) {
+    struct Case {
+        QSize grabbed, logical;
+        double ratio;
+        bool covers;
+    };
+    const Case cases[] = {
+        {{1600, 1200}, {1600, 1200}, 1, true},   {{1600, 1200}, {800, 600}, 2, true},
+        {{1600, 1200}, {1600, 1200}, 2, false}, // a grab of half the screen's pixels each way
+        {{800, 600}, {800, 600}, 2, false},     // logical pixels passed for the screen's
+        {{1600, 1200}, {1067, 800}, 1.5, true}, // 1066.67 rounds up
+        {{1601, 1200}, {1067, 800}, 1.5, true},  {{1599, 1200}, {1067, 800}, 1.5, false},
+        {{1366, 768}, {1093, 614}, 1.25, true},                                        // 614.4 rounds down
+        {{1366, 766}, {1093, 614}, 1.25, false}, {{3841, 2160}, {1280, 720}, 3, true}, // 1280.33
+        {{3842, 2160}, {1280, 720}, 3, false},   {{0, 0}, {0, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::GrabCoversScreen(c.grabbed, c.logical, c.ratio), c.covers)
+            << c.grabbed.width() << "x" << c.grabbed.height() << " at " << c.ratio;
+    }
 }
 
 TEST(CaptureGeometryTest, TheBoxesLeaveThePointersCorner) {

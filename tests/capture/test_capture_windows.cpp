@@ -12,6 +12,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/WidgetApplication.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,8 +36,15 @@ QImage Desktop() {
     return picture;
 }
 
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+// Desktop() as a screen of `ratio` screen pixels to one logical pixel.
+QImage ScaledDesktop(double ratio) {
+    QImage picture = Desktop();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -69,11 +77,15 @@ public:
     bool PanelGone() {
         return fixtures::RunEventsUntil([this] { return panel.isNull(); });
     }
-    void Drag(FormCapturaRect* overlay, QPoint from, QPoint to) {
+    void Drag(FormCapturaRect* overlay, QPointF from, QPointF to) {
         Mouse(overlay, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
         Mouse(overlay, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(overlay, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         Mouse(overlay, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    QImage Saved(const std::string& name) const {
+        const auto bytes = fixtures::ReadFile(work.path() / name);
+        return QImage::fromData(bytes.data(), int(bytes.size()), "BMP").convertToFormat(QImage::Format_RGB32);
     }
     std::vector<std::filesystem::path> Files() const {
         return {std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()};
@@ -189,9 +201,7 @@ TEST_F(CaptureWindowsTest, ADraggedRectangleIsSavedListedAndTheMainWindowReturns
     ASSERT_EQ(main.List1().entries().size(), 1u);
     const std::string name = main.List1().entries()[0];
     EXPECT_EQ(name, build::TimeStamp(services.clock.now) + ".jpg");
-    const auto bytes = fixtures::ReadFile(work.path() / name);
-    const QImage saved = QImage::fromData(bytes.data(), int(bytes.size()), "BMP").convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(saved, Desktop().copy(100, 50, 200, 150));
+    EXPECT_EQ(Saved(name), Desktop().copy(100, 50, 200, 150));
     EXPECT_TRUE(main.visible());
     EXPECT_GE(main.refreshes, 1);
     EXPECT_TRUE(PanelGone());
@@ -211,6 +221,73 @@ TEST_F(CaptureWindowsTest, AClickWithoutADragChoosesNothingAndTheOverlayStays) {
     EXPECT_EQ(Files().size(), 1u);
 }
 
+// The colour the overlay's magnifier shows at `at` of its box.
+QColor MagnifierShows(FormCapturaRect* overlay, QPoint at) {
+    return QColor(overlay->findChild<quillex::capture::Magnifier*>()->grab().toImage().pixel(at));
+}
+
+// The colour of the frozen desktop that the magnifier's box shows at `at`.
+QColor DesktopUnder(const quillex::capture::Magnifier& magnifier, QPoint at) {
+    const QRect source = magnifier.Source();
+    const int x = source.x() + int((at.x() + 0.5) * source.width() / magnifier.width());
+    const int y = source.y() + int((at.y() + 0.5) * source.height() / magnifier.height());
+    return QColor(Desktop().pixel(x, y));
+}
+
+// On a scaled display the overlay's events come in logical pixels, fractional
+// ones at 1.25 or 1.5, and the frozen desktop is in the screen's pixels: the
+// readout, the magnifier and the saved rectangle are all in the screen's.
+TEST_F(CaptureWindowsTest, OnAScaledDisplayTheCaptureHoldsTheScreensOwnPixels) {
+    const struct {
+        double ratio;
+        int magnified; // screen pixels across the magnifier's 150 logical pixels, six-fold
+    } scales[] = {{1.25, 31}, {1.5, 38}, {2, 50}, {3, 75}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(scale.ratio);
+        const auto logical = [&](int x, int y) { return QPointF(x / scale.ratio, y / scale.ratio); };
+        grabber.next = {ScaledDesktop(scale.ratio), {}};
+        Open();
+        Click(FormCaptura::kCaptureTile);
+        FormCapturaRect* overlay = WaitForOverlay();
+        ASSERT_TRUE(overlay);
+        EXPECT_EQ(overlay->size(), (QSizeF(640, 480) / scale.ratio).toSize());
+        Mouse(overlay, QEvent::MouseMove, logical(121, 45), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(overlay->Readout(), "121 X 45");
+        const int half = scale.magnified / 2;
+        EXPECT_EQ(overlay->Magnifier().Source(), QRect(121 - half, 45 - half, scale.magnified, scale.magnified));
+        EXPECT_EQ(MagnifierShows(overlay, {20, 20}), DesktopUnder(overlay->Magnifier(), {20, 20}));
+        Mouse(overlay, QEvent::MouseButtonPress, logical(301, 200), Qt::LeftButton, Qt::LeftButton);
+        Mouse(overlay, QEvent::MouseMove, logical(100, 47), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(overlay->Readout(), "201 X 153");
+        Mouse(overlay, QEvent::MouseButtonRelease, logical(100, 47), Qt::LeftButton, Qt::NoButton);
+        ASSERT_FALSE(main.List1().entries().empty());
+        EXPECT_EQ(Saved(main.List1().entries().back()), Desktop().copy(100, 47, 201, 153));
+        EXPECT_TRUE(PanelGone());
+    }
+}
+
+// The pointer rests where it was when the capture started: the magnifier and
+// the readout show its place before it moves.
+TEST_F(CaptureWindowsTest, TheOverlayShowsThePointersPlaceBeforeItMoves) {
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        grabber.next = {ScaledDesktop(ratio), {}};
+        QCursor::setPos(80, 40);
+        Open();
+        Click(FormCaptura::kCaptureTile);
+        FormCapturaRect* overlay = WaitForOverlay();
+        ASSERT_TRUE(overlay);
+        const QPoint pointer = QPoint(80, 40) * ratio;
+        EXPECT_EQ(overlay->Readout(), QString("%1 X %2").arg(pointer.x()).arg(pointer.y()));
+        const int across = int(25 * ratio);
+        EXPECT_EQ(overlay->Magnifier().Source(),
+                  QRect(pointer - QPoint(across / 2, across / 2), QSize(across, across)));
+        const QPoint middle = overlay->Magnifier().rect().center() + QPoint(8, 8); // beside the cross
+        EXPECT_EQ(MagnifierShows(overlay, middle), DesktopUnder(overlay->Magnifier(), middle));
+        delete panel;
+    }
+}
+
 // The pointer may be released beyond the frozen desktop (on another monitor,
 // or with the mouse grabbed): only the desktop's part of the rectangle is
 // saved, and a rectangle with no pixel of it chooses nothing.
@@ -228,9 +305,7 @@ TEST_F(CaptureWindowsTest, ARectangleIsHeldToTheDesktopAndOneBesideItChoosesNoth
     }
     Drag(overlay, {600, 400}, {700, 530});
     ASSERT_EQ(main.List1().entries().size(), 1u);
-    const auto bytes = fixtures::ReadFile(work.path() / main.List1().entries()[0]);
-    const QImage saved = QImage::fromData(bytes.data(), int(bytes.size()), "BMP").convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(saved, Desktop().copy(600, 400, 40, 80));
+    EXPECT_EQ(Saved(main.List1().entries()[0]), Desktop().copy(600, 400, 40, 80));
     EXPECT_TRUE(PanelGone());
 }
 

@@ -1,8 +1,11 @@
 // The screen grab, the hot keys and the whole capture on a real X server
 // (run under xvfb-run): real pixels, real key grabs that other clients see,
-// and real key presses and mouse drags sent with xdotool.
+// and real key presses and mouse drags sent with xdotool. Run also with
+// QT_SCALE_FACTOR=2: windows are placed in logical pixels, while the X
+// server, xdotool and the captured pictures count the screen's own pixels.
 #include "capture/FormCaptura.h"
 #include "capture/FormCapturaRect.h"
+#include "capture/Magnifier.h"
 #include "platform/ui/desktop_hotkeys.h"
 #include "platform/ui/screen_grab.h"
 
@@ -50,9 +53,17 @@ public:
         std::free(error);
         return !error;
     }
+    // The root window's size: the whole screen in its own pixels.
+    QSize RootSize() {
+        auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr);
+        const QSize size = geometry ? QSize(geometry->width, geometry->height) : QSize();
+        std::free(geometry);
+        return size;
+    }
+    // Returns once the server has let the keys go.
     void UngrabAll() {
-        xcb_ungrab_key(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
-        xcb_flush(connection_);
+        std::free(
+            xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY)));
     }
 
 private:
@@ -77,6 +88,11 @@ private:
 const uint32_t kKeysymC = 'c', kKeysymF6 = 0xFFC3, kKeysymF8 = 0xFFC5;
 
 void Xdotool(const std::string& arguments) { ASSERT_TRUE(fixtures::RunCommand("xdotool " + arguments)); }
+
+// A length in logical pixels, in the screen's own pixels.
+int Px(int logical) { return qRound(logical * QGuiApplication::primaryScreen()->devicePixelRatio()); }
+// xdotool's words for a move to the logical place (x, y).
+std::string MoveTo(int x, int y) { return "mousemove " + std::to_string(Px(x)) + " " + std::to_string(Px(y)); }
 
 bool Exposed(QWidget* widget) { return widget && widget->windowHandle() && widget->windowHandle()->isExposed(); }
 
@@ -115,10 +131,12 @@ TEST_F(CaptureX11Test, TheGrabReadsWhatTheScreenShows) {
     fixtures::RunEventsUntil([] { return false; }, 300);
     const platform::ScreenGrab grab = platform::DesktopScreenGrabber().CaptureDesktop();
     ASSERT_TRUE(grab.ok()) << grab.error.toStdString();
-    EXPECT_EQ(grab.picture.size(), QGuiApplication::primaryScreen()->geometry().size());
-    EXPECT_EQ(QColor(grab.picture.pixel(50, 50)), QColor(220, 30, 40));
-    EXPECT_EQ(QColor(grab.picture.pixel(150, 50)), QColor(20, 60, 230));
-    EXPECT_EQ(QColor(grab.picture.pixel(199, 99)), QColor(20, 60, 230));
+    EXPECT_EQ(grab.picture.size(), OtherClient().RootSize());
+    EXPECT_EQ(grab.picture.devicePixelRatio(), QGuiApplication::primaryScreen()->devicePixelRatio());
+    EXPECT_EQ(QColor(grab.picture.pixel(Px(50), Px(50))), QColor(220, 30, 40));
+    EXPECT_EQ(QColor(grab.picture.pixel(Px(150), Px(50))), QColor(20, 60, 230));
+    EXPECT_EQ(QColor(grab.picture.pixel(Px(200) - 1, Px(100) - 1)), QColor(20, 60, 230));
+    EXPECT_NE(QColor(grab.picture.pixel(Px(200), Px(50))), QColor(20, 60, 230));
 }
 
 TEST_F(CaptureX11Test, AHotKeyIsHeldAgainstOthersFiresUnderNumLockAndIsGivenBack) {
@@ -165,31 +183,63 @@ TEST_F(CaptureX11Test, ThePanelNamesATakenKeyAndReleasesItsKeysWhenItCloses) {
     other.UngrabAll();
 }
 
-TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
-    fixtures::FakeServices services;
-    services.clock.now = std::chrono::system_clock::now();
-    fixtures::TempDir work;
-    fixtures::FakeMainWindow main(work.path().string());
-    ColourWindow window;
-    window.show();
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; }));
+// The colour window on the screen and the capture panel open over it.
+struct CaptureScene {
+    // True when both show.
+    bool Open() {
+        window.show();
+        if (!fixtures::RunEventsUntil([&] { return Exposed(&window) && window.painted; })) return false;
+        panel = FormCaptura::Open(main, nullptr);
+        return fixtures::RunEventsUntil([&] { return Exposed(panel); });
+    }
 
-    QPointer<FormCaptura> panel = FormCaptura::Open(main, nullptr);
-    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return Exposed(panel); }));
+    fixtures::FakeServices services;
+    fixtures::TempDir work;
+    fixtures::FakeMainWindow main{work.path().string()};
+    ColourWindow window;
+    QPointer<FormCaptura> panel;
+};
+
+TEST_F(CaptureX11Test, AHotKeyAndADragAddTheRectangleOfTheScreenToTheList) {
+    CaptureScene scene;
+    auto& [services, work, main, window, panel] = scene;
+    services.clock.now = std::chrono::system_clock::now();
+    ASSERT_TRUE(scene.Open());
     Xdotool("key alt+c");
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }));
     fixtures::RunEventsUntil([] { return false; }, 200);
-    // From inside the red half to inside the blue half: 80 x 40 pixels.
-    Xdotool("mousemove 140 70 mousedown 1 mousemove 100 50 sleep 0.1 mousemove 60 30 mouseup 1");
+    // From inside the red half to inside the blue half: 80 x 40 logical pixels.
+    Xdotool(MoveTo(140, 70) + " mousedown 1 " + MoveTo(100, 50) + " sleep 0.1 " + MoveTo(60, 30) + " mouseup 1");
     ASSERT_TRUE(fixtures::RunEventsUntil([&] { return !main.List1().entries().empty(); }));
     EXPECT_TRUE(main.visible());
     const std::string name = main.List1().entries()[0];
     EXPECT_EQ(name, build::TimeStamp(services.clock.now) + ".jpg");
     const auto bytes = fixtures::ReadFile(work.path() / name);
     const QImage saved = QImage::fromData(bytes.data(), int(bytes.size()), "BMP");
-    ASSERT_EQ(saved.size(), QSize(80, 40));
-    EXPECT_EQ(QColor(saved.pixel(10, 20)), QColor(220, 30, 40));
-    EXPECT_EQ(QColor(saved.pixel(70, 20)), QColor(20, 60, 230));
+    ASSERT_EQ(saved.size(), QSize(Px(80), Px(40)));
+    EXPECT_EQ(QColor(saved.pixel(Px(40) - 1, Px(20))), QColor(220, 30, 40));
+    EXPECT_EQ(QColor(saved.pixel(Px(40), Px(20))), QColor(20, 60, 230));
+    EXPECT_TRUE(fixtures::RunEventsUntil([&] { return panel.isNull(); }));
+}
+
+TEST_F(CaptureX11Test, TheOverlayShowsThePointersPlaceBeforeItMoves) {
+    CaptureScene scene;
+    QPointer<FormCaptura>& panel = scene.panel;
+    ASSERT_TRUE(scene.Open());
+    // A screen pixel that is not the first of a logical pixel at scale 2.
+    const QPoint pointer(Px(120) + 1, Px(45) + 1);
+    Xdotool("mousemove " + std::to_string(pointer.x()) + " " + std::to_string(pointer.y()) + " key F8");
+    ASSERT_TRUE(fixtures::RunEventsUntil([&] { return panel && Exposed(panel->Overlay()); }));
+    quillex::FormCapturaRect& overlay = *panel->Overlay();
+    const QString place = QString("%1 X %2").arg(pointer.x()).arg(pointer.y());
+    EXPECT_TRUE(fixtures::RunEventsUntil([&] { return overlay.Readout() == place; }))
+        << overlay.Readout().toStdString();
+    const QRect source = overlay.Magnifier().Source();
+    EXPECT_EQ(source.topLeft() + QPoint(source.width() / 2, source.height() / 2), pointer);
+    // The magnifier shows the blue half around the pointer, not white.
+    auto* magnifier = overlay.findChild<quillex::capture::Magnifier*>();
+    EXPECT_EQ(QColor(magnifier->grab().toImage().pixel(20, 20)), QColor(20, 60, 230));
+    panel->Finish();
     EXPECT_TRUE(fixtures::RunEventsUntil([&] { return panel.isNull(); }));
 }
 
