@@ -251,6 +251,48 @@ TEST_F(ColourEffectsWindow, ColourPanelsPreviewOnReleaseAndCommitWithApply) {
     EXPECT_EQ(window->state().Working().bytes, loaded.bytes);
 }
 
+TEST_F(ColourEffectsWindow, ClicksOnThumbnailsResetColourButtonsAndSlidersChangeThePreview) {
+    auto window = open();
+    const PixelImage loaded = window->state().Working();
+    ASSERT_TRUE(shows(*window, loaded));
+    click(*window, "Picture9");
+    EXPECT_TRUE(shows(*window, negative(loaded))) << "the negative thumbnail";
+    click(*window, "cmdDecreaseRed");
+    EXPECT_TRUE(shows(*window, loaded)) << "Reset";
+    for (ColourPanel panel : {ColourPanel::Red, ColourPanel::Blue, ColourPanel::Green}) {
+        // Each button first takes the last colour's preview off the view.
+        click(*window, kColour[int(panel)].button);
+        EXPECT_TRUE(shows(*window, loaded)) << int(panel);
+        for (const ColourControls& other : kColour)
+            EXPECT_EQ(window->control(other.panel)->isVisible(), &other == &kColour[int(panel)]) << other.panel;
+        const int amount = previewColour(*window, panel);
+        EXPECT_GT(amount, 0) << int(panel);
+        EXPECT_TRUE(shows(*window, coloured(loaded, panel, amount))) << int(panel);
+    }
+}
+
+TEST_F(ColourEffectsWindow, ApplyKeepsAPreviewSaveImageWritesItAndCancelWritesNothing) {
+    const std::vector<uint8_t> before = fixtures::ReadFile(copy);
+    {
+        auto window = open();
+        click(*window, "Picture9");
+        click(*window, "korbutton7");
+        EXPECT_FALSE(window->isVisible()) << "Cancel";
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+        EXPECT_EQ(fixtures::ReadFile(copy), before);
+    }
+    auto window = open();
+    const PixelImage reddened =
+        coloured(window->state().Working(), ColourPanel::Red, previewColour(*window, ColourPanel::Red));
+    click(*window, "korbutton1");
+    click(*window, "korbutton5");
+    EXPECT_TRUE(shows(*window, reddened)) << "Apply made the preview the working picture";
+    click(*window, "cmdSave");
+    EXPECT_FALSE(window->isVisible()) << "Save Image";
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_LT(copyDifference(reddened), 3);
+}
+
 // Reset and the colour buttons take a result off the view: Save Image and
 // Apply then act on the picture on view, never on the hidden result.
 TEST_F(ColourEffectsWindow, SaveImageAndApplyActOnThePictureOnView) {
