@@ -9,6 +9,7 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MouseDrag.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +76,7 @@ protected:
     static int previewColour(frmMain& window, ColourPanel panel) {
         const ColourControls& controls = kColour[int(panel)];
         click(window, controls.button);
-        QWidget* handle = window.control(controls.slider)->findChild<QWidget*>();
-        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
-        QTest::mouseMove(handle, QPoint(42, 5));
-        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(42, 5));
+        fixtures::LeftDrag(window.control(controls.slider)->findChild<QWidget*>(), QPoint(2, 5), QPoint(42, 5));
         return static_cast<QLineEdit*>(window.control(controls.number))->text().toInt();
     }
 

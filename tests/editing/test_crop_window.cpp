@@ -10,6 +10,7 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MouseDrag.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <QImage>
@@ -62,9 +63,7 @@ protected:
     // The user's drag of the zoom slider's handle `pixels` to the right.
     void DragZoomSlider(frmCropImage& window, int pixels) {
         QWidget* handle = window.findChild<controls::Slider*>("Slider1")->findChild<QWidget*>();
-        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
-        QTest::mouseMove(handle, QPoint(2 + pixels, 5));
-        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(2 + pixels, 5));
+        fixtures::LeftDrag(handle, QPoint(2, 5), QPoint(2 + pixels, 5));
     }
     // The user's drag of a scroll bar's thumb `pixels` along the bar.
     static void DragThumb(QScrollBar* bar, int pixels) {
@@ -80,10 +79,8 @@ protected:
         option.subControls = QStyle::SC_All;
         const QPoint from =
             bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
-        const QPoint to = from + (bar->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, pixels));
-        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(bar, to);
-        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+        fixtures::LeftDrag(bar, from,
+                           from + (bar->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, pixels)));
     }
     // Where the user sees an outline: the box of the view's pixels that
     // differ from the picture shown without outlines.
