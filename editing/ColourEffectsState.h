@@ -58,7 +58,7 @@ enum class EffectOutcome {
 
 enum class EffectsSaveOutcome {
     Saved,
-    NothingToSave, // the copy as opened is on view: the work copy stays as it is
+    NothingToSave, // the copy as opened or reset is on view: the work copy stays as it is
     Failed,        // the work copy stays as it was
 };
 
