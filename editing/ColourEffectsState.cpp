@@ -184,6 +184,14 @@ ColourEffectsState::ColourEffectsState(EngineServices services) : engine_(std::m
 bool ColourEffectsState::SetWorking(PixelImage picture) {
     if (busy_) return false;
     working_.Picture(std::move(picture));
+    result_.reset();
+    edited_ = false;
+    return true;
+}
+
+bool ColourEffectsState::ShowWorking() {
+    if (busy_) return false;
+    result_.reset();
     return true;
 }
 
@@ -244,12 +252,19 @@ void ColourEffectsState::WorkFromResult() {
     working_.Picture(std::move(working));
 }
 
+EffectOutcome ColourEffectsState::Failure() {
+    result_.reset();
+    return EffectOutcome::Failed;
+}
+
 EffectOutcome ColourEffectsState::RunEffect(ThumbnailEffect effect) {
     if (busy_ || Working().empty()) return EffectOutcome::Refused;
     BusyScope scope(busy_);
-    if (!Succeeds([&] { Run(effect, working_, canvas_, false); })) return EffectOutcome::Failed;
+    if (!Succeeds([&] { Run(effect, working_, canvas_, false); })) return Failure();
     TakeCanvas();
-    return Succeeds([&] { WorkFromResult(); }) ? EffectOutcome::Done : EffectOutcome::Failed;
+    if (!Succeeds([&] { WorkFromResult(); })) return Failure();
+    edited_ = true;
+    return EffectOutcome::Done;
 }
 
 EffectOutcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amount) {
@@ -262,16 +277,18 @@ EffectOutcome ColourEffectsState::PreviewColour(ColourPanel panel, int16_t amoun
         case ColourPanel::Green: engine_.AdjustGreen(working_, canvas_, amount); break;
         }
     });
-    if (!done) return EffectOutcome::Failed;
+    if (!done) return Failure();
     TakeCanvas();
     return EffectOutcome::Done;
 }
 
 EffectOutcome ColourEffectsState::Commit() {
-    // Without a result the working picture would become empty and every
-    // later effect would fail on it.
+    // Without a result on view there is nothing to apply: bringing back one
+    // that Reset or a colour button hid would undo what the user chose.
     if (busy_ || !result_) return EffectOutcome::Refused;
-    return Succeeds([&] { WorkFromResult(); }) ? EffectOutcome::Done : EffectOutcome::Failed;
+    if (!Succeeds([&] { WorkFromResult(); })) return EffectOutcome::Failed;
+    edited_ = true;
+    return EffectOutcome::Done;
 }
 
 std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& source) {
@@ -292,11 +309,13 @@ std::vector<PixelImage> ColourEffectsState::RenderThumbnails(const PixelImage& s
 
 EffectsSaveOutcome ColourEffectsState::Save(MainWindowServices& main, const std::string& copy) {
     if (busy_) return EffectsSaveOutcome::Failed;
-    if (!result_) return EffectsSaveOutcome::NothingToSave;
+    // The copy as opened or reset is on view: rewriting it would only lose
+    // quality to one more JPEG encoding.
+    if (!result_ && !edited_) return EffectsSaveOutcome::NothingToSave;
     // A name of its own beside the copy, so that no file of the work folder
     // is written over; it goes when the conversion is done.
     QTemporaryFile edited(QString::fromStdString(copy) + ".XXXXXX.bmp");
-    const bool written = edited.open() && ViewAsImage(*result_).save(&edited, "BMP") && edited.flush();
+    const bool written = edited.open() && ViewAsImage(OnView()).save(&edited, "BMP") && edited.flush();
     const bool converted = written && main.convert(edited.fileName().toStdString(), copy);
     return converted ? EffectsSaveOutcome::Saved : EffectsSaveOutcome::Failed;
 }

@@ -4,6 +4,9 @@
 //
 // Effects accumulate: an effect command commits its result as the new working
 // picture; a colour preview leaves the working picture alone until Apply.
+// Apply and Save act on the picture on view: the result while it is shown,
+// else the working picture. Reset and the colour buttons put the working
+// picture on view, so a result they hid is never applied or saved.
 // The engine keeps the state of one effect and lets window events run while
 // it works, so while anything runs every further command is refused.
 #pragma once
@@ -55,7 +58,7 @@ enum class EffectOutcome {
 
 enum class EffectsSaveOutcome {
     Saved,
-    NothingToSave, // no effect or preview has run: the work copy stays as it is
+    NothingToSave, // the copy as opened or reset is on view: the work copy stays as it is
     Failed,        // the work copy stays as it was
 };
 
@@ -74,30 +77,38 @@ public:
 
     explicit ColourEffectsState(EngineServices services = EngineServices::Defaults());
 
-    // The opening and Reset: `picture` becomes the working picture. The
-    // result picture keeps the last result. Refused while busy.
+    // The opening and Reset: `picture` becomes the working picture, on view,
+    // as the copy it was read from. Refused while busy.
     bool SetWorking(PixelImage picture);
     const PixelImage& Working() const { return *working_.Picture(); }
-    // The last effect's or colour preview's picture; none before the first.
+    // A colour button: the working picture goes back on view and the result
+    // is dropped. Refused while busy.
+    bool ShowWorking();
+    // The last effect's or colour preview's picture while it is on view;
+    // none after the opening, Reset, a colour button or a failed effect.
     const std::optional<PixelImage>& Result() const { return result_; }
+    // What the preview shows: the result, else the working picture.
+    const PixelImage& OnView() const { return result_ ? *result_ : Working(); }
     bool Busy() const { return busy_; }
 
     // An effect command at the full picture's amount, committed at once.
+    // On failure the working picture is as it was and goes back on view.
     EffectOutcome RunEffect(ThumbnailEffect effect);
     // A colour change of the working picture into the result picture.
     EffectOutcome PreviewColour(ColourPanel panel, int16_t amount);
-    // Apply: the result picture becomes the working picture. Nothing happens
-    // before the first result.
+    // Apply: the result picture becomes the working picture. Refused while
+    // no result is on view.
     EffectOutcome Commit();
 
     // The twelve thumbnails of `source` (already at thumbnail size), each at
     // the thumbnail's amount. Empty when refused or failed.
     std::vector<PixelImage> RenderThumbnails(const PixelImage& source);
 
-    // Save Image: the result picture becomes the work copy `copy` through the
-    // main window's converter. The result is written beside the copy as a
-    // bitmap first and converted into it, so the copy is replaced only by a
-    // whole JPEG; on any failure it stays as it was.
+    // Save Image: the picture on view becomes the work copy `copy` through
+    // the main window's converter; nothing is written while that is the copy
+    // as opened or reset. The picture is written beside the copy as a bitmap
+    // first and converted into it, so the copy is replaced only by a whole
+    // JPEG; on any failure it stays as it was.
     EffectsSaveOutcome Save(MainWindowServices& main, const std::string& copy);
 
 private:
@@ -105,12 +116,15 @@ private:
     // Runs one effect from `source` into `destination` at the command's or the thumbnail's amount.
     void Run(ThumbnailEffect effect, PictureBox& source, PictureBox& destination, bool thumbnail);
     void TakeCanvas();
+    // A failed effect or preview: the result is dropped, the working picture goes on view.
+    EffectOutcome Failure();
     void WorkFromResult();
 
     EffectsEngine engine_;
     PictureBox working_{1, 1};
     PictureBox canvas_{1, 1}; // white, sized by the engine to each picture
     std::optional<PixelImage> result_;
+    bool edited_ = false; // the working picture holds a commit since the opening or Reset
     bool busy_ = false;
 };
 

@@ -278,7 +278,8 @@ void frmMain::showOnPreview(const PixelImage& picture) {
 }
 
 void frmMain::showOutcome(EffectOutcome outcome) {
-    if (outcome == EffectOutcome::Done) showOnPreview(*state_.Result());
+    if (outcome == EffectOutcome::Refused) return;
+    showOnPreview(state_.OnView());
     if (outcome == EffectOutcome::Failed) {
         platform::services().messageBoxes->Show("The effect could not be applied to this picture.",
                                                 platform::MB_OK | platform::MB_ICONSTOP, kCaption);
@@ -296,9 +297,9 @@ void frmMain::ThumbnailClick(int index) {
 }
 
 void frmMain::ColourButtonClick(ColourPanel panel) {
-    if (state_.Busy()) return;
+    if (!state_.ShowWorking()) return;
     for (size_t i = 0; i < panels_.size(); ++i) panels_[i].panel->setVisible(i == size_t(panel));
-    showOnPreview(state_.Working());
+    showOnPreview(state_.OnView());
     // Moving the handles raises no change: the number boxes keep their numbers.
     for (ColourPanelControls& parts : panels_) parts.slider->SetValue(kSliderMiddle);
 }

@@ -71,7 +71,7 @@ private:
     void buildThumbnails();
     void buildColourPanel(ColourPanel panel, const char* name, int width, int applyTop);
     void showOnPreview(const PixelImage& picture);
-    // The result on the preview once an effect or preview is done; a failure said.
+    // The picture on view once an effect or preview has run; a failure said.
     void showOutcome(EffectOutcome outcome);
     bool reloadWorkCopy();
 

@@ -1,6 +1,7 @@
 // The colour-effects window offscreen over a temporary work copy: the
 // thumbnails are drawn once, nothing starts or closes while an effect runs,
-// Save writes the copy and Cancel leaves it alone.
+// Save writes the copy and Cancel leaves it alone, every control clicked or
+// dragged as the user does, and Save and Apply act on the picture on view.
 #include "controls/Slider.h"
 #include "editing/frmMain.h"
 #include "platform/ui/avAlphaView.h"
@@ -8,12 +9,17 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MouseDrag.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+#include <vector>
 
 namespace quillex {
 namespace {
@@ -43,6 +49,71 @@ protected:
 
     avAlphaView* thumbnail(frmMain& window, int i) {
         return static_cast<avAlphaView*>(window.control(QString("Picture%1").arg(7 + i)));
+    }
+
+    // A left click on the control of that name, as the user makes it.
+    static void click(frmMain& window, const char* name) {
+        QWidget* control = window.control(name);
+        ASSERT_NE(control, nullptr) << name;
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
+
+    // The controls of one colour, in the order of ColourPanel.
+    struct ColourControls {
+        const char* button;
+        const char* panel;
+        const char* slider;
+        const char* number;
+    };
+    static constexpr ColourControls kColour[3] = {
+        {"korbutton4", "Picture3", "Slider1", "Text3"},
+        {"korbutton5", "Picture4", "Slider2", "Text1"},
+        {"korbutton6", "Picture5", "Slider3", "Text2"},
+    };
+
+    // The user's colour preview: the colour's button, then its slider's handle
+    // dragged 40 pixels to the right and let go. The amount its number box shows.
+    static int previewColour(frmMain& window, ColourPanel panel) {
+        const ColourControls& controls = kColour[int(panel)];
+        click(window, controls.button);
+        fixtures::LeftDrag(window.control(controls.slider)->findChild<QWidget*>(), QPoint(2, 5), QPoint(42, 5));
+        return static_cast<QLineEdit*>(window.control(controls.number))->text().toInt();
+    }
+
+    static PixelImage negative(const PixelImage& picture) {
+        return effecttest::RunEffect(picture,
+                                     [](EffectsEngine& e, PictureBox& s, PictureBox& d) { return e.Negative(s, d); });
+    }
+    static PixelImage coloured(const PixelImage& picture, ColourPanel panel, int amount) {
+        return effecttest::RunEffect(picture, [panel, amount](EffectsEngine& e, PictureBox& s, PictureBox& d) {
+            switch (panel) {
+            case ColourPanel::Red: return e.AdjustRed(s, d, int16_t(amount));
+            case ColourPanel::Blue: return e.AdjustBlue(s, d, int16_t(amount));
+            default: return e.AdjustGreen(s, d, int16_t(amount));
+            }
+        });
+    }
+
+    // Whether the preview shows `picture`, as the window fits it into the preview.
+    static bool shows(frmMain& window, const PixelImage& picture) {
+        auto* preview = static_cast<avAlphaView*>(window.control("avAlphaView1"));
+        const QImage fitted = ColourEffectsState::ImageOf(picture, preview->width(), preview->height());
+        return preview->Picture() == fitted.convertToFormat(preview->Picture().format());
+    }
+
+    // How far the work copy's pixels lie from `picture`: the mean difference
+    // of a channel, 255 when the sizes differ.
+    double copyDifference(const PixelImage& picture) const {
+        const QImage saved = QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
+        if (saved.size() != QSize(picture.width, picture.height)) return 255;
+        double sum = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const uint8_t* p = picture.At(x, y);
+                const QRgb s = saved.pixel(x, y);
+                sum += std::abs(qBlue(s) - p[0]) + std::abs(qGreen(s) - p[1]) + std::abs(qRed(s) - p[2]);
+            }
+        return sum / (3.0 * picture.width * picture.height);
     }
 
     fixtures::FakeServices services;
@@ -163,6 +234,8 @@ TEST_F(ColourEffectsWindow, ColourPanelsPreviewOnReleaseAndCommitWithApply) {
     ASSERT_TRUE(window->state().Result());
     EXPECT_EQ(window->state().Working().bytes, loaded.bytes) << "a preview is not committed";
     EXPECT_NE(window->state().Result()->bytes, loaded.bytes);
+    window->ApplyClick();
+    EXPECT_EQ(window->state().Working().bytes, window->state().Result()->bytes);
 
     // Another colour button centres every handle; the number boxes keep their numbers.
     window->ColourButtonClick(ColourPanel::Red);
@@ -171,11 +244,88 @@ TEST_F(ColourEffectsWindow, ColourPanelsPreviewOnReleaseAndCommitWithApply) {
     EXPECT_EQ(slider->Value(), 250);
     EXPECT_EQ(number->text(), "60");
 
-    window->ApplyClick();
-    EXPECT_EQ(window->state().Working().bytes, window->state().Result()->bytes);
     // Reset reads the copy again.
     window->cmdDecreaseRed_Click();
     EXPECT_EQ(window->state().Working().bytes, loaded.bytes);
+}
+
+TEST_F(ColourEffectsWindow, ClicksOnThumbnailsResetColourButtonsAndSlidersChangeThePreview) {
+    auto window = open();
+    const PixelImage loaded = window->state().Working();
+    ASSERT_TRUE(shows(*window, loaded));
+    click(*window, "Picture9");
+    EXPECT_TRUE(shows(*window, negative(loaded))) << "the negative thumbnail";
+    click(*window, "cmdDecreaseRed");
+    EXPECT_TRUE(shows(*window, loaded)) << "Reset";
+    for (ColourPanel panel : {ColourPanel::Red, ColourPanel::Blue, ColourPanel::Green}) {
+        // Each button first takes the last colour's preview off the view.
+        click(*window, kColour[int(panel)].button);
+        EXPECT_TRUE(shows(*window, loaded)) << int(panel);
+        for (const ColourControls& other : kColour)
+            EXPECT_EQ(window->control(other.panel)->isVisible(), &other == &kColour[int(panel)]) << other.panel;
+        const int amount = previewColour(*window, panel);
+        EXPECT_GT(amount, 0) << int(panel);
+        EXPECT_TRUE(shows(*window, coloured(loaded, panel, amount))) << int(panel);
+    }
+}
+
+TEST_F(ColourEffectsWindow, ApplyKeepsAPreviewSaveImageWritesItAndCancelWritesNothing) {
+    const std::vector<uint8_t> before = fixtures::ReadFile(copy);
+    {
+        auto window = open();
+        click(*window, "Picture9");
+        click(*window, "korbutton7");
+        EXPECT_FALSE(window->isVisible()) << "Cancel";
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+        EXPECT_EQ(fixtures::ReadFile(copy), before);
+    }
+    auto window = open();
+    const PixelImage reddened =
+        coloured(window->state().Working(), ColourPanel::Red, previewColour(*window, ColourPanel::Red));
+    click(*window, "korbutton1");
+    click(*window, "korbutton5");
+    EXPECT_TRUE(shows(*window, reddened)) << "Apply made the preview the working picture";
+    click(*window, "cmdSave");
+    EXPECT_FALSE(window->isVisible()) << "Save Image";
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_LT(copyDifference(reddened), 3);
+}
+
+// Reset and the colour buttons take a result off the view: Save Image and
+// Apply then act on the picture on view, never on the hidden result.
+TEST_F(ColourEffectsWindow, SaveImageAndApplyActOnThePictureOnView) {
+    const std::vector<uint8_t> before = fixtures::ReadFile(copy);
+    constexpr const char* kRedPreview = nullptr;
+    struct Case {
+        const char* what;
+        std::vector<const char*> clicks; // before Save Image
+        bool negativeSaved;              // else the copy stays as it was
+    };
+    const Case cases[] = {
+        {"Reset after an effect", {"Picture9", "cmdDecreaseRed"}, false},
+        {"Apply after Reset", {"korbutton4", "Picture9", "cmdDecreaseRed", "korbutton1"}, false},
+        {"a colour button after a preview", {kRedPreview, "korbutton5"}, false},
+        {"Apply after a colour button", {kRedPreview, "korbutton5", "korbutton2"}, false},
+        {"a colour button after an effect and a preview", {"Picture9", kRedPreview, "korbutton5"}, true},
+    };
+    for (const Case& c : cases) {
+        fixtures::WriteFile(copy, before);
+        main.conversions.clear();
+        auto window = open();
+        const PixelImage loaded = window->state().Working();
+        for (const char* control : c.clicks) {
+            if (control == kRedPreview) previewColour(*window, ColourPanel::Red);
+            else click(*window, control);
+        }
+        click(*window, "cmdSave");
+        EXPECT_EQ(window->result(), QDialog::Accepted) << c.what;
+        if (c.negativeSaved) {
+            EXPECT_LT(copyDifference(negative(loaded)), 3) << c.what;
+        } else {
+            EXPECT_TRUE(fixtures::ReadFile(copy) == before) << c.what << ": the copy was written";
+            EXPECT_TRUE(main.conversions.empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(ColourEffectsWindow, ACopyThatCannotBeReadIsReportedAndTheWindowNotShown) {

@@ -1,18 +1,23 @@
 // The crop window offscreen: which buttons are enabled when, a real drag,
 // Crop, Reset, Save through the main window's converter, a failed save
-// that keeps the window open and the copy whole, and Cancel.
+// that keeps the window open and the copy whole, Cancel, and the zoom
+// slider and scroll bars driven with the mouse.
 #include "controls/Slider.h"
 #include "controls/korbutton.h"
+#include "editing/CropCanvas.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MouseDrag.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,6 +59,44 @@ protected:
         QTest::mouseMove(view, (from + to) / 2);
         QTest::mouseMove(view, to);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    }
+    // The user's drag of the zoom slider's handle `pixels` to the right.
+    void DragZoomSlider(frmCropImage& window, int pixels) {
+        QWidget* handle = window.findChild<controls::Slider*>("Slider1")->findChild<QWidget*>();
+        fixtures::LeftDrag(handle, QPoint(2, 5), QPoint(2 + pixels, 5));
+    }
+    // The user's drag of a scroll bar's thumb `pixels` along the bar.
+    static void DragThumb(QScrollBar* bar, int pixels) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        const QPoint from =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+        fixtures::LeftDrag(bar, from,
+                           from + (bar->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, pixels)));
+    }
+    // Where the user sees an outline: the box of the view's pixels that
+    // differ from the picture shown without outlines.
+    static QRect OutlinedBox(frmCropImage& window) {
+        const CropViewport& viewport = window.viewport();
+        const QImage shown = window.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        PixelImage plain;
+        RenderViewPart(window.picture().Image(), viewport.ViewWidth(), viewport.ViewHeight(),
+                       {0, 0, viewport.ViewWidth(), viewport.ViewHeight()}, plain);
+        QRect box;
+        for (int y = 0; y < plain.height && y < shown.height(); ++y)
+            for (int x = 0; x < plain.width && x < shown.width(); ++x) {
+                const uint8_t* p = plain.At(x, y);
+                if (shown.pixel(x, y) != qRgb(p[2], p[1], p[0])) box |= QRect(x, y, 1, 1);
+            }
+        return box;
     }
 
     fixtures::TempDir folder;
@@ -120,7 +163,7 @@ TEST_F(CropWindowTest, CaptionsComeFromTheMainWindowsTexts) {
     EXPECT_EQ(Button(window, "Command5")->Caption(), "Enregistrer");
     EXPECT_EQ(Button(window, "Command5")->Font().family(), "DejaVu Serif");
     EXPECT_EQ(Button(window, "cmdReset")->Caption(), "Reset"); // an entry no language file filled keeps its own
-    EXPECT_EQ(Button(window, "Command1")->Caption(), ""); // the zoom buttons have pictures only
+    EXPECT_EQ(Button(window, "Command1")->Caption(), "");      // the zoom buttons have pictures only
 }
 
 TEST_F(CropWindowTest, CropWithoutASelectionDoesNothing) {
@@ -194,6 +237,36 @@ TEST_F(CropWindowTest, PictureThatCannotFitKeepsTheZoomTheUserChooses) {
     Click(window, "Command2");
     QTest::qWait(50);
     EXPECT_EQ(window.viewport().Zoom(), 25);
+}
+
+TEST_F(CropWindowTest, TheZoomSliderZoomsTheViewAndTheSelectionIsDrawnAtTheNewZoom) {
+    frmCropImage window(main);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Drag(window, QPoint(40, 30), QPoint(140, 90));
+    EXPECT_EQ(OutlinedBox(window), QRect(QPoint(40, 30), QPoint(140, 90)));
+
+    DragZoomSlider(window, 120);
+    ASSERT_EQ(window.findChild<controls::Slider*>("Slider1")->Value(), 150);
+    EXPECT_EQ(window.viewport().Zoom(), 150);
+    EXPECT_EQ(window.view()->size(), QSize(450, 300));
+    EXPECT_EQ(window.selection().Sel(), (SelectionRect{60, 45, 150, 90}));
+    EXPECT_EQ(OutlinedBox(window), QRect(QPoint(60, 45), QPoint(210, 135)));
+}
+
+TEST_F(CropWindowTest, DraggingTheScrollBarsMovesTheView) {
+    frmCropImage window(main);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.SetZoom(300)); // a view of 900 x 600, larger than the viewing area both ways
+    auto* across = window.findChild<QScrollBar*>("HScroll1");
+    auto* down = window.findChild<QScrollBar*>("VScroll1");
+    for (QScrollBar* bar : {across, down}) {
+        ASSERT_TRUE(bar->isVisible() && bar->isEnabled()) << bar->objectName().toStdString();
+        DragThumb(bar, 40);
+        EXPECT_GT(bar->value(), 0) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(window.view()->pos(), QPoint(-across->value(), -down->value()));
 }
 
 } // namespace
