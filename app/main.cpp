@@ -4,6 +4,7 @@
 #include "platform/kernel/program_folder.h"
 #include "platform/services/services.h"
 #include "platform/ui/desktop_services.h"
+#include "platform/ui/program_icon.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    // Every window, dialog and message box shows the program's icon.
+    QApplication::setWindowIcon(platform::ProgramIcon(platform::ProgramFolder() + "/Resource", "quillex"));
     platform::InstallDesktopServices();
 
     std::unique_ptr<quillex::frmTEST> mainWindow;

@@ -4,6 +4,7 @@
 #include "langeditor/StartupDialog.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/ui/desktop_services.h"
+#include "platform/ui/program_icon.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tolvane"));
     platform::InstallDesktopServices();
     const std::string folder = platform::ProgramFolder();
+    // Every window and dialog shows the editor's own icon, which lies in
+    // the Icons folder beside it.
+    QApplication::setWindowIcon(platform::ProgramIcon(folder + "/Icons", "tolvane"));
 
     auto* startup = new tolvane::StartupDialog(folder, [folder](const QString& languageName, bool openExisting) {
         auto* editor = new tolvane::EditorWindow(folder);

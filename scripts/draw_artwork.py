@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the main window's pictures into resources/Resource/.
+"""Draws the main window's pictures into resources/Resource/, and the
+window icons of Quillex (there too) and of tolvane (resources/Lang/Icons/).
 
 The icons come from the Adwaita icon theme as Debian packages it
 (adwaita-icon-theme, CC-BY-SA-3.0 or LGPL-3); the button backgrounds, bars
@@ -20,7 +21,12 @@ from PIL import Image, ImageDraw, ImageFont
 THEME = "/usr/share/icons/Adwaita"
 THEME_SIZES = (16, 24, 32, 48)
 BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Resource")
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+OUT = os.path.join(RESOURCES, "Resource")
+# tolvane lies in the Lang folder and finds its icon there.
+TOLVANE_OUT = os.path.join(RESOURCES, "Lang", "Icons")
+# The sizes of the programs' window icons, in pixels.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 # Icon buttons: file, width and height in twips of the button, theme icon,
 # and how the icon is turned (None, "mirror" or "flip").
@@ -143,9 +149,10 @@ def bar(width, height, top, bottom, rule_top, rule_bottom):
     return image
 
 
-def page_mark(size):
-    """The program's mark: a white page with a folded corner holding a
-    small landscape picture, on a transparent ground."""
+def page(size, content):
+    """A white page with a folded corner on a transparent ground, drawn
+    large and scaled down; `content(draw, s, box)` fills the page's inside
+    (`box` is its left, top, right and bottom in the large drawing)."""
     scale = 4
     s = size * scale
     mark = Image.new("RGBA", (s, s), (0, 0, 0, 0))
@@ -156,6 +163,20 @@ def page_mark(size):
                  fill=(255, 255, 255, 255), outline=(170, 190, 215, 255), width=scale)
     draw.polygon([(right - fold, top), (right - fold, top + fold), (right, top + fold)],
                  fill=(210, 222, 238, 255))
+    content(mark, draw, s, (left, top, right, bottom))
+    return mark.resize((size, size), Image.LANCZOS)
+
+
+def text_lines(draw, s, left, right, top, count, short_last):
+    for i in range(count):
+        y = top + i * s * 0.05
+        end = right - (s * 0.12 if short_last and i == count - 1 else 0)
+        draw.line([(left, y), (end, y)], fill=(190, 200, 215, 255), width=max(2, round(s / 32)))
+
+
+def picture_page(mark, draw, s, box):
+    """A small landscape over three lines of text."""
+    left, top, right, bottom = box
     pl, pt, pr, pb = left + s * 0.08, top + s * 0.30, right - s * 0.08, top + s * 0.70
     draw.rectangle([pl, pt, pr, pb], fill=(120, 180, 235, 255))
     draw.polygon([(pl, pb), (pl + (pr - pl) * 0.35, pt + (pb - pt) * 0.35), (pl + (pr - pl) * 0.6, pb)],
@@ -165,10 +186,28 @@ def page_mark(size):
     sun = s * 0.06
     cx, cy = pl + (pr - pl) * 0.78, pt + (pb - pt) * 0.28
     draw.ellipse([cx - sun, cy - sun, cx + sun, cy + sun], fill=(255, 214, 80, 255))
-    for i in range(3):
-        y = pb + s * 0.06 + i * s * 0.06
-        draw.line([(pl, y), (pr - (s * 0.12 if i == 2 else 0), y)], fill=(190, 200, 215, 255), width=scale * 2)
-    return mark.resize((size, size), Image.LANCZOS)
+    text_lines(draw, s, pl, pr, pb + s * 0.05, 3, True)
+
+
+def translation_page(mark, draw, s, box):
+    """Lines of text with a speech bubble holding a letter across the
+    page's lower right corner: the language files' editor."""
+    left, top, right, bottom = box
+    text_lines(draw, s, left + s * 0.08, right - s * 0.08, top + s * 0.26, 5, True)
+    bl, bt, br, bb = s * 0.38, s * 0.50, s * 0.95, s * 0.85
+    tail = [(bl + (br - bl) * 0.22, bb - s * 0.02), (bl + (br - bl) * 0.10, s * 0.97), (bl + (br - bl) * 0.45, bb - s * 0.02)]
+    for grow, colour in ((s * 0.015, (150, 70, 10, 255)), (0, (236, 128, 32, 255))):
+        draw.rounded_rectangle([bl - grow, bt - grow, br + grow, bb + grow], s * 0.08 + grow, fill=colour)
+        draw.polygon([(x, y + grow) for x, y in tail], fill=colour)
+    font = ImageFont.truetype(BOLD_FONT, round((bb - bt) * 0.78))
+    x0, y0, x1, y1 = font.getbbox("A")
+    draw.text(((bl + br - (x1 - x0)) / 2 - x0, (bt + bb - (y1 - y0)) / 2 - y0), "A", font=font,
+              fill=(255, 255, 255, 255))
+
+
+def page_mark(size):
+    """The program's mark: a page holding a small landscape picture."""
+    return page(size, picture_page)
 
 
 def banner(width, height, top, bottom, text_colour, shadow):
@@ -228,11 +267,28 @@ def pictures():
     yield "folder_dialog.png", icon_button(px(540), px(540), "places/folder-open", None)
 
 
+def without_faint_edges(image):
+    """Scaling down leaves a faint ring of nearly transparent pixels round a
+    drawing; a window icon's ground is wholly transparent."""
+    alpha = image.getchannel("A").point(lambda a: 0 if a < 8 else a)
+    image.putalpha(alpha)
+    return image
+
+
+def program_icons():
+    """Each program's window icon at every size: Quillex's is its mark,
+    tolvane's a page of text with a speech bubble."""
+    for size in ICON_SIZES:
+        yield OUT, f"quillex_{size}.png", without_faint_edges(page_mark(size))
+        yield TOLVANE_OUT, f"tolvane_{size}.png", without_faint_edges(page(size, translation_page))
+
+
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, image in pictures():
-        image.save(os.path.join(OUT, name), optimize=True)
-        print(f"{name:24} {image.width} x {image.height}")
+    outputs = [(OUT, name, image) for name, image in pictures()] + list(program_icons())
+    for folder, name, image in outputs:
+        os.makedirs(folder, exist_ok=True)
+        image.save(os.path.join(folder, name), optimize=True)
+        print(f"{os.path.relpath(os.path.join(folder, name), RESOURCES):32} {image.width} x {image.height}")
     return 0
 
 

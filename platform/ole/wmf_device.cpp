@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -35,6 +37,12 @@ struct WmfBitmap {
 };
 
 struct Device {
+    // Every bitmap libwmf had us read in this run, by the pointer it holds.
+    // libwmf hands a bitmap back when it is done with the record or brush
+    // that holds it, but not the bitmaps of the brushes it still holds when
+    // a record it refuses stops the scan or the play: what is left is freed
+    // when the run ends.
+    std::unordered_map<const void*, std::unique_ptr<WmfBitmap>> bitmaps;
     QPainter* painter = nullptr;
     double width = 0, height = 0;
     std::optional<WmfBounds> bounds;
@@ -46,6 +54,13 @@ struct Device {
 };
 
 Device& DeviceOf(wmfAPI* api) { return *static_cast<Device*>(api->user_data); }
+
+// The bitmap a record or brush holds, while this run owns it: a copy of a
+// brush that outlived its bitmap finds none.
+const WmfBitmap* BitmapOf(const Device& device, const wmfBMP& bmp) {
+    const auto found = device.bitmaps.find(bmp.data);
+    return found == device.bitmaps.end() ? nullptr : found->second.get();
+}
 
 QColor Colour(const wmfRGB& rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
@@ -173,7 +188,7 @@ QBrush MakeBrush(const Device& device, const wmfDC* dc) {
     case BS_PATTERN:
     case BS_DIBPATTERN:
     case BS_DIBPATTERNPT:
-        if (const auto* bitmap = static_cast<const WmfBitmap*>(brush->bmp.data); bitmap && !bitmap->image.isNull()) {
+        if (const WmfBitmap* bitmap = BitmapOf(device, brush->bmp); bitmap && !bitmap->image.isNull()) {
             result = QBrush(bitmap->image);
             break;
         }
@@ -313,9 +328,8 @@ void DrawRop(wmfAPI* api, wmfROP_Draw_t* rop) {
     }
 }
 
-// The record's bitmap, decoded by our own reader; libwmf keeps it until
-// the bitmap's free call.
-void ReadBitmap(wmfAPI*, wmfBMP_Read_t* read) {
+// The record's bitmap, decoded by our own reader and owned by the run.
+void ReadBitmap(wmfAPI* api, wmfBMP_Read_t* read) {
     read->bmp.width = read->bmp.height = 0;
     read->bmp.data = nullptr;
     if (read->buffer == nullptr || read->length <= 0) return;
@@ -333,13 +347,15 @@ void ReadBitmap(wmfAPI*, wmfBMP_Read_t* read) {
         for (int32_t x = 0; x < decoded->width; ++x, from += 4)
             to[x] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
     }
+    auto bitmap = std::make_unique<WmfBitmap>(WmfBitmap{std::move(image), !header->format.topDown});
     read->bmp.width = uint16_t(decoded->width);
     read->bmp.height = uint16_t(decoded->height);
-    read->bmp.data = new WmfBitmap{std::move(image), !header->format.topDown};
+    read->bmp.data = bitmap.get();
+    DeviceOf(api).bitmaps.emplace(bitmap.get(), std::move(bitmap));
 }
 
-void FreeBitmap(wmfAPI*, wmfBMP* bitmap) {
-    delete static_cast<WmfBitmap*>(bitmap->data);
+void FreeBitmap(wmfAPI* api, wmfBMP* bitmap) {
+    DeviceOf(api).bitmaps.erase(bitmap->data);
     bitmap->data = nullptr;
 }
 
@@ -354,7 +370,7 @@ double DestinationExtent(double perSourcePixel, unsigned sourcePixels, double ma
 }
 
 void DrawBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
-    const auto* bitmap = static_cast<const WmfBitmap*>(draw->bmp.data);
+    const WmfBitmap* bitmap = BitmapOf(DeviceOf(api), draw->bmp);
     if (bitmap == nullptr || draw->crop.w == 0 || draw->crop.h == 0 || !Prepare(api, draw->dc)) return;
     const QImage& image = bitmap->image;
     const int top = bitmap->bottomUp ? image.height() - draw->crop.y - draw->crop.h : draw->crop.y;
@@ -630,6 +646,7 @@ bool Run(std::span<const uint8_t> bytes, Device& device) {
         wmf_mem_close(api);
     }
     wmf_lite_destroy(api);
+    device.bitmaps.clear();
     return played;
 }
 

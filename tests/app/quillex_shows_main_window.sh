@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program on the X server of this session (run it under
-# xvfb-run), waits for its main window to appear, checks its title and size,
-# then closes the program. Settings, documents and the instance marker go to a
-# fresh home folder, so nothing of the user's is touched.
+# xvfb-run), waits for its main window to appear, checks its title, size and
+# icon, then closes the program. Settings, documents and the instance marker go
+# to a fresh home folder, so nothing of the user's is touched.
 #   quillex_shows_main_window.sh <path of quillex>
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/window_icon.sh"
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run
@@ -33,6 +34,7 @@ for _ in $(seq 1 300); do
         fi
         [ -d "$home/Documents/Velmarind Brevant/Projects/Temp" ] || [ -d "$home/Velmarind Brevant/Projects/Temp" ] || {
             echo "the work folder was not made"; exit 1; }
+        expect_window_icon "$id" "the main window"
         kill "$pid"
         wait "$pid" 2>/dev/null || true
         echo "1 passed, 0 failed"

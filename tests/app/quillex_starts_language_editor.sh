@@ -3,11 +3,13 @@
 # xvfb-run), clicks its way to the language page of the settings screen —
 # New PDF, "More Setting...", Language — presses "Start create your native
 # language now!" and checks that the language-file editor tolvane starts and
-# shows its start-up dialog. Ends both programs. Settings go to a fresh home
-# folder, so nothing of the user's is touched.
+# shows its start-up dialog, with an icon of its own, not Quillex's. Ends both
+# programs. Settings go to a fresh home folder, so nothing of the user's is
+# touched.
 #   quillex_starts_language_editor.sh <path of quillex>
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/window_icon.sh"
 home=$(mktemp -d)
 editor_pid=
 trap 'kill "$pid" ${editor_pid:+"$editor_pid"} 2>/dev/null || true; rm -rf "$home"' EXIT
@@ -70,6 +72,11 @@ editor=$(readlink "/proc/$editor_pid/exe")
 echo "start-up dialog $dialog of process $editor_pid: $editor"
 if [ "$editor" != "$(realpath "$(dirname "$program")/Lang/tolvane")" ]; then
     echo "the window does not belong to the tolvane beside quillex"
+    exit 1
+fi
+expect_window_icon "$dialog" "tolvane's start-up dialog"
+if [ "$(window_icon "$window")" = "$(window_icon "$dialog")" ]; then
+    echo "tolvane shows Quillex's icon, not its own"
     exit 1
 fi
 kill "$editor_pid" "$pid"

@@ -2,6 +2,7 @@
 // drawing call, the window's mapping with either sign, bitmap records, and
 // the framing when nothing lands in the picture.
 #include "tests/image/metafiles/WmfBuilder.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/RenderTestSupport.h"
@@ -349,18 +350,58 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BitmapRecords,
                                            BitmapCase{"dib_stretch_blt_y_up", 0x0B41, 48, -48, 48, -48}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A brush of the 2 x 2 bitmap tiles it in target pixels.
-TEST(WmfDrawing, PatternBrushTilesItsBitmap) {
+// The record making a brush of the 2 x 2 bitmap.
+WmfBuilder& PatternBrush(WmfBuilder& wmf) {
     std::vector<uint16_t> words = {5, 0}; // a device-independent pattern, RGB colours
     const std::vector<uint8_t> dib = metafiles::TwoByTwoDib();
     for (size_t i = 0; i < dib.size(); i += 2) words.push_back(uint16_t(dib[i] | dib[i + 1] << 8));
+    return wmf.Record(0x0142, words);
+}
+
+// A brush of the 2 x 2 bitmap tiles it in target pixels.
+TEST(WmfDrawing, PatternBrushTilesItsBitmap) {
     WmfBuilder wmf;
-    wmf.Window(0, 0, 96, 48).Record(0x0142, words).Select(0).Pen(5, 0, 0).Select(1).Rectangle(0, 0, 96, 48);
+    PatternBrush(wmf.Window(0, 0, 96, 48)).Select(0).Pen(5, 0, 0).Select(1).Rectangle(0, 0, 96, 48);
     const auto loaded = Load(wmf.Bytes());
     const cDib32& image = *loaded;
     std::set<Bgra> colours;
     for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) colours.insert(Get(image, x, y));
     EXPECT_EQ(colours, (std::set<Bgra>{kRedPixel, kBluePixel, {0, 255, 0, 255}, {255, 255, 255, 255}}));
+}
+
+// Every bitmap a play reads is given back when the play ends, however it
+// ends: with a pattern brush still selected (which libwmf hands back itself,
+// so nothing may be freed twice), and when a record libwmf refuses stops it
+// with brushes and bitmaps still held. Under a sanitizer, whose leak checker
+// finds what is kept, only the plays run.
+TEST(WmfDrawing, EveryBitmapAPlayReadsIsFreedWhenItEnds) {
+    fixtures::GuiApplication();
+    WmfBuilder selected, stopped;
+    PatternBrush(selected.Window(0, 0, 96, 48)).Select(0).Rectangle(0, 0, 96, 48);
+    PatternBrush(stopped.Window(0, 0, 96, 48))
+        .Select(0)
+        .Rectangle(0, 0, 96, 48)
+        .Record(0x0538, {2, 0xFFFF, 3, 95, 0, 95, 47, 47, 0}); // more points than the record holds
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"brush left selected", selected.Bytes()},
+        {"stopped by a refused record", stopped.Bytes()},
+        {"fuzzer's finding",
+         fixtures::ReadFile(std::string(QUILLEX_TEST_DATA) + "/../../fuzz/corpus/wmf_drawing/wmf-bitmap-leak.wmf")},
+    };
+    // Each bitmap kept costs its pixels and over a hundred bytes a play;
+    // what the painter caches comes and goes by a few dozen bytes.
+    constexpr int kPlays = 20;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(platform::CheckWindowsMetafile(bytes));
+        QImage target(48, 32, QImage::Format_ARGB32_Premultiplied);
+        const auto play = [&] { platform::PlayWindowsMetafile(bytes, std::nullopt, target); };
+        play(); // what the painter keeps from its first use stays
+        const int64_t kept = alloctest::HeapBytesKeptBy([&] {
+            for (int i = 0; i < kPlays; ++i) play();
+        });
+        if (alloctest::CanWatchHeap()) EXPECT_LT(kept, kPlays * 64);
+    }
 }
 
 TEST(WmfDrawing, BitmapSourceRectangleCountsRowsFromTheBottom) {

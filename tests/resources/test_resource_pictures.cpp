@@ -1,6 +1,7 @@
 // The pictures the main window finds in <program folder>/Resource: every file
 // its load step reads must be staged there (a missing one stops the start),
-// and each must be a PNG of the size the window shows it.
+// and each must be a PNG of the size the window shows it. The window icons of
+// both programs are staged beside them at every size.
 #include "platform/png_signature.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ struct Picture {
     int height;
 };
 
-QString StagedPath(const char* file) { return QString::fromUtf8(QUILLEX_RESOURCE_DIR) + "/" + QString::fromUtf8(file); }
+QString StagedPath(const char* file, const char* folder = QUILLEX_RESOURCE_DIR) {
+    return QString::fromUtf8(folder) + "/" + QString::fromUtf8(file);
+}
 
 // Reads the file as a PNG and nothing else: a mislabelled JPEG or a file cut
 // short must fail here, not when the window starts.
@@ -82,10 +85,10 @@ const Picture kWindowPictures[] = {
     {"about_background.png", 530, 345},   {"folder_dialog.png", 36, 36},
 };
 
-void ExpectStagedPng(const Picture& picture) {
+void ExpectStagedPng(const Picture& picture, const char* folder = QUILLEX_RESOURCE_DIR) {
     SCOPED_TRACE(picture.file);
     std::string error;
-    const QImage image = ReadPng(StagedPath(picture.file), error);
+    const QImage image = ReadPng(StagedPath(picture.file, folder), error);
     ASSERT_FALSE(image.isNull()) << error;
     EXPECT_EQ(image.width(), picture.width);
     EXPECT_EQ(image.height(), picture.height);
@@ -100,22 +103,49 @@ TEST(ResourcePictures, WindowPicturesAreStagedAtTheirShownSize) {
     for (const Picture& picture : kWindowPictures) ExpectStagedPng(picture);
 }
 
+// An icon shows what lies behind it: its corners are transparent and it
+// draws something in between.
+void ExpectDrawnOnATransparentGround(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, image.width() * image.height() / 8);
+}
+
 TEST(ResourcePictures, IconsAreDrawnOnATransparentGround) {
-    // An icon button shows the window behind its picture: its corners are
-    // transparent and it draws something in between.
     for (const Picture& picture : kButtonPictures) {
         const std::string file = picture.file;
         if (file == "ok.png" || file == "ok2.png" || file == "b.png") continue;
         SCOPED_TRACE(file);
         std::string error;
-        const QImage image = ReadPng(StagedPath(picture.file), error).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = ReadPng(StagedPath(picture.file), error);
         ASSERT_FALSE(image.isNull()) << error;
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
-        EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
-        int opaque = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
-        EXPECT_GT(opaque, image.width() * image.height() / 8);
+        ExpectDrawnOnATransparentGround(image);
+    }
+}
+
+// Each program finds its window icon in a folder of its own, tolvane in the
+// Lang folder where it lies, at every size a desktop asks for; the two
+// programs' icons are not the same picture.
+TEST(ResourcePictures, EachProgramsWindowIconIsStagedBesideItAtEverySize) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        QImage icons[2];
+        const std::pair<std::string, const char*> programs[] = {{"quillex", QUILLEX_RESOURCE_DIR},
+                                                                {"tolvane", TOLVANE_ICON_DIR}};
+        for (int i = 0; i < 2; ++i) {
+            const std::string file = programs[i].first + "_" + std::to_string(size) + ".png";
+            SCOPED_TRACE(file);
+            std::string error;
+            icons[i] = ReadPng(StagedPath(file.c_str(), programs[i].second), error);
+            ASSERT_FALSE(icons[i].isNull()) << error;
+            EXPECT_EQ(icons[i].size(), QSize(size, size));
+            ExpectDrawnOnATransparentGround(icons[i]);
+        }
+        EXPECT_NE(icons[0].convertToFormat(QImage::Format_ARGB32), icons[1].convertToFormat(QImage::Format_ARGB32))
+            << size;
     }
 }
 

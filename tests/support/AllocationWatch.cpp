@@ -96,13 +96,26 @@ bool CanWatchHeap() {
 #endif
 }
 
-int64_t PeakHeapBytesDuring(const std::function<void()>& work) {
+namespace {
+
+void Watch(const std::function<void()>& work) {
     held = 0;
     peak = 0;
     watching = true;
     work();
     watching = false;
+}
+
+} // namespace
+
+int64_t PeakHeapBytesDuring(const std::function<void()>& work) {
+    Watch(work);
     return peak.load();
+}
+
+int64_t HeapBytesKeptBy(const std::function<void()>& work) {
+    Watch(work);
+    return held.load();
 }
 
 } // namespace alloctest
