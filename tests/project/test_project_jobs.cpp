@@ -10,6 +10,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -320,6 +321,29 @@ TEST_F(ProjectJobsTest, ALoadThatStopsPartOfTheWayChangesNothing) {
         EXPECT_FALSE(outcome.failure.empty()) << what;
         EXPECT_EQ(Snapshot(root.path()), before) << what << ": " << outcome.failure;
         EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"a.jpg"}) << what;
+    }
+}
+
+// A work folder that may not be written, or a folder beside it where nothing
+// can be unpacked: the load says so and changes nothing.
+TEST_F(ProjectJobsTest, ALoadWhereNothingMayBeWrittenChangesNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any folder";
+    list("a.jpg", "my a");
+    WriteText(work() / "List.lst", "a.jpg\r\n");
+    Bytes bytes = Header(2, 0);
+    AppendEntry(bytes, "a.jpg", {'n', 'e', 'w'});
+    AppendEntry(bytes, "List.lst", {'a', '.', 'j', 'p', 'g', '\r', '\n'});
+    const fs::path source = root / "p.QLXP";
+    fixtures::WriteFile(source, bytes);
+    for (const fs::path& locked : {work(), root.path()}) {
+        const auto before = Snapshot(root.path());
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+        const ProjectJobOutcome outcome = load(*main, source.string());
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_FALSE(outcome.done) << locked;
+        EXPECT_TRUE(outcome.restored) << locked;
+        EXPECT_EQ(Snapshot(root.path()), before) << locked << ": " << outcome.failure;
+        EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"a.jpg"}) << locked;
     }
 }
 
