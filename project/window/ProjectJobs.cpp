@@ -142,6 +142,11 @@ void ProjectJobs::unpack(const std::string& source, const std::vector<cFileInfo>
         try {
             // An empty entry writes no file: it takes the old file of its name away.
             arc_.ExtractFile(int32_t(index), staged.stage(name).string());
+        } catch (const ArcError& failure) {
+            // The cause tells the user more than the scratch folder's name would.
+            const std::string why = failure.reason().empty() ? failure.what() : failure.reason();
+            outcome.failure = name + " could not be unpacked into " + main_.n() + ": " + why;
+            return;
         } catch (const std::exception& failure) {
             outcome.failure = name + " could not be unpacked: " + failure.what();
             return;

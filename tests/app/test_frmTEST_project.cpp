@@ -205,6 +205,8 @@ TEST_F(ProjectCommands, ALoadThatCannotWriteItsListSaysSoAndChangesNothing) {
     const std::string& told = lastMessage()->prompt;
     EXPECT_EQ(told.rfind("The project file could not be loaded.", 0), 0u) << told;
     EXPECT_TRUE(told.ends_with("The image list was not changed.")) << told;
+    EXPECT_NE(told.find("List.lst could not be unpacked into " + work()), std::string::npos) << told;
+    EXPECT_EQ(told.find("unpacking-"), std::string::npos) << told; // no name of a scratch folder
     EXPECT_EQ(fixtures::ReadFile(work() + "/red.png"), redCopy);
     EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"red.png"});
     EXPECT_EQ(listing(), before);
