@@ -4,8 +4,15 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class ArcError : public std::runtime_error {
 public:
-    explicit ArcError(const std::string& description) : std::runtime_error(description) {}
+    explicit ArcError(const std::string& description, std::string reason = {})
+        : std::runtime_error(description), reason_(std::move(reason)) {}
+    // The system's words for the cause ("No space left on device"), or "".
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };

@@ -25,9 +25,8 @@ ArcFile::~ArcFile() {
 
 void ArcFile::Fail(const std::string& what) const {
     const int error = errno;
-    std::string text = what + " " + path_;
-    if (error != 0) text += ": " + std::string(std::strerror(error));
-    throw ArcError(text);
+    const std::string reason = error != 0 ? std::strerror(error) : "";
+    throw ArcError(what + " " + path_ + (reason.empty() ? "" : ": " + reason), reason);
 }
 
 int64_t ArcFile::Size() {

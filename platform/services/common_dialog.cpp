@@ -16,6 +16,7 @@ bool CommonDialog::Show(bool save) {
     request.initialFolder = InitDir;
     request.multiSelect = !save && (Flags & OFN_ALLOWMULTISELECT) != 0;
     request.confirmOverwrite = save && (Flags & OFN_OVERWRITEPROMPT) != 0;
+    if (save) request.defaultSuffix = DefaultExt;
     const std::vector<std::string> chosen = services().fileDialogs->Choose(request);
     if (chosen.empty()) {
         return false;

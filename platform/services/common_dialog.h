@@ -1,6 +1,7 @@
 // The open and save dialog a window keeps for all its commands: every
 // property stays as the last command left it, and each showing asks the
-// installed file-dialog service. A typed name gets no suffix added.
+// installed file-dialog service. A saved name gets DefaultExt added where it
+// does not end in it; an opened name is taken as chosen.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ public:
     int FilterIndex = 1;
     std::string DialogTitle;
     std::string InitDir;
+    std::string DefaultExt; // without its dot; for save dialogs only
     uint32_t Flags = 0;
     int MaxFileSize = 260;
 

@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include "platform/ascii_case.h"
+
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -51,6 +53,16 @@ std::string WithoutTrailingSeparator(std::string path) {
 }
 
 } // namespace
+
+std::string WithDefaultSuffix(const std::string& path, const std::string& suffix) {
+    if (suffix.empty()) return path;
+    const std::string ending = "." + suffix;
+    const std::string_view name(path);
+    if (name.size() >= ending.size() && EqualIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending))
+        return path;
+    // A name typed with a final dot takes the suffix behind that dot.
+    return path + (name.ends_with('.') ? suffix : ending);
+}
 
 int DecliningAnswer(int style) {
     switch (style & 0x0F) {

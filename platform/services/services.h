@@ -68,14 +68,20 @@ struct FileDialogRequest {
     std::string initialFolder; // empty: the last folder used
     bool multiSelect = false;
     bool confirmOverwrite = false; // ask before an existing file is chosen for saving
-    std::string defaultSuffix;     // added (after a ".") to a saved name typed without an extension
+    std::string defaultSuffix;     // given to a saved name that does not end in it (see WithDefaultSuffix)
 };
+
+// The file a save dialog names for `path`: "." and `suffix` added unless the
+// name already ends in them, in any letter case, so that the dialog's own
+// filter shows the file again ("album" and "album.v2" gain the suffix,
+// "album.Qlxp" keeps its own). An empty suffix changes nothing.
+std::string WithDefaultSuffix(const std::string& path, const std::string& suffix);
 
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     // The chosen paths, in the order chosen; empty when cancelled. No suffix is
-    // added but the request's default suffix.
+    // added but the request's default suffix, before an existing file is asked about.
     virtual std::vector<std::string> Choose(const FileDialogRequest& request) = 0;
     // The chosen folder, or empty when cancelled.
     virtual std::string BrowseForFolder(const std::string& title) = 0;

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -101,15 +103,40 @@ public:
     }
 };
 
+// Qt's own default suffix goes only to names without any dot, so "album.v2"
+// would be saved as typed and then hidden by the filter. This dialog gives
+// the typed name its suffix before Qt looks for a file to replace, so the
+// question names the file that is really written.
+class SuffixingFileDialog : public QFileDialog {
+public:
+    SuffixingFileDialog(const QString& title, const QString& folder, std::string suffix)
+        : QFileDialog(nullptr, title, folder), suffix_(std::move(suffix)) {}
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && files.size() == 1 && !QFileInfo(files.front()).isDir()) {
+            const QString named = Text(WithDefaultSuffix(files.front().toStdString(), suffix_));
+            if (named != files.front()) {
+                // Drops a file picked in the list, which would win over the typed name;
+                // the name box, which selectFile leaves alone while it has the focus, follows.
+                selectFile(named);
+                if (auto* typed = findChild<QLineEdit*>("fileNameEdit")) typed->setText(QFileInfo(named).fileName());
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::string suffix_;
+};
+
 class DesktopFileDialogs : public FileDialogService {
 public:
     std::vector<std::string> Choose(const FileDialogRequest& request) override {
-        QFileDialog dialog(nullptr, Text(request.title), Text(request.initialFolder));
+        SuffixingFileDialog dialog(Text(request.title), Text(request.initialFolder), request.defaultSuffix);
         dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-        // Qt adds the suffix before it looks for a file to replace, so the
-        // question names the file that is really written.
-        dialog.setDefaultSuffix(Text(request.defaultSuffix));
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save          ? QFileDialog::AnyFile
                            : request.multiSelect ? QFileDialog::ExistingFiles

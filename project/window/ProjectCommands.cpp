@@ -12,11 +12,14 @@ constexpr int kEmptyListTitle = 115;
 // A damaged project can hold any number of entries; the message names the first few.
 constexpr size_t kEntriesNamed = 10;
 
-// The chosen project file, or "" when the dialog was cancelled.
+// The chosen project file, or "" when the dialog was cancelled. A saved
+// project carries the ending its open dialog shows, and replaces a file only
+// when the user agrees; the open dialog takes whatever file is picked.
 std::string ChooseProjectFile(platform::CommonDialog& com, bool save) {
     com.FileName.clear();
     com.Filter = kProjectFileFilter;
-    com.Flags = 0;
+    com.DefaultExt = kProjectFileExtension;
+    com.Flags = save ? platform::OFN_OVERWRITEPROMPT : 0;
     if (!(save ? com.ShowSave() : com.ShowOpen())) return {};
     return com.FileName;
 }
@@ -31,8 +34,10 @@ void Report(const ProjectJobOutcome& outcome, const std::string& path, bool save
     if (!outcome.done) {
         text = save ? "The image list could not be saved.\n\n" + path + "\n\n" + outcome.failure +
                           "\n\nNo project file was replaced."
-                    : "The project file could not be opened.\n\n" + path + "\n\n" + outcome.failure +
-                          "\n\nThe image list was not changed.";
+                    : "The project file could not be loaded.\n\n" + path + "\n\n" + outcome.failure +
+                          (outcome.restored ? "\n\nThe image list was not changed."
+                                            : "\n\nThe image list was not changed, but some of its pictures "
+                                              "may have been replaced by the project's.");
     }
     if (!outcome.skippedEntries.empty()) {
         if (!text.empty()) text += "\n\n";

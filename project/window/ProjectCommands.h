@@ -11,6 +11,7 @@ class QWidget;
 namespace quillex::project {
 
 inline constexpr const char* kProjectFileFilter = "Quillex File|*.QLXP";
+inline constexpr const char* kProjectFileExtension = "QLXP";
 
 // `com` is the main window's dialog; `parent` the window the project window centres over.
 void OpenImageList(MainWindowServices& main, platform::CommonDialog& com, QWidget* parent);

@@ -1,13 +1,14 @@
 #include "project/window/ProjectJobs.h"
 
-#include "app/ProgramFiles.h"
 #include "platform/kernel/safe_file_write.h"
 #include "project/ArcError.h"
 #include "project/EntryName.h"
 #include "project/dTools.h"
+#include "project/window/StagedFiles.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -16,6 +17,9 @@ namespace quillex {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Bytes a file name may take in the file systems the work folder lives on.
+constexpr size_t kLongestFileName = 255;
 
 ProjectJobOutcome Failed(std::string why) {
     ProjectJobOutcome outcome;
@@ -29,19 +33,32 @@ bool SameFile(const fs::path& file, const fs::path& target) {
     return fs::equivalent(file, target, error) && !error;
 }
 
+// The entries a load unpacks, by index: the first entry of every plain name
+// the work folder can hold. The others that are not merely repeats go to
+// `outcome` with why.
+std::vector<size_t> EntriesToUnpack(const std::vector<cFileInfo>& entries, ProjectJobOutcome& outcome) {
+    std::vector<size_t> chosen;
+    std::set<std::string> names;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const std::string& name = entries[index].Filename();
+        if (!IsPlainEntryName(name)) {
+            outcome.skippedEntries.push_back(name + " (not a plain file name)");
+        } else if (name.size() > kLongestFileName) {
+            outcome.skippedEntries.push_back(name + " (a name too long for a file here)");
+        } else if (names.insert(name).second) {
+            chosen.push_back(index); // lookups by name find the first entry of that name
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
 ProjectJobOutcome ProjectJobs::savepdf(const std::string& target, ProjectProgress& progress) {
-    const fs::path work = main_.n();
-    const fs::path listFile = work / kListFile;
+    const fs::path listFile = fs::path(main_.n()) / kListFile;
     if (!SaveListToFile(listFile.string(), main_.List1().entries()))
         return Failed("cannot write the list order to " + listFile.string());
-
-    std::vector<fs::path> files = listFolderFiles(work);
-    const auto listed = [&](const fs::path& file) { return file.filename() == kListFile; };
-    if (std::none_of(files.begin(), files.end(), listed)) return Failed("cannot list the files of " + work.string());
-    // A project file saved into the work folder is not packed into itself.
-    std::erase_if(files, [&](const fs::path& file) { return SameFile(file, target); });
+    const std::vector<fs::path> files = filesToPack(listFile, target);
 
     ReplacementFile replacement(target);
     if (!replacement.ok()) return Failed("cannot write a file beside " + target);
@@ -72,66 +89,75 @@ ProjectJobOutcome ProjectJobs::savepdf(const std::string& target, ProjectProgres
     return outcome;
 }
 
+// What a save packs: the work copy of every listed entry once, in list order,
+// then the list file. Copies of pictures removed from the list, or left by an
+// earlier project, and any other file of the work folder stay out; so does a
+// copy that is missing or not a plain file, and a project file saved into
+// the work folder is not packed into itself.
+std::vector<fs::path> ProjectJobs::filesToPack(const fs::path& listFile, const std::string& target) {
+    const ImageList& list = main_.List1();
+    std::vector<fs::path> files;
+    std::set<std::string> names{kListFile};
+    for (int index = 0; index < int(list.entries().size()); ++index) {
+        const std::optional<std::string> copy = list.workCopyPath(index);
+        if (!copy || !names.insert(list.entries()[size_t(index)]).second) continue;
+        std::error_code error;
+        if (fs::symlink_status(*copy, error).type() == fs::file_type::regular) files.push_back(*copy);
+    }
+    files.push_back(listFile);
+    std::erase_if(files, [&](const fs::path& file) { return SameFile(file, target); });
+    return files;
+}
+
 ProjectJobOutcome ProjectJobs::lodpdf(const std::string& source, ProjectProgress& progress) {
     arc_.CloseAchive();
     arc_.Filename(source);
-    std::vector<cFileInfo> entries;
+    ProjectJobOutcome outcome;
     try {
         arc_.OpenAchive();
-        entries = arc_.ListEntries();
-    } catch (const ArcError& failure) {
-        arc_.CloseAchive();
-        return Failed(failure.what());
+        unpack(source, arc_.ListEntries(), outcome, progress);
+    } catch (const std::exception& failure) {
+        outcome.failure = failure.what();
     }
-    const auto holdsList = [](const cFileInfo& entry) { return entry.Filename() == kListFile; };
-    if (std::none_of(entries.begin(), entries.end(), holdsList)) {
-        arc_.CloseAchive();
-        return Failed(source + " holds no image list");
-    }
-    // An older list file must not stand in for one that cannot be unpacked.
-    const fs::path listFile = fs::path(main_.n()) / kListFile;
-    std::error_code error;
-    fs::remove(listFile, error);
-    if (error) {
-        arc_.CloseAchive();
-        return Failed("cannot remove the old " + listFile.string() + ": " + error.message());
-    }
-
-    ProjectJobOutcome outcome;
-    const std::set<std::string> failed = unpack(entries, outcome, progress);
     arc_.CloseAchive();
-    if (failed.count(kListFile)) {
-        outcome.failure = "the image list of " + source + " could not be unpacked";
-        return outcome;
-    }
-    main_.List1().replaceFromListFile(listFile.string());
-    outcome.done = true;
+    if (outcome.done) main_.List1().replaceFromListFile((fs::path(main_.n()) / kListFile).string());
     return outcome;
 }
 
-std::set<std::string> ProjectJobs::unpack(const std::vector<cFileInfo>& entries, ProjectJobOutcome& outcome,
-                                          ProjectProgress& progress) {
-    std::set<std::string> unpacked, failed;
-    for (size_t index = 0; index < entries.size(); ++index) {
+void ProjectJobs::unpack(const std::string& source, const std::vector<cFileInfo>& entries, ProjectJobOutcome& outcome,
+                         ProjectProgress& progress) {
+    const std::vector<size_t> chosen = EntriesToUnpack(entries, outcome);
+    const auto holdsList = [&](size_t index) { return entries[index].Filename() == kListFile; };
+    if (std::none_of(chosen.begin(), chosen.end(), holdsList)) {
+        outcome.failure = source + " holds no image list";
+        return;
+    }
+    StagedFiles staged(main_.n());
+    if (!staged.ok()) {
+        outcome.failure = "cannot make a folder to unpack into beside " + main_.n();
+        return;
+    }
+    for (const size_t index : chosen) {
         const std::string& name = entries[index].Filename();
-        if (!IsPlainEntryName(name)) {
-            outcome.skippedEntries.push_back(name + " (not a plain file name)");
-            continue;
-        }
-        // Lookups by name find the first entry of that name.
-        if (!unpacked.insert(name).second) continue;
-        const std::string target = main_.n() + "/" + name;
         try {
-            // An empty entry leaves no file behind, not even an older one of its name.
-            if (entries[index].Length() == 0 && FileExists(target)) fs::remove(target);
-            arc_.ExtractFile(int32_t(index), target);
+            // An empty entry writes no file: it takes the old file of its name away.
+            arc_.ExtractFile(int32_t(index), staged.stage(name).string());
+        } catch (const ArcError& failure) {
+            // The cause tells the user more than the scratch folder's name would.
+            const std::string why = failure.reason().empty() ? failure.what() : failure.reason();
+            outcome.failure = name + " could not be unpacked into " + main_.n() + ": " + why;
+            return;
         } catch (const std::exception& failure) {
-            outcome.skippedEntries.push_back(name + " (" + failure.what() + ")");
-            failed.insert(name);
+            outcome.failure = name + " could not be unpacked: " + failure.what();
+            return;
         }
         progress.yield();
     }
-    return failed;
+    arc_.CloseAchive();
+    const StagedFiles::Moved moved = staged.moveIn();
+    outcome.done = moved.done;
+    outcome.restored = moved.restored;
+    outcome.failure = moved.failure;
 }
 
 } // namespace quillex

@@ -1,13 +1,13 @@
 // The project window's two jobs without the window: saving the image list
-// with every file of the work folder as a project file, and loading one back
-// into the work folder and the list.
+// with the work copies it names as a project file, and loading one back into
+// the work folder and the list.
 #pragma once
 
 #include "app/MainWindowServices.h"
 #include "project/dFileArc.h"
 
 #include <cstdint>
-#include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,7 @@ public:
 struct ProjectJobOutcome {
     bool done = false;
     std::string failure;                     // why not, when not done
+    bool restored = true;                    // false when a failed load could not put the work folder back
     std::vector<std::string> skippedEntries; // entries a load left out, with why
 };
 
@@ -40,21 +41,25 @@ public:
 
     explicit ProjectJobs(MainWindowServices& main) : main_(main) {}
 
-    // Writes the list order to List.lst in the work folder, then packs every
-    // file of the work folder into `target`, written beside it and renamed
-    // over it once whole.
+    // Writes the list order to List.lst in the work folder, then packs the
+    // work copy of every listed entry once, in list order, and List.lst into
+    // `target`, written beside it and renamed over it once whole. Nothing
+    // else of the work folder goes in.
     ProjectJobOutcome savepdf(const std::string& target, ProjectProgress& progress);
     // Reads the whole listing of `source` first; only an archive whose
     // entries all fit the file and which holds List.lst is unpacked. Entries
     // whose names would leave the work folder are skipped, the first entry
-    // of a name counts, and the list is rebuilt from the unpacked List.lst.
+    // of a name counts. Everything is unpacked beside the work folder and
+    // moved in only when all of it was, then the list is rebuilt from the
+    // unpacked List.lst; a load that fails leaves the work folder as it was.
     ProjectJobOutcome lodpdf(const std::string& source, ProjectProgress& progress);
 
 private:
-    // Unpacks the listed entries into the work folder; the ones left out go
-    // to `outcome`. Returns the names that could not be written.
-    std::set<std::string> unpack(const std::vector<cFileInfo>& entries, ProjectJobOutcome& outcome,
-                                 ProjectProgress& progress);
+    std::vector<std::filesystem::path> filesToPack(const std::filesystem::path& listFile, const std::string& target);
+    // Unpacks the archive's `entries` and moves them into the work folder;
+    // `outcome` says how it went and which entries were left out.
+    void unpack(const std::string& source, const std::vector<cFileInfo>& entries, ProjectJobOutcome& outcome,
+                ProjectProgress& progress);
 
     MainWindowServices& main_;
     dFileArc arc_;

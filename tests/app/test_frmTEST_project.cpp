@@ -4,11 +4,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "WindowFixture.h"
 #include "platform/services/services.h"
 #include "tests/support/ArcTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -52,7 +54,8 @@ TEST_F(ProjectCommands, ASavedListOpensAgainAfterTheListWasCleared) {
     const platform::FileDialogRequest& saveAsked = env.services.fileDialogs.requests.back();
     EXPECT_TRUE(saveAsked.save);
     EXPECT_EQ(saveAsked.filter, "Quillex File|*.QLXP");
-    EXPECT_FALSE(saveAsked.confirmOverwrite);
+    EXPECT_TRUE(saveAsked.confirmOverwrite);
+    EXPECT_EQ(saveAsked.defaultSuffix, "QLXP");
     EXPECT_EQ(saveAsked.fileName, "");
     EXPECT_TRUE(fs::exists(project));
     EXPECT_EQ(lastMessage(), nullptr);
@@ -116,7 +119,7 @@ TEST_F(ProjectCommands, AFailedJobIsReportedAndLeavesTheListAlone) {
     env.services.fileDialogs.choices.push_back({damaged});
     window->a_Click(37);
     ASSERT_NE(lastMessage(), nullptr);
-    EXPECT_EQ(lastMessage()->prompt.rfind("The project file could not be opened.", 0), 0u) << lastMessage()->prompt;
+    EXPECT_EQ(lastMessage()->prompt.rfind("The project file could not be loaded.", 0), 0u) << lastMessage()->prompt;
     EXPECT_NE(lastMessage()->prompt.find(damaged), std::string::npos);
     EXPECT_EQ(lastMessage()->style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"red.png"});
@@ -143,6 +146,70 @@ TEST_F(ProjectCommands, EntriesLeftOutAreToldInOneMessage) {
     EXPECT_NE(told.find("\nand 2 more"), std::string::npos);
     EXPECT_EQ(lastMessage()->style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     EXPECT_FALSE(fs::exists(fs::path(work()).parent_path() / "up0.jpg"));
+}
+
+// Whatever name is typed, the project lands where the open dialog's filter
+// shows it; the open dialog takes any file picked, with that ending or not.
+TEST_F(ProjectCommands, ASavedProjectCarriesItsEndingAndAnyPickedFileOpens) {
+    addPictures({"red"});
+    const std::vector<std::pair<std::string, std::string>> typedAndWritten = {
+        {"album", "album.QLXP"}, {"album.v2", "album.v2.QLXP"}, {"Trip.qlxp", "Trip.qlxp"}};
+    for (const auto& [typed, written] : typedAndWritten) {
+        env.services.fileDialogs.choices.push_back({sources.file(typed)});
+        window->a_Click(36);
+        EXPECT_TRUE(env.services.fileDialogs.requests.back().confirmOverwrite) << typed;
+        EXPECT_TRUE(fs::exists(sources.file(written))) << typed;
+    }
+    EXPECT_FALSE(fs::exists(sources.file("album")));
+    EXPECT_FALSE(fs::exists(sources.file("album.v2")));
+    EXPECT_EQ(lastMessage(), nullptr);
+
+    window->a_Click(38);
+    fs::rename(sources.file("album.QLXP"), sources.file("renamed"));
+    env.services.fileDialogs.choices.push_back({sources.file("renamed")});
+    window->a_Click(37);
+    EXPECT_FALSE(env.services.fileDialogs.requests.back().confirmOverwrite);
+    EXPECT_EQ(env.services.fileDialogs.requests.back().defaultSuffix, "");
+    EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"red.png"});
+    EXPECT_EQ(lastMessage(), nullptr);
+}
+
+// The project's pictures unpack, but its list cannot be written (as on a full
+// disk): the message says the list was not changed, and neither were the
+// work copies of the same names, nor anything beside the work folder.
+TEST_F(ProjectCommands, ALoadThatCannotWriteItsListSaysSoAndChangesNothing) {
+    addPictures({"red"});
+    const fs::path projects = fs::path(work()).parent_path();
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(projects)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    const std::vector<uint8_t> redCopy = fixtures::ReadFile(work() + "/red.png");
+    std::vector<uint8_t> bytes = arctest::Header(2, 0);
+    arctest::AppendEntry(bytes, "red.png", {'n', 'e', 'w'});
+    std::vector<uint8_t> list = {'r', 'e', 'd', '.', 'p', 'n', 'g', '\r', '\n'};
+    list.resize(2 << 20, '\n'); // past the file size limit below
+    arctest::AppendEntry(bytes, "List.lst", list);
+    const std::string project = sources.file("full.QLXP");
+    fixtures::WriteFile(project, bytes);
+
+    env.services.fileDialogs.choices.push_back({project});
+    {
+        fixtures::FileSizeLimit limit(1 << 20);
+        window->a_Click(37);
+    }
+    ASSERT_NE(lastMessage(), nullptr);
+    const std::string& told = lastMessage()->prompt;
+    EXPECT_EQ(told.rfind("The project file could not be loaded.", 0), 0u) << told;
+    EXPECT_TRUE(told.ends_with("The image list was not changed.")) << told;
+    EXPECT_NE(told.find("List.lst could not be unpacked into " + work()), std::string::npos) << told;
+    EXPECT_EQ(told.find("unpacking-"), std::string::npos) << told; // no name of a scratch folder
+    EXPECT_EQ(fixtures::ReadFile(work() + "/red.png"), redCopy);
+    EXPECT_EQ(window->List1().entries(), std::vector<std::string>{"red.png"});
+    EXPECT_EQ(listing(), before);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "image/ImageError.h"
 #include "image/UserQuestions.h"
 #include "image/cDib32.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
 
@@ -10,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 using fixtures::Quote;
@@ -39,28 +38,6 @@ std::vector<uint8_t> Bmp32(int32_t width, int32_t height, const std::vector<uint
     platform::StoreLE32(&file[34], uint32_t(pixels.size()));
     return file;
 }
-
-// Files this process writes stop growing at `bytes` while the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 std::vector<uint8_t> Pixels(const cDib32& image) {
     return std::vector<uint8_t>(image.BitsPointer(), image.BitsPointer() + size_t(image.scanWidth()) * image.Height());
@@ -278,7 +255,7 @@ TEST(BmpWriter, OverwriteIsAskedAndAFailedSaveKeepsTheOldFile) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     {
         // A write that stops short, whoever runs the test: the old file stays whole.
-        FileSizeLimit limit(20);
+        fixtures::FileSizeLimit limit(20);
         EXPECT_FALSE(image.SaveToFile_Bitmap(path, false, 0, false));
     }
     EXPECT_EQ(fixtures::ReadFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));

@@ -141,6 +141,9 @@ TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
     EXPECT_EQ(SaveThrough(request, {"type report"}, questions), std::vector{folder.file("report.pdf")});
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(SaveThrough(request, {"type report.PDF"}, questions), std::vector{folder.file("report.PDF")});
+    // A name with another ending still gets the suffix, or the filter would hide it.
+    EXPECT_EQ(SaveThrough(request, {"type report.v2"}, questions), std::vector{folder.file("report.v2.pdf")});
+    EXPECT_TRUE(questions.isEmpty());
 
     // Refused: the dialog stays for another name, here closed.
     EXPECT_TRUE(SaveThrough(request, {"type old", "press No", "cancel"}, questions).empty());
@@ -151,6 +154,12 @@ TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
     EXPECT_EQ(SaveThrough(request, {"type old.pdf", "press No", "type old", "press Yes"}, questions),
               std::vector{folder.file("old.pdf")});
     EXPECT_EQ(questions.size(), 2);
+    // The question names the file with its suffix.
+    std::ofstream(folder / "old.v2.pdf") << "kept";
+    questions.clear();
+    EXPECT_TRUE(SaveThrough(request, {"type old.v2", "press No", "cancel"}, questions).empty());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains("old.v2.pdf")) << questions[0].toStdString();
 
     // Without the request's confirmation nothing is asked.
     request.confirmOverwrite = false;

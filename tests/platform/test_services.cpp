@@ -124,6 +124,7 @@ TEST(SharedFileDialog, KeepsItsPropertiesAndReportsChoices) {
     com.Filter = "PDF - Adobe PDF (*.pdf)|*.pdf";
     com.DialogTitle = "Save PDF File";
     com.Flags = OFN_OVERWRITEPROMPT;
+    com.DefaultExt = "pdf";
     fakes.fileDialogs.choices = {{"/tmp/out.pdf"}};
     EXPECT_TRUE(com.ShowSave());
     EXPECT_EQ(com.FileName, "/tmp/out.pdf");
@@ -138,7 +139,9 @@ TEST(SharedFileDialog, KeepsItsPropertiesAndReportsChoices) {
     ASSERT_EQ(fakes.fileDialogs.requests.size(), 2u);
     EXPECT_TRUE(fakes.fileDialogs.requests[0].save);
     EXPECT_TRUE(fakes.fileDialogs.requests[0].confirmOverwrite);
+    EXPECT_EQ(fakes.fileDialogs.requests[0].defaultSuffix, "pdf");
     EXPECT_FALSE(fakes.fileDialogs.requests[1].save);
+    EXPECT_EQ(fakes.fileDialogs.requests[1].defaultSuffix, ""); // an opened name is taken as chosen
     EXPECT_EQ(fakes.fileDialogs.requests[1].title, "Save PDF File");
     EXPECT_EQ(fakes.fileDialogs.requests[1].filter, "Quillex File|*.QLXP");
 

@@ -4,13 +4,11 @@
 #include "project/ArcError.h"
 #include "project/dFileArc.h"
 #include "tests/support/ArcTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <limits>
 
@@ -180,16 +178,11 @@ TEST(ArcHostile, AWriteThatFailsMidwayIsCutBackToTheLastWholeEntry) {
     arc.UpDateHeader();
     const Bytes before = ReadFile(dir.file("p.QLXP"));
 
-    // A file size limit makes the write fail part of the way through.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 50000;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    EXPECT_THROW(arc.AddFile(dir.file("big.jpg")), ArcError);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        // A file size limit makes the write fail part of the way through.
+        fixtures::FileSizeLimit limit(50000);
+        EXPECT_THROW(arc.AddFile(dir.file("big.jpg")), ArcError);
+    }
 
     EXPECT_EQ(arc.FileCount(), 1);
     arc.CloseAchive();

@@ -56,12 +56,12 @@ TEST(ProjectWindow, TheSaveTimerRunsTheJobOnceThenTheWindowCloses) {
     EXPECT_EQ(window.ProgressBar1().value(), 3);
     QTreeWidget& rows = window.LstV();
     ASSERT_EQ(rows.topLevelItemCount(), 3);
-    EXPECT_EQ(rows.topLevelItem(0)->text(0), "a.jpg");
+    EXPECT_EQ(rows.topLevelItem(0)->text(0), "b.jpg"); // in list order
     EXPECT_FALSE(rows.topLevelItem(0)->text(1).isEmpty());
     EXPECT_EQ(rows.topLevelItem(0)->text(2).remove(QRegularExpression("[^0-9]")), "1234567");
     EXPECT_EQ(rows.topLevelItem(2)->text(0), "List.lst");
     const QStringList log = window.Text1().toPlainText().split(QRegularExpression("[\r\n]+"));
-    EXPECT_EQ(log, QStringList({"Creating Data File....", "Adding... a.jpg", "Adding... b.jpg", "Adding... List.lst"}));
+    EXPECT_EQ(log, QStringList({"Creating Data File....", "Adding... b.jpg", "Adding... a.jpg", "Adding... List.lst"}));
 }
 
 } // namespace

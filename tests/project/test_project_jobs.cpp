@@ -1,14 +1,16 @@
 // The project window's save and load jobs over a temporary work folder and
 // the main window's fake: what a save packs, that a load gives back the same
-// list and work copies, and that failed saves and hostile archives change
-// nothing the user keeps.
+// list and work copies, and that failed saves and loads and hostile archives
+// change nothing the user keeps.
 #include "project/dFileArc.h"
 #include "project/window/ProjectJobs.h"
 #include "tests/support/ArcTestSupport.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -89,17 +91,17 @@ TEST_F(ProjectJobsTest, SaveThenLoadInAFreshStartGivesTheSameListAndWorkCopies) 
     std::string large(2500000, '\0'); // more than one piece of a copy, and not a whole number of them
     for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 % 251);
     list("b.jpg", large);
-    WriteText(work() / "notes.txt", "not listed, packed all the same");
+    WriteText(work() / "notes.txt", "not listed, left out");
     WriteText(work() / ".hidden", "left out");
     const std::string project = (root / "holiday.QLXP").string();
 
     const ProjectJobOutcome saved = save(project);
     ASSERT_TRUE(saved.done) << saved.failure;
-    EXPECT_EQ(EntryNames(project), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "List.lst", "notes.txt"}));
+    EXPECT_EQ(EntryNames(project), (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg", "List.lst"}));
     EXPECT_EQ(ReadText(work() / "List.lst"), "c.jpg\r\na.jpg\r\nb.jpg\r\n");
-    EXPECT_EQ(progress.maximum, 5);
-    EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(progress.rows[1], "b.jpg 2500000");
+    EXPECT_EQ(progress.maximum, 4);
+    EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(progress.rows[2], "b.jpg 2500000");
     EXPECT_EQ(main->List1().entries().size(), 3u); // the list itself is not changed
 
     TempDir freshRoot;
@@ -114,10 +116,11 @@ TEST_F(ProjectJobsTest, SaveThenLoadInAFreshStartGivesTheSameListAndWorkCopies) 
     EXPECT_EQ(fresh.List1().rows()[2].name, "b.jpg");
     auto original = Snapshot(work());
     original.erase(".hidden");
+    original.erase("notes.txt");
     EXPECT_EQ(Snapshot(freshRoot / "Temp"), original);
 }
 
-TEST_F(ProjectJobsTest, LoadingOverAnotherListReplacesTheListAndKeepsTheOldCopies) {
+TEST_F(ProjectJobsTest, LoadingOverAnotherListReplacesTheListAndTheNextSaveLeavesTheOldCopiesOut) {
     list("b.jpg", "bee");
     list("a.jpg", "ay");
     const std::string project = (root / "p.QLXP").string();
@@ -133,11 +136,51 @@ TEST_F(ProjectJobsTest, LoadingOverAnotherListReplacesTheListAndKeepsTheOldCopie
     EXPECT_EQ(other.List1().entries(), (std::vector<std::string>{"b.jpg", "a.jpg"}));
     EXPECT_EQ(ReadText(otherRoot / "Temp" / "x.jpg"), "old picture");
     EXPECT_EQ(ReadText(otherRoot / "Temp" / "a.jpg"), "ay");
+
+    // x.jpg is no longer listed, so a project saved now does not carry it.
+    const std::string shared = (otherRoot / "shared.QLXP").string();
+    ProjectJobs jobs(other);
+    ASSERT_TRUE(jobs.savepdf(shared, progress).done);
+    EXPECT_EQ(EntryNames(shared), (std::vector<std::string>{"b.jpg", "a.jpg", "List.lst"}));
+}
+
+// A list as a project load or the adders may leave it: repeats, a copy that
+// is missing, one whose name starts with a dot, one that is a link out of
+// the folder, the list file's own name, and beside them files no entry names.
+TEST_F(ProjectJobsTest, ASavePacksTheListedCopiesOnceAndNothingElse) {
+    WriteText(work() / "a.jpg", "ay");
+    WriteText(work() / "b.jpg", "bee");
+    WriteText(work() / ".dot.jpg", "a listed picture with a dot in front");
+    WriteText(work() / "removed.jpg", "removed from the list long ago");
+    WriteText(work() / ".stray", "hidden and not listed");
+    WriteText(root / "outside.jpg", "not in the work folder");
+    fs::create_symlink(root / "outside.jpg", work() / "link.jpg");
+    const fs::path order = root / "order.lst";
+    WriteText(order,
+              "b.jpg\r\n../outside.jpg\r\na.jpg\r\nmissing.jpg\r\nb.jpg\r\n.dot.jpg\r\nlink.jpg\r\nList.lst\r\n");
+    main->List1().replaceFromListFile(order.string());
+    const std::vector<std::string> listed = main->List1().entries();
+    ASSERT_EQ(listed.size(), 7u);
+    const std::string project = (root / "p.QLXP").string();
+
+    const ProjectJobOutcome saved = save(project);
+    ASSERT_TRUE(saved.done) << saved.failure;
+    EXPECT_EQ(EntryNames(project), (std::vector<std::string>{"b.jpg", "a.jpg", ".dot.jpg", "List.lst"}));
+    EXPECT_EQ(progress.maximum, 4);
+
+    TempDir freshRoot;
+    fs::create_directories(freshRoot / "Temp");
+    fixtures::FakeMainWindow fresh((freshRoot / "Temp").string());
+    ASSERT_TRUE(load(fresh, project).done);
+    EXPECT_EQ(fresh.List1().entries(), listed);
+    auto packed = Snapshot(work());
+    for (const char* left : {"removed.jpg", ".stray", "../outside.jpg" /* the link, resolved */}) packed.erase(left);
+    EXPECT_EQ(Snapshot(freshRoot / "Temp"), packed);
 }
 
 TEST_F(ProjectJobsTest, AFailedSaveKeepsTheOldProjectFileAndSaysWhy) {
     list("a.jpg", "ay");
-    WriteText(work() / "\xE7\x85\xA7\xE7\x89\x87.jpg", "a name no project file can store");
+    list("\xE7\x85\xA7\xE7\x89\x87.jpg", "a name no project file can store");
     const fs::path project = root / "kept.QLXP";
     WriteText(project, "the project saved yesterday");
 
@@ -236,6 +279,72 @@ TEST_F(ProjectJobsTest, AnOldListFileNeverStandsInForTheProjectsOwn) {
     EXPECT_FALSE(fs::exists(work() / "List.lst"));
     EXPECT_FALSE(fs::exists(work() / "keep.jpg")); // an empty entry leaves no file behind
     EXPECT_TRUE(fs::exists(work() / "old.jpg"));
+}
+
+// Loads that stop part of the way: a picture or the list that cannot be
+// written (as on a full disk), and a folder standing where a picture goes
+// once another picture has already taken its place. Each leaves the list,
+// the work folder and everything beside it as they were, the old list file
+// and the copies of the same names included, and says why.
+TEST_F(ProjectJobsTest, ALoadThatStopsPartOfTheWayChangesNothing) {
+    const Bytes tooLarge(2 << 20, 'x'); // past the file size limit below
+    const auto text = [](const std::string& chars) { return Bytes(chars.begin(), chars.end()); };
+    const auto archive = [](std::vector<std::pair<std::string, Bytes>> entries) {
+        Bytes bytes = Header(int32_t(entries.size()), 0);
+        for (const auto& [name, data] : entries) AppendEntry(bytes, name, data);
+        return bytes;
+    };
+    Bytes longList = text("a.jpg\r\nb.jpg\r\n");
+    longList.resize(tooLarge.size(), '\n');
+    const std::map<std::string, Bytes> archives = {
+        {"a picture too large to write",
+         archive({{"a.jpg", text("new a")}, {"b.jpg", tooLarge}, {"List.lst", text("a.jpg\r\nb.jpg\r\n")}})},
+        {"a list too large to write", archive({{"a.jpg", text("new a")}, {"List.lst", longList}})},
+        {"a folder where a picture goes",
+         archive({{"a.jpg", text("new a")}, {"sub", text("new sub")}, {"List.lst", text("a.jpg\r\nsub\r\n")}})},
+    };
+    list("a.jpg", "my a");
+    WriteText(work() / "List.lst", "a.jpg\r\n");
+    fs::create_directories(work() / "sub");
+    WriteText(work() / "sub" / "inside.jpg", "kept");
+    for (const auto& [what, bytes] : archives) {
+        const fs::path source = root / "p.QLXP";
+        fixtures::WriteFile(source, bytes);
+        const auto before = Snapshot(root.path());
+        ProjectJobOutcome outcome;
+        {
+            fixtures::FileSizeLimit limit(1 << 20);
+            outcome = load(*main, source.string());
+        }
+        EXPECT_FALSE(outcome.done) << what;
+        EXPECT_TRUE(outcome.restored) << what;
+        EXPECT_FALSE(outcome.failure.empty()) << what;
+        EXPECT_EQ(Snapshot(root.path()), before) << what << ": " << outcome.failure;
+        EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"a.jpg"}) << what;
+    }
+}
+
+// A work folder that may not be written, or a folder beside it where nothing
+// can be unpacked: the load says so and changes nothing.
+TEST_F(ProjectJobsTest, ALoadWhereNothingMayBeWrittenChangesNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any folder";
+    list("a.jpg", "my a");
+    WriteText(work() / "List.lst", "a.jpg\r\n");
+    Bytes bytes = Header(2, 0);
+    AppendEntry(bytes, "a.jpg", {'n', 'e', 'w'});
+    AppendEntry(bytes, "List.lst", {'a', '.', 'j', 'p', 'g', '\r', '\n'});
+    const fs::path source = root / "p.QLXP";
+    fixtures::WriteFile(source, bytes);
+    for (const fs::path& locked : {work(), root.path()}) {
+        const auto before = Snapshot(root.path());
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+        const ProjectJobOutcome outcome = load(*main, source.string());
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_FALSE(outcome.done) << locked;
+        EXPECT_TRUE(outcome.restored) << locked;
+        EXPECT_EQ(Snapshot(root.path()), before) << locked << ": " << outcome.failure;
+        EXPECT_EQ(main->List1().entries(), std::vector<std::string>{"a.jpg"}) << locked;
+    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ std::vector<std::string> FakeFileDialogs::Choose(const platform::FileDialogReque
     }
     std::vector<std::string> chosen = choices.front();
     choices.pop_front();
+    // A save dialog gives the typed name the request's suffix, as the desktop's does.
+    if (request.save && chosen.size() == 1)
+        chosen.front() = platform::WithDefaultSuffix(chosen.front(), request.defaultSuffix);
     return chosen;
 }
 

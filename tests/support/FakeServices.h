@@ -39,7 +39,8 @@ public:
     std::vector<std::string> Choose(const platform::FileDialogRequest& request) override;
     std::string BrowseForFolder(const std::string& title) override;
     std::vector<platform::FileDialogRequest> requests;
-    std::deque<std::vector<std::string>> choices; // next choices; cancelled once used up
+    // Next choices, as typed: a save gets the request's suffix; cancelled once used up.
+    std::deque<std::vector<std::string>> choices;
     std::vector<std::string> folderTitles;
     std::deque<std::string> folders; // next folders; cancelled once used up
 };
