@@ -1,9 +1,12 @@
 // The colour-effects window offscreen over a temporary work copy: the
 // thumbnails are drawn once, nothing starts or closes while an effect runs,
-// Save writes the copy and Cancel leaves it alone.
+// Save writes the copy and Cancel leaves it alone; under a long translation
+// its captions fit.
+#include "app/screens/LongTranslation.h"
 #include "controls/Slider.h"
 #include "editing/frmMain.h"
 #include "platform/ui/avAlphaView.h"
+#include "tests/support/CaptionChecks.h"
 #include "tests/support/EffectTestSupport.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
@@ -70,6 +73,19 @@ TEST_F(ColourEffectsWindow, ThumbnailsAreDrawnOnceFromTheCopyAsLoadedAndTranslat
     window->ThumbnailClick(int(ThumbnailEffect::Negative));
     window->RenderThumbnails();
     EXPECT_EQ(thumbnail(*window, 2)->Picture(), negative);
+}
+
+TEST_F(ColourEffectsWindow, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
+    langfile::TextTable english;
+    ASSERT_EQ(langfile::LoadLanguageFile(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", english,
+                                         langfile::KeyRule::WholeNumber),
+              0);
+    const langfile::TextTable longer = quillex::LongTranslation(english, quillex::kLongRussian);
+    for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
+    auto window = open();
+    window->ColourButtonClick(ColourPanel::Red);
+    EXPECT_EQ(window->control("Label7")->property("text").toString().toStdString(), longer[136]);
+    EXPECT_GE(fixtures::ExpectCaptionsFit(*window), 8);
 }
 
 TEST_F(ColourEffectsWindow, WhileAnEffectRunsCommandsAreIgnoredAndTheWindowStays) {

@@ -1,10 +1,13 @@
 // The crop window offscreen: which buttons are enabled when, a real drag,
 // Crop, Reset, Save through the main window's converter, a failed save
-// that keeps the window open and the copy whole, and Cancel.
+// that keeps the window open and the copy whole, and Cancel; under a long
+// translation its captions fit.
+#include "app/screens/LongTranslation.h"
 #include "controls/Slider.h"
 #include "controls/korbutton.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
+#include "tests/support/CaptionChecks.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
@@ -93,6 +96,20 @@ TEST_F(CropWindowTest, DragCropSaveWritesTheCroppedJpegBack) {
     EXPECT_TRUE(services.messageBoxes.shown.empty());
 }
 
+TEST_F(CropWindowTest, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
+    langfile::TextTable english;
+    ASSERT_EQ(langfile::LoadLanguageFile(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", english,
+                                         langfile::KeyRule::WholeNumber),
+              0);
+    const langfile::TextTable longer = quillex::LongTranslation(english, quillex::kLongGerman);
+    for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
+    frmCropImage window(main);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(Button(window, "cmdClear")->Caption().toStdString(), longer[156]);
+    EXPECT_EQ(fixtures::ExpectCaptionsFit(window), 5);
+}
+
 TEST_F(CropWindowTest, ClearAndResetDisableTheirButtons) {
     frmCropImage window(main);
     window.show();
@@ -120,7 +137,7 @@ TEST_F(CropWindowTest, CaptionsComeFromTheMainWindowsTexts) {
     EXPECT_EQ(Button(window, "Command5")->Caption(), "Enregistrer");
     EXPECT_EQ(Button(window, "Command5")->Font().family(), "DejaVu Serif");
     EXPECT_EQ(Button(window, "cmdReset")->Caption(), "Reset"); // an entry no language file filled keeps its own
-    EXPECT_EQ(Button(window, "Command1")->Caption(), ""); // the zoom buttons have pictures only
+    EXPECT_EQ(Button(window, "Command1")->Caption(), "");      // the zoom buttons have pictures only
 }
 
 TEST_F(CropWindowTest, CropWithoutASelectionDoesNothing) {

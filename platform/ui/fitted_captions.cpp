@@ -1,0 +1,117 @@
+#include "platform/ui/fitted_captions.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+#include <type_traits>
+
+namespace platform {
+
+ShownCaption FittedLabel::Shown() const {
+    const QRect box = VisiblePart(*this, contentsRect().adjusted(margin(), margin(), -margin(), -margin()));
+    CaptionBox captionBox{box.size(), wordWrap(), 0, {}};
+    if (text() == partsText_) captionBox.middleParts = parts_;
+    FittedCaption fitted = FitCaption(text(), font(), captionBox);
+    const int alignment =
+        int(QStyle::visualAlignment(layoutDirection(), this->alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect drawn = FittedCaptionRect(fitted, box, alignment, captionBox);
+    return {std::move(fitted), box, drawn};
+}
+
+void FittedLabel::SetTextWithParts(const QString& text, std::vector<TextPart> parts) {
+    partsText_ = text;
+    parts_ = std::move(parts);
+    setText(text);
+    update();
+}
+
+void FittedLabel::paintEvent(QPaintEvent* event) {
+    if (text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const ShownCaption shown = Shown();
+    toolTip_.Update(*this, text(), shown.fitted.cut);
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(shown.fitted.font);
+    const int alignment =
+        int(QStyle::visualAlignment(layoutDirection(), this->alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    style()->drawItemText(&painter, shown.box, alignment, palette(), isEnabled(), shown.fitted.Text(),
+                          foregroundRole());
+}
+
+template <class Button>
+ShownCaption FittedChoice<Button>::ShownIn(const QStyleOptionButton& option) const {
+    constexpr QStyle::SubElement kContents =
+        std::is_same_v<Button, QCheckBox> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    const QRect box = VisiblePart(*this, this->style()->subElementRect(kContents, &option, this));
+    const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic, {}};
+    FittedCaption fitted = FitCaption(option.text, this->font(), captionBox);
+    // The styles draw a choice's text at the left, centred in its height.
+    const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
+    return {std::move(fitted), box, drawn};
+}
+
+template <class Button>
+ShownCaption FittedChoice<Button>::Shown() const {
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    return ShownIn(option);
+}
+
+template <class Button>
+void FittedChoice<Button>::paintEvent(QPaintEvent*) {
+    constexpr QStyle::ControlElement kControl =
+        std::is_same_v<Button, QCheckBox> ? QStyle::CE_CheckBox : QStyle::CE_RadioButton;
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    const ShownCaption shown = ShownIn(option);
+    toolTip_.Update(*this, this->text(), shown.fitted.cut);
+    option.text = shown.fitted.Text();
+    option.fontMetrics = QFontMetrics(shown.fitted.font);
+    painter.setFont(shown.fitted.font);
+    painter.drawControl(kControl, option);
+}
+
+template class FittedChoice<QCheckBox>;
+template class FittedChoice<QRadioButton>;
+
+ShownCaption FittedGroupBox::ShownIn(const QStyleOptionGroupBox& option) const {
+    const QRect title = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    // The title keeps the margin it has at the left at the right as well.
+    const QRect box =
+        VisiblePart(*this, QRect(title.left(), title.top(), std::max(0, width() - 2 * title.left()), title.height()));
+    const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic | Qt::TextSingleLine, {}};
+    // Styles may draw a frame's title bold: measured bold, it fits either way.
+    QFont measured = font();
+    measured.setBold(true);
+    FittedCaption fitted = FitCaption(option.text, measured, captionBox);
+    const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
+    fitted.font.setBold(font().bold());
+    return {std::move(fitted), box, drawn};
+}
+
+ShownCaption FittedGroupBox::Shown() const {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    return ShownIn(option);
+}
+
+void FittedGroupBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const ShownCaption shown = ShownIn(option);
+    toolTip_.Update(*this, title(), shown.fitted.cut);
+    option.text = shown.fitted.Text();
+    option.fontMetrics = QFontMetrics(shown.fitted.font);
+    painter.setFont(shown.fitted.font);
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+} // namespace platform
