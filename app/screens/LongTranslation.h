@@ -69,8 +69,11 @@ inline std::string LongLanguageFile(const langfile::TextTable& english, const Lo
     return langfile::ComposeLanguageFile(rows, language.charset, "");
 }
 
-// The texts such a file gives when read back.
-inline langfile::TextTable LongTranslation(const langfile::TextTable& english, const LongLanguage& language) {
+// The texts such a file, made from the English file at `englishFile`, gives
+// when read back; an English file that cannot be read gives none.
+inline langfile::TextTable LongTranslation(const std::string& englishFile, const LongLanguage& language) {
+    langfile::TextTable english;
+    langfile::LoadLanguageFile(englishFile, english, langfile::KeyRule::WholeNumber);
     langfile::TextTable longer;
     langfile::LoadLanguageText(LongLanguageFile(english, language), longer, langfile::KeyRule::WholeNumber);
     return longer;

@@ -10,8 +10,25 @@
 
 namespace platform {
 
+// Where a label draws its text: inside its frame and margin, and, for a
+// framed label without an indent of its own, half an "x" off the frame at
+// the sides its text is aligned to.
+QRect FittedLabel::TextBox() const {
+    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int indent = this->indent();
+    if (indent < 0 && frameWidth() > 0) indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (indent > 0) {
+        const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (horizontal & Qt::AlignLeft) box.setLeft(box.left() + indent);
+        if (horizontal & Qt::AlignRight) box.setRight(box.right() - indent);
+        if (alignment() & Qt::AlignTop) box.setTop(box.top() + indent);
+        if (alignment() & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
+    }
+    return VisiblePart(*this, box);
+}
+
 ShownCaption FittedLabel::Shown() const {
-    const QRect box = VisiblePart(*this, contentsRect().adjusted(margin(), margin(), -margin(), -margin()));
+    const QRect box = TextBox();
     CaptionBox captionBox{box.size(), wordWrap(), 0, {}};
     if (text() == partsText_) captionBox.middleParts = parts_;
     FittedCaption fitted = FitCaption(text(), font(), captionBox);

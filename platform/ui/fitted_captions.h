@@ -30,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect TextBox() const;
+
     QString partsText_; // the text the parts belong to
     std::vector<TextPart> parts_;
     CaptionToolTip toolTip_;

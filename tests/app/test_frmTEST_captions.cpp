@@ -51,11 +51,18 @@ TEST_F(LongCaptions, EveryCaptionOfTheScreensAndPagesFitsOrHoldsItsTextAsToolTip
         EXPECT_EQ(addImages->text().toStdString(), LangText()[1]);
         EXPECT_GT(addImages->text().size(), QString::fromStdString(english_[1]).size());
 
+        // The start screen with the main settings, the list, then each option page.
         window->a_Click(11);
+        int checked = fixtures::ExpectCaptionsFit(*window);
         window->a_Click(12);
-        window->a_Click(2);
-        EXPECT_GT(fixtures::ExpectCaptionsFit(*window), 100);
+        checked += fixtures::ExpectCaptionsFit(*window);
         EXPECT_GT(fixtures::ExpectNoCaptionOverIcon(*window), 20);
+        window->a_Click(2);
+        for (int page : {28, 15, 16, 26, 17, 27, 39}) {
+            window->a_Click(page);
+            checked += fixtures::ExpectCaptionsFit(*window);
+        }
+        EXPECT_GT(checked, 200);
     }
 }
 

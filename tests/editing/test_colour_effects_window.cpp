@@ -76,11 +76,8 @@ TEST_F(ColourEffectsWindow, ThumbnailsAreDrawnOnceFromTheCopyAsLoadedAndTranslat
 }
 
 TEST_F(ColourEffectsWindow, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
-    langfile::TextTable english;
-    ASSERT_EQ(langfile::LoadLanguageFile(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", english,
-                                         langfile::KeyRule::WholeNumber),
-              0);
-    const langfile::TextTable longer = quillex::LongTranslation(english, quillex::kLongRussian);
+    const langfile::TextTable longer =
+        quillex::LongTranslation(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", quillex::kLongRussian);
     for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
     auto window = open();
     window->ColourButtonClick(ColourPanel::Red);

@@ -97,11 +97,8 @@ TEST_F(CropWindowTest, DragCropSaveWritesTheCroppedJpegBack) {
 }
 
 TEST_F(CropWindowTest, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
-    langfile::TextTable english;
-    ASSERT_EQ(langfile::LoadLanguageFile(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", english,
-                                         langfile::KeyRule::WholeNumber),
-              0);
-    const langfile::TextTable longer = quillex::LongTranslation(english, quillex::kLongGerman);
+    const langfile::TextTable longer =
+        quillex::LongTranslation(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", quillex::kLongGerman);
     for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
     frmCropImage window(main);
     window.show();

@@ -34,13 +34,14 @@ inline QString WholeCaption(const QWidget& control) {
 
 inline QString WithLineBreaks(QString text) { return text.replace("\r\n", "\n").replace('\r', '\n'); }
 
-// Checks every control below `window` that holds a caption; returns how many.
-// Controls are painted first, so those that cut their caption set their tool tip.
+// Checks every control shown below `window` that holds a caption; returns
+// how many. Controls are painted first, so those that cut their caption set
+// their tool tip.
 inline int ExpectCaptionsFit(QWidget& window) {
     int checked = 0;
     for (QWidget* control : window.findChildren<QWidget*>()) {
         const QString whole = WholeCaption(*control);
-        if (whole.isEmpty() || control->width() <= 0) continue;
+        if (whole.isEmpty() || !control->isVisibleTo(&window)) continue;
         auto* fitting = dynamic_cast<platform::FittingCaption*>(control);
         // An image (a label with a picture) holds no caption.
         if (auto* label = qobject_cast<QLabel*>(control); label && !label->pixmap().isNull()) continue;
