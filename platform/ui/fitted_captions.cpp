@@ -2,8 +2,6 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
 #include <type_traits>
@@ -61,74 +59,59 @@ void FittedLabel::paintEvent(QPaintEvent* event) {
                           foregroundRole());
 }
 
-template <class Button>
-ShownCaption FittedChoice<Button>::ShownIn(const QStyleOptionButton& option) const {
-    constexpr QStyle::SubElement kContents =
-        std::is_same_v<Button, QCheckBox> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
-    const QRect box = VisiblePart(*this, this->style()->subElementRect(kContents, &option, this));
-    const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic, {}};
-    FittedCaption fitted = FitCaption(option.text, this->font(), captionBox);
-    // The styles draw a choice's text at the left, centred in its height.
-    const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
-    return {std::move(fitted), box, drawn};
+template <class Widget>
+ShownCaption FittedStyleControl<Widget>::ShownIn(const Option& option) const {
+    if constexpr (std::is_same_v<Widget, QGroupBox>) {
+        const QRect title = this->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        // The title keeps the margin it has at the left at the right as well.
+        const QRect box = VisiblePart(
+            *this, QRect(title.left(), title.top(), std::max(0, this->width() - 2 * title.left()), title.height()));
+        const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic | Qt::TextSingleLine, {}};
+        // Styles may draw a frame's title bold: measured bold, it fits either way.
+        QFont measured = this->font();
+        measured.setBold(true);
+        FittedCaption fitted = FitCaption(option.text, measured, captionBox);
+        const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
+        fitted.font.setBold(this->font().bold());
+        return {std::move(fitted), box, drawn};
+    } else {
+        constexpr QStyle::SubElement kContents =
+            std::is_same_v<Widget, QCheckBox> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        const QRect box = VisiblePart(*this, this->style()->subElementRect(kContents, &option, this));
+        const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic, {}};
+        FittedCaption fitted = FitCaption(option.text, this->font(), captionBox);
+        // The styles draw a choice's text at the left, centred in its height.
+        const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
+        return {std::move(fitted), box, drawn};
+    }
 }
 
-template <class Button>
-ShownCaption FittedChoice<Button>::Shown() const {
-    QStyleOptionButton option;
+template <class Widget>
+ShownCaption FittedStyleControl<Widget>::Shown() const {
+    Option option;
     this->initStyleOption(&option);
     return ShownIn(option);
 }
 
-template <class Button>
-void FittedChoice<Button>::paintEvent(QPaintEvent*) {
-    constexpr QStyle::ControlElement kControl =
-        std::is_same_v<Button, QCheckBox> ? QStyle::CE_CheckBox : QStyle::CE_RadioButton;
+template <class Widget>
+void FittedStyleControl<Widget>::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
-    QStyleOptionButton option;
+    Option option;
     this->initStyleOption(&option);
     const ShownCaption shown = ShownIn(option);
-    toolTip_.Update(*this, this->text(), shown.fitted.cut);
+    toolTip_.Update(*this, option.text, shown.fitted.cut);
     option.text = shown.fitted.Text();
     option.fontMetrics = QFontMetrics(shown.fitted.font);
     painter.setFont(shown.fitted.font);
-    painter.drawControl(kControl, option);
+    if constexpr (std::is_same_v<Widget, QGroupBox>) {
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    } else {
+        painter.drawControl(std::is_same_v<Widget, QCheckBox> ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, option);
+    }
 }
 
-template class FittedChoice<QCheckBox>;
-template class FittedChoice<QRadioButton>;
-
-ShownCaption FittedGroupBox::ShownIn(const QStyleOptionGroupBox& option) const {
-    const QRect title = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    // The title keeps the margin it has at the left at the right as well.
-    const QRect box =
-        VisiblePart(*this, QRect(title.left(), title.top(), std::max(0, width() - 2 * title.left()), title.height()));
-    const CaptionBox captionBox{box.size(), false, Qt::TextShowMnemonic | Qt::TextSingleLine, {}};
-    // Styles may draw a frame's title bold: measured bold, it fits either way.
-    QFont measured = font();
-    measured.setBold(true);
-    FittedCaption fitted = FitCaption(option.text, measured, captionBox);
-    const QRect drawn = FittedCaptionRect(fitted, box, Qt::AlignLeft | Qt::AlignVCenter, captionBox);
-    fitted.font.setBold(font().bold());
-    return {std::move(fitted), box, drawn};
-}
-
-ShownCaption FittedGroupBox::Shown() const {
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    return ShownIn(option);
-}
-
-void FittedGroupBox::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    const ShownCaption shown = ShownIn(option);
-    toolTip_.Update(*this, title(), shown.fitted.cut);
-    option.text = shown.fitted.Text();
-    option.fontMetrics = QFontMetrics(shown.fitted.font);
-    painter.setFont(shown.fitted.font);
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
-}
+template class FittedStyleControl<QCheckBox>;
+template class FittedStyleControl<QRadioButton>;
+template class FittedStyleControl<QGroupBox>;
 
 } // namespace platform

@@ -8,7 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/caption_fit.h"
@@ -37,37 +40,25 @@ private:
     CaptionToolTip toolTip_;
 };
 
-// A check box or an option button.
-template <class Button>
-class FittedChoice : public Button, public FittingCaption {
+// A control the style draws with its caption: a check box, an option button,
+// or a frame, whose title fits the frame's width.
+template <class Widget>
+class FittedStyleControl : public Widget, public FittingCaption {
 public:
-    using Button::Button;
+    using Widget::Widget;
     ShownCaption Shown() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ShownCaption ShownIn(const QStyleOptionButton& option) const;
+    using Option = std::conditional_t<std::is_same_v<Widget, QGroupBox>, QStyleOptionGroupBox, QStyleOptionButton>;
+    ShownCaption ShownIn(const Option& option) const;
     CaptionToolTip toolTip_;
 };
 
-using FittedCheckBox = FittedChoice<QCheckBox>;
-using FittedRadioButton = FittedChoice<QRadioButton>;
-
-// A frame with its title fitted to the frame's width.
-class FittedGroupBox : public QGroupBox, public FittingCaption {
-    Q_OBJECT
-public:
-    using QGroupBox::QGroupBox;
-    ShownCaption Shown() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ShownCaption ShownIn(const QStyleOptionGroupBox& option) const;
-    CaptionToolTip toolTip_;
-};
+using FittedCheckBox = FittedStyleControl<QCheckBox>;
+using FittedRadioButton = FittedStyleControl<QRadioButton>;
+using FittedGroupBox = FittedStyleControl<QGroupBox>;
 
 } // namespace platform
