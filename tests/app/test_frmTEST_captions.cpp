@@ -1,11 +1,12 @@
 // The main window under long translations, one in Cyrillic and one in German
 // letters, made from the English texts: every caption of its screens and
 // option pages shows whole within its place or holds its text as tool tip, no
-// caption stands over an icon, and the status line keeps both ends of its
-// message.
+// caption stands over an icon, and the status line and the stamp's path
+// keep both ends of their texts.
 #include <filesystem>
 #include <fstream>
 
+#include <QCheckBox>
 #include <QLabel>
 
 #include "WindowFixture.h"
@@ -95,6 +96,32 @@ TEST_F(LongCaptions, TheStatusLineKeepsItsMessageAndTheEndOfTheFileName) {
     EXPECT_TRUE(shown.fitted.Text().endsWith(".jpg")) << shown.fitted.Text().toStdString();
     EXPECT_LE(QFontMetrics(shown.fitted.font).horizontalAdvance(shown.fitted.Text()), shown.box.width());
     EXPECT_EQ(status->toolTip(), message);
+}
+
+TEST_F(LongCaptions, TheStampsPathGivesWayInItsMiddleAndKeepsTheFileName) {
+    load();
+    fixtures::TempDir pictures;
+    const fs::path folder = pictures / "holidays-by-the-sea-in-the-long-summer-of-the-year" /
+                            "a-folder-with-a-rather-long-name-of-its-own" / "chosen-for-stamps";
+    fs::create_directories(folder);
+    const std::string stamp = (folder / "seal.jpg").string();
+    QImage seal(40, 30, QImage::Format_RGB32);
+    seal.fill(Qt::darkRed);
+    ASSERT_TRUE(seal.save(QString::fromStdString(stamp), "JPG"));
+    env.services.fileDialogs.choices.push_back({stamp});
+    window->a_Click(11);
+    window->a_Click(12);
+    window->a_Click(2);
+    window->a_Click(17);
+    get<QCheckBox>("Check1")->setChecked(true);
+
+    auto* path = get<platform::FittedLabel>("wpath");
+    ASSERT_EQ(path->text().toStdString(), stamp);
+    path->grab();
+    const QString shown = path->Shown().fitted.Text();
+    EXPECT_TRUE(shown.endsWith("seal.jpg")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(stamp.substr(0, 4)))) << shown.toStdString();
+    EXPECT_EQ(path->toolTip().toStdString(), stamp);
 }
 
 } // namespace
