@@ -1,9 +1,7 @@
 #include "app/WindowLayout.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +15,7 @@
 #include "app/HostedControls.h"
 #include "platform/colorref_colour.h"
 #include "platform/kernel/program_folder.h"
+#include "platform/ui/fitted_captions.h"
 #include "platform/ui/twips_geometry.h"
 
 namespace quillex {
@@ -41,7 +40,7 @@ QWidget* createWidget(const ControlRow& row, QWidget* parent) {
         return box;
     }
     case ControlKind::Label: {
-        auto* label = new QLabel(caption, parent);
+        auto* label = new platform::FittedLabel(caption, parent);
         label->setWordWrap(row.flags & kWordWrap);
         Qt::Alignment align = Qt::AlignLeft;
         if (row.flags & kAlignRight) align = Qt::AlignRight;
@@ -62,9 +61,9 @@ QWidget* createWidget(const ControlRow& row, QWidget* parent) {
         return text;
     }
     case ControlKind::MultiLineText: return new QPlainTextEdit(caption, parent);
-    case ControlKind::CheckBox: return new QCheckBox(caption, parent);
-    case ControlKind::OptionButton: return new QRadioButton(caption, parent);
-    case ControlKind::Frame: return new QGroupBox(caption, parent);
+    case ControlKind::CheckBox: return new platform::FittedCheckBox(caption, parent);
+    case ControlKind::OptionButton: return new platform::FittedRadioButton(caption, parent);
+    case ControlKind::Frame: return new platform::FittedGroupBox(caption, parent);
     case ControlKind::DropDownCombo: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);

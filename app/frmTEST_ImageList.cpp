@@ -29,6 +29,7 @@
 #include "app/UiText.h"
 #include "app/build/ImageExtensions.h"
 #include "platform/services/services.h"
+#include "platform/ui/fitted_captions.h"
 
 namespace quillex {
 
@@ -192,14 +193,23 @@ void frmTEST::Private::showList() {
 }
 
 void frmTEST::Private::reportSkipped(const AddResult& result) {
-    QStringList status;
+    // Each message names its files after its colon: on a narrow status line
+    // the names are shortened in their middle and the messages stay whole.
+    QString status;
+    std::vector<platform::TextPart> names;
+    const auto add = [&status, &names](const QString& message) {
+        if (!status.isEmpty()) status += ". ";
+        const qsizetype listed = message.indexOf(": ") + 2;
+        names.push_back({status.size() + listed, message.size() - listed});
+        status += message;
+    };
     if (!result.skipped.empty()) {
-        QStringList names;
-        for (const std::string& path : result.skipped) names << FromStd(FileNameFromPath(path));
-        status << "Not added, could not be read: " + names.join(", ");
+        QStringList skipped;
+        for (const std::string& path : result.skipped) skipped << FromStd(FileNameFromPath(path));
+        add("Not added, could not be read: " + skipped.join(", "));
     }
-    if (!result.damaged.empty()) status << FromStd(DamagedJpegStatus(result.damaged));
-    if (!status.isEmpty()) controls_.get<QLabel>("Label18")->setText(status.join(". "));
+    if (!result.damaged.empty()) add(FromStd(DamagedJpegStatus(result.damaged)));
+    if (!status.isEmpty()) controls_.get<platform::FittedLabel>("Label18")->SetTextWithParts(status, names);
     // A status text is easily missed: the files left out are named once more
     // in a box, with the reason for each.
     if (!result.skipped.empty())

@@ -14,6 +14,7 @@
 #include "controls/Slider.h"
 #include "platform/kernel/safe_file_write.h"
 #include "platform/services/services.h"
+#include "platform/ui/fitted_captions.h"
 
 #include <system_error>
 
@@ -116,7 +117,8 @@ void frmTEST::Private::loadStamp() {
         model_.stamp.path = chosen.front();
         model_.stamp.size = {stamp.width(), stamp.height()};
         ShowPictureFitted(*controls_.get<QLabel>("avAlphaView2"), stamp);
-        controls_.get<QLabel>("wpath")->setText(path);
+        // A long path gives way in its middle: the stamp's file name stays readable.
+        controls_.get<platform::FittedLabel>("wpath")->SetTextWithParts(path, {{0, path.size()}});
     } else {
         box->setChecked(false);
     }

@@ -424,6 +424,9 @@ void korbutton::resizeEvent(QResizeEvent*) {
 }
 
 void korbutton::paintEvent(QPaintEvent*) {
+    // The tool tip follows the caption as painted: a hidden button draws at
+    // its former size until the resize it has pending arrives.
+    captionToolTip_.Update(*this, caption_, shownCaption_.fitted.cut);
     QPainter painter(this);
     painter.drawImage(0, 0, surface_.Image());
 }

@@ -18,6 +18,7 @@
 #include "controls/PropertyBag.h"
 #include "platform/twips.h"
 #include "platform/types.h"
+#include "platform/ui/caption_fit.h"
 
 #include <QFont>
 #include <QImage>
@@ -45,7 +46,7 @@ struct ButtonPicture {
 // looks differently, draws its caption on one line at the left and has an About box.
 enum class ButtonVariant { MainProgram, LanguageEditor };
 
-class korbutton : public QWidget, public InterceptTarget {
+class korbutton : public QWidget, public InterceptTarget, public platform::FittingCaption {
     Q_OBJECT
 
 public:
@@ -133,6 +134,8 @@ public:
     bool HoverTrackingInstalled() const { return trackingAvailable_; }
     const DrawingSurface& Surface() const { return surface_; }
     platform::RECT CaptionFocusRect() const { return captionFocusRect_; }
+    // The caption as the last redraw fitted it.
+    platform::ShownCaption Shown() const override { return shownCaption_; }
     // The surface's own background colour, painted by every clear.
     int32_t SurfaceBackColor() const { return surfaceBackColor_; }
 
@@ -178,7 +181,8 @@ private:
     void GetPictureMaskColor();
     void DrawCaptionAndPicture();
     void DrawPictureAt(int32_t px, int32_t py, int32_t p);
-    void DrawText(const QString& text, const QRect& rect, int32_t colour);
+    QRect CaptionRoom(int32_t width, int32_t height, int32_t picture) const;
+    void DrawText(const QString& text, const QFont& font, const QRect& rect, int32_t colour);
     // The toolkit every painter uses.
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     void DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour);
@@ -251,6 +255,8 @@ private:
     // Owned by the drawing.
     platform::RECT captionFocusRect_;
     platform::RECT buttonRect_;
+    platform::ShownCaption shownCaption_;
+    platform::CaptionToolTip captionToolTip_;
 };
 
 } // namespace controls

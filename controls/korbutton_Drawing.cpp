@@ -122,15 +122,21 @@ void korbutton::DrawCaptionAndPicture() {
     const int32_t H = CLng(ScaleHeight());
     cachedWidth_ = W;
     cachedHeight_ = H;
-    const QFontMetrics metrics(font_);
-    const QStringList lines = caption_.split(QLatin1Char('\n'));
-    int32_t tw = 0;
-    for (const QString& line : lines) {
-        tw = std::max<int32_t>(tw, metrics.horizontalAdvance(line));
-    }
-    const int32_t th = int32_t(lines.size()) * metrics.height();
     const bool hasPicture = picture_.has_value() && !picture_->image.isNull();
     const int32_t p = hasPicture ? std::min(picture_->image.height(), 48) : 0;
+    // The caption is measured as it will be drawn: fitted to the room the
+    // button leaves it, in a smaller font or cut when it must be.
+    const QRect room = CaptionRoom(W, H, p);
+    const bool oneLine = variant_ == ButtonVariant::LanguageEditor;
+    const platform::CaptionBox box{
+        room.size(), !oneLine, int(Qt::TextShowMnemonic) | (oneLine ? int(Qt::TextSingleLine) : 0), {}};
+    const platform::FittedCaption fitted = platform::FitCaption(caption_, font_, box);
+    const QFontMetrics metrics(fitted.font);
+    int32_t tw = 0;
+    for (const QString& line : fitted.lines) {
+        tw = std::max<int32_t>(tw, metrics.horizontalAdvance(line));
+    }
+    const int32_t th = int32_t(fitted.lines.size()) * metrics.height();
 
     int32_t px = 0, py = 0, cx = 0, cy = 0;
     const int32_t middleY = H / 2 - th / 2;
@@ -208,17 +214,42 @@ void korbutton::DrawCaptionAndPicture() {
         DrawPictureAt(px, py, p);
     }
     const int32_t textColour = enabled_ ? TranslateColor(foreColor_) : TranslateColor(int32_t(0x80000011));
-    DrawText(caption_, QRect(QPoint(caption.left, caption.top), QPoint(caption.right - 1, caption.bottom - 1)),
-             textColour);
+    const QRect drawn(QPoint(caption.left, caption.top), QPoint(caption.right - 1, caption.bottom - 1));
+    DrawText(fitted.Text(), fitted.font, drawn, textColour);
+    shownCaption_ = {fitted, room, drawn};
 }
 
-void korbutton::DrawText(const QString& text, const QRect& rect, int32_t colour) {
+// The room for the caption: the button less 4 pixels at either side and 2
+// above and below, less the picture's square and its gap where the picture
+// stands beside, above or below the caption, and less the access key's shift.
+QRect korbutton::CaptionRoom(int32_t width, int32_t height, int32_t picture) const {
+    QRect room(4, 2, width - 8, height - 4);
+    if (picture > 0) {
+        switch (pictureAlign_) {
+        case 0:
+        case 1: room.setLeft(room.left() + picture + 4); break;
+        case 2:
+        case 3: room.setRight(room.right() - picture - 4); break;
+        case 5:
+        case 6: room.setTop(room.top() + picture + 4); break;
+        case 7:
+        case 8: room.setBottom(room.bottom() - picture - 4); break;
+        default: break;
+        }
+    }
+    if (!accessKeys_.isEmpty()) {
+        room.setLeft(room.left() + 3);
+    }
+    return QRect(room.topLeft(), room.size().expandedTo(QSize(0, 0)));
+}
+
+void korbutton::DrawText(const QString& text, const QFont& font, const QRect& rect, int32_t colour) {
     if (rect.isEmpty()) {
         return;
     }
     QImage pixels = surface_.Image();
     QPainter painter(&pixels);
-    painter.setFont(font_);
+    painter.setFont(font);
     painter.setPen(platform::ColorRefToQColor(colour));
     painter.setClipRect(rect);
     const int flags = variant_ == ButtonVariant::LanguageEditor

@@ -6,6 +6,7 @@
 #include "controls/Slider.h"
 #include "platform/services/services.h"
 #include "platform/ui/avAlphaView.h"
+#include "platform/ui/fitted_captions.h"
 #include "platform/ui/twips_geometry.h"
 
 #include <QCloseEvent>
@@ -87,7 +88,7 @@ EngineServices YieldingToTheWindow(EngineServices services) {
 }
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const char* text, const char* tag, int left, int top) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new platform::FittedLabel(text, parent);
     label->setObjectName(name);
     label->setProperty("Tag", tag);
     label->setFont(Tahoma(true));
@@ -147,7 +148,7 @@ void frmMain::buildControls() {
     waitPanel_->setObjectName("Picture6");
     waitPanel_->setAutoFillBackground(true);
     PlaceInTwips(waitPanel_, 2520, 3360, 7500, 1935);
-    auto* wait = new QLabel("Please Wait.......", waitPanel_);
+    auto* wait = new platform::FittedLabel("Please Wait.......", waitPanel_);
     wait->setObjectName("Label3");
     wait->setProperty("Tag", "23");
     wait->setFont(Tahoma(false));

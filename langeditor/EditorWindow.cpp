@@ -6,6 +6,7 @@
 #include "langeditor/Twips.h"
 #include "langeditor/WindowLayout.h"
 #include "platform/services/services.h"
+#include "platform/ui/fitted_captions.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ void EditorWindow::BuildControls() {
     topPanel_->setGeometry(0, 0, width(), TwipsToPixels(1575));
     MakeLabel(topPanel_, QStringLiteral("Native Language"), PointFont(QStringLiteral("Tahoma"), 8.25), 240, 120, 1455,
               255);
-    languageLabel_ = new QLabel(topPanel_);
+    languageLabel_ = new platform::FittedLabel(topPanel_);
     languageLabel_->setObjectName(QStringLiteral("Label1"));
     languageLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     languageLabel_->setFont(PointFont(QStringLiteral("Tahoma"), 9.75));

@@ -2,6 +2,7 @@
 
 #include "controls/korbutton.h"
 #include "langeditor/Twips.h"
+#include "platform/ui/fitted_captions.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -24,7 +25,7 @@ QFont PointFont(const QString& family, double points, bool bold) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top, int width, int height) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new platform::FittedLabel(text, parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceInTwips(label, left, top, width, height);

@@ -19,7 +19,8 @@ using platform::PlaceInTwips;
 // A font of `points` on a 96 dpi screen, bold when asked.
 QFont PointFont(const QString& family, double points, bool bold = false);
 
-// A label with its text at the top left, as the designs' labels draw it.
+// A label with its text at the top left, as the designs' labels draw it,
+// fitted to its place.
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top, int width, int height);
 
 // The editor's own button (look 4, back colour &HE3E3E3, Tahoma) with `caption`, at the place given in

@@ -4,11 +4,14 @@
 // crop window, the colour-effects window, the project window saving that
 // list and the language editor's start-up dialog and editor window into PNG
 // files, offscreen and with one fixed font, so the windows can be looked at
-// without starting the program. The windows work on a settings file and a
+// without starting the program; then the main window's screens and pages and
+// the editing windows again under a long Russian and a long German
+// translation made from the English texts (LongTranslation.h). The windows work on a settings file and a
 // documents folder of their own, in a temporary folder.
 //   quillex_screens <program folder> <output folder>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include "app/frmTEST.h"
 #include "app/frmabout.h"
 #include "app/multilang.h"
+#include "app/screens/LongTranslation.h"
 #include "capture/FormCaptura.h"
 #include "capture/FormCapturaRect.h"
 #include "editing/CropView.h"
@@ -59,8 +63,8 @@ void useOneFixedFont() {
     QApplication::setFont(QFont("DejaVu Sans", 8));
 }
 
-bool save(QWidget& window, const fs::path& folder, const char* name) {
-    const fs::path file = folder / (std::string(name) + ".png");
+bool save(QWidget& window, const fs::path& folder, const std::string& name) {
+    const fs::path file = folder / (name + ".png");
     if (!window.grab().save(QString::fromStdString(file.string()), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
         return false;
@@ -179,6 +183,75 @@ bool saveLanguageEditor(const std::string& programFolder, const QString& scratch
     return ok;
 }
 
+// The start screen, the main settings, the list, every option page and the
+// list with the sample pictures of `pictures` added, named after `prefix`.
+bool saveMainWindowScreens(frmTEST& window, const QString& pictures, const fs::path& output,
+                           const std::string& prefix) {
+    const auto name = [&prefix](const char* screen) { return prefix + screen; };
+    bool ok = save(window, output, name("01-start"));
+    window.a_Click(11);
+    ok &= save(window, output, name("02-main-settings"));
+    window.a_Click(12);
+    ok &= save(window, output, name("03-image-list"));
+    window.a_Click(2);
+    const std::pair<int, const char*> pages[] = {
+        {28, "04-page-general"},   {15, "05-page-page-size"},      {16, "06-page-bookmark"}, {26, "07-page-properties"},
+        {17, "08-page-watermark"}, {27, "09-page-viewer-options"}, {39, "10-page-language"},
+    };
+    for (auto [command, page] : pages) {
+        window.a_Click(command);
+        ok &= save(window, output, name(page));
+    }
+    window.a_Click(12);
+    window.loadfolder(pictures);
+    if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
+    ok &= save(window, output, name("13-image-list-filled"));
+    return ok;
+}
+
+// The crop window on the selected picture, fitted, with a selection; the
+// colour-effects window on it with its thumbnails, then after an effect with
+// the red panel open.
+bool saveEditingWindows(frmTEST& window, const std::string& programFolder, const fs::path& output,
+                        const std::string& prefix) {
+    frmCropImage crop(window, nullptr, programFolder);
+    crop.show();
+    while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
+    bool ok = save(crop, output, prefix + "16-crop-window");
+    frmMain effects(window);
+    if (effects.load()) {
+        effects.show();
+        effects.RenderThumbnails();
+        ok &= save(effects, output, prefix + "17-colour-effects");
+        effects.ThumbnailClick(int(ThumbnailEffect::Silk));
+        effects.ColourButtonClick(ColourPanel::Red);
+        ok &= save(effects, output, prefix + "18-colour-effects-red-panel");
+    }
+    return ok;
+}
+
+// The main window and the editing windows again under long translations
+// made from the English texts, one file per language written beside the
+// scratch settings; the screens' names start with the language's name.
+bool saveLongTranslationScreens(platform::SettingsStore& store, const std::string& programFolder,
+                                const QString& scratch, const QString& pictures, const fs::path& output) {
+    langfile::TextTable english;
+    langfile::LoadLanguageFile(programFolder + "/Lang/English.lng", english, langfile::KeyRule::WholeNumber);
+    bool ok = true;
+    for (const LongLanguage* language : {&kLongRussian, &kLongGerman}) {
+        const std::string file = (scratch + "/" + language->name + ".lng").toStdString();
+        std::ofstream(file, std::ios::binary) << LongLanguageFile(english, *language);
+        LoadLanguageFile(file);
+        frmTEST window(store, programFolder);
+        if (!window.load()) return false;
+        const std::string prefix = std::string(language->name) + "-";
+        ok &= saveMainWindowScreens(window, pictures, output, prefix);
+        ok &= saveEditingWindows(window, programFolder, output, prefix);
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,48 +279,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", window.loadProblem().toStdString().c_str());
         return 1;
     }
-    bool ok = save(window, output, "01-start");
-    window.a_Click(11);
-    ok &= save(window, output, "02-main-settings");
-    window.a_Click(12);
-    ok &= save(window, output, "03-image-list");
-    window.a_Click(2);
-    const std::pair<int, const char*> pages[] = {
-        {28, "04-page-general"},   {15, "05-page-page-size"},      {16, "06-page-bookmark"}, {26, "07-page-properties"},
-        {17, "08-page-watermark"}, {27, "09-page-viewer-options"}, {39, "10-page-language"},
-    };
-    for (auto [command, name] : pages) {
-        window.a_Click(command);
-        ok &= save(window, output, name);
-    }
-    window.a_Click(12);
     const QString pictures = scratch.filePath("pictures");
     fs::create_directories(pictures.toStdString());
     paintSamplePictures(pictures);
-    window.loadfolder(pictures);
-    if (auto* list = window.findChild<QTreeWidget*>("lv"); list && list->topLevelItemCount() > 0) clickFirstRow(*list);
-    ok &= save(window, output, "13-image-list-filled");
-
+    bool ok = saveMainWindowScreens(window, pictures, output, "");
     ok &= saveCaptureWindows(window, output);
-
-    // The crop window on the selected picture, fitted, with a selection.
-    frmCropImage crop(window, nullptr, programFolder);
-    crop.show();
-    while (crop.fitting()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    dragOn(*crop.view(), QPoint(150, 60), QPoint(420, 250));
-    ok &= save(crop, output, "16-crop-window");
-
-    // The colour-effects window on the selected picture: its thumbnails, then
-    // after an effect with the red panel open.
-    frmMain effects(window);
-    if (effects.load()) {
-        effects.show();
-        effects.RenderThumbnails();
-        ok &= save(effects, output, "17-colour-effects");
-        effects.ThumbnailClick(int(ThumbnailEffect::Silk));
-        effects.ColourButtonClick(ColourPanel::Red);
-        ok &= save(effects, output, "18-colour-effects-red-panel");
-    }
+    ok &= saveEditingWindows(window, programFolder, output, "");
 
     frmabout about(programFolder);
     ok &= save(about, output, "11-about-box");
@@ -267,5 +304,6 @@ int main(int argc, char** argv) {
     saving.exec();
     ok &= grabbed && saving.outcome().done;
     ok &= saveLanguageEditor(programFolder, scratch.path(), output);
+    ok &= saveLongTranslationScreens(store, programFolder, scratch.path(), pictures, output);
     return ok ? 0 : 1;
 }

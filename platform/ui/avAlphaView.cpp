@@ -9,6 +9,10 @@
 
 namespace {
 
+// Keeps the caption off the edges of a button face.
+constexpr int kCaptionMarginX = 4;
+constexpr int kCaptionMarginY = 2;
+
 QFont defaultCaptionFont() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
@@ -98,11 +102,22 @@ void avAlphaView::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, shown);
     }
+    const platform::ShownCaption caption = Shown();
+    captionToolTip_.Update(*this, caption_, caption.fitted.cut);
     if (!caption_.isEmpty()) {
-        painter.setFont(captionFont_);
+        painter.setFont(caption.fitted.font);
         painter.setPen(captionColor_);
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+        painter.drawText(caption.box.translated(offset_), Qt::AlignCenter | Qt::TextWordWrap, caption.fitted.Text());
     }
+}
+
+platform::ShownCaption avAlphaView::Shown() const {
+    const QRect box = platform::VisiblePart(
+        *this, rect().adjusted(kCaptionMarginX, kCaptionMarginY, -kCaptionMarginX, -kCaptionMarginY));
+    const platform::CaptionBox captionBox{box.size(), true, 0, {}};
+    platform::FittedCaption fitted = platform::FitCaption(caption_, captionFont_, captionBox);
+    const QRect drawn = platform::FittedCaptionRect(fitted, box, Qt::AlignCenter | Qt::TextWordWrap, captionBox);
+    return {std::move(fitted), box, drawn};
 }
 
 void avAlphaView::enterEvent(QEnterEvent*) {

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QWidget>
 
-class avAlphaView : public QWidget {
+#include "platform/ui/caption_fit.h"
+
+class avAlphaView : public QWidget, public platform::FittingCaption {
     Q_OBJECT
 
 public:
@@ -55,6 +57,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The caption stands centred over the picture, wrapped and fitted within
+    // the control less a small margin.
+    platform::ShownCaption Shown() const override;
+
 signals:
     void Entered();
     void Left();
@@ -86,6 +92,7 @@ private:
     QPoint offset_;
     bool pointerInside_ = false;
     bool leftPressed_ = false;
+    platform::CaptionToolTip captionToolTip_;
 };
 
 // The picture control as the translated windows host it: its caption is the

@@ -130,3 +130,43 @@ TEST_F(Caption, IconsKeepTheirTransparencyEnabledAndGreyed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Caption, ALongCaptionFitsBesideThePictureAndShowsItsWholeTextAsToolTip) {
+    const QString longCaption = QStringLiteral("Добавить изображения из папки");
+    // A light picture, so that the only dark pixels are the caption's.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 0));
+    struct Case {
+        const char* name;
+        controls::ButtonVariant variant;
+        bool withPicture;
+    };
+    for (const Case& c : {Case{"caption alone", controls::ButtonVariant::MainProgram, false},
+                          Case{"picture at the left", controls::ButtonVariant::MainProgram, true},
+                          Case{"the language editor's button", controls::ButtonVariant::LanguageEditor, false}}) {
+        SCOPED_TRACE(c.name);
+        Create(c.variant);
+        button->SetButtonStyle(0);
+        button->SetForeColor(0x000000);
+        button->SetPictureAlign(0);
+        if (c.withPicture) button->SetPicture(controls::ButtonPicture{controls::ButtonPicture::kBitmap, picture});
+        button->SetCaption(longCaption);
+        button->grab();
+
+        EXPECT_TRUE(button->Shown().fitted.cut);
+        EXPECT_EQ(button->toolTip(), longCaption);
+        const auto [first, last] = InkColumns();
+        ASSERT_NE(first, -1) << "the cut caption shows";
+        EXPECT_GE(first, c.withPicture ? 4 + 16 : 3) << "clear of the picture";
+        EXPECT_LT(last, 75 - 3) << "within the button";
+
+        button->SetCaption(QStringLiteral("Вверх"));
+        button->grab();
+        EXPECT_FALSE(button->Shown().fitted.cut);
+        EXPECT_EQ(button->toolTip(), QString()) << "fits again after the text changed";
+    }
+}
+
+} // namespace

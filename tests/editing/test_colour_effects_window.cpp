@@ -1,10 +1,13 @@
 // The colour-effects window offscreen over a temporary work copy: the
 // thumbnails are drawn once, nothing starts or closes while an effect runs,
 // Save writes the copy and Cancel leaves it alone, every control clicked or
-// dragged as the user does, and Save and Apply act on the picture on view.
+// dragged as the user does, Save and Apply act on the picture on view, and
+// under a long translation its captions fit.
+#include "app/screens/LongTranslation.h"
 #include "controls/Slider.h"
 #include "editing/frmMain.h"
 #include "platform/ui/avAlphaView.h"
+#include "tests/support/CaptionChecks.h"
 #include "tests/support/EffectTestSupport.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
@@ -141,6 +144,16 @@ TEST_F(ColourEffectsWindow, ThumbnailsAreDrawnOnceFromTheCopyAsLoadedAndTranslat
     window->ThumbnailClick(int(ThumbnailEffect::Negative));
     window->RenderThumbnails();
     EXPECT_EQ(thumbnail(*window, 2)->Picture(), negative);
+}
+
+TEST_F(ColourEffectsWindow, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
+    const langfile::TextTable longer =
+        quillex::LongTranslation(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", quillex::kLongRussian);
+    for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
+    auto window = open();
+    window->ColourButtonClick(ColourPanel::Red);
+    EXPECT_EQ(window->control("Label7")->property("text").toString().toStdString(), longer[136]);
+    EXPECT_GE(fixtures::ExpectCaptionsFit(*window), 8);
 }
 
 TEST_F(ColourEffectsWindow, WhileAnEffectRunsCommandsAreIgnoredAndTheWindowStays) {

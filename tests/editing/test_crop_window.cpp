@@ -1,12 +1,15 @@
 // The crop window offscreen: which buttons are enabled when, a real drag,
 // Crop, Reset, Save through the main window's converter, a failed save
-// that keeps the window open and the copy whole, Cancel, and the zoom
-// slider and scroll bars driven with the mouse.
+// that keeps the window open and the copy whole, Cancel, the zoom slider
+// and scroll bars driven with the mouse, and under a long translation its
+// captions fit.
+#include "app/screens/LongTranslation.h"
 #include "controls/Slider.h"
 #include "controls/korbutton.h"
 #include "editing/CropCanvas.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
+#include "tests/support/CaptionChecks.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/Fixtures.h"
@@ -134,6 +137,17 @@ TEST_F(CropWindowTest, DragCropSaveWritesTheCroppedJpegBack) {
     EXPECT_EQ(saved.size(), QSize(100, 60));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"photo.jpg"});
     EXPECT_TRUE(services.messageBoxes.shown.empty());
+}
+
+TEST_F(CropWindowTest, UnderALongTranslationEveryCaptionFitsOrHoldsItsTextAsToolTip) {
+    const langfile::TextTable longer =
+        quillex::LongTranslation(QUILLEX_SOURCE_DIR "/resources/Lang/English.lng", quillex::kLongGerman);
+    for (int key = 1; key < langfile::kCharsetKey; ++key) main.texts[key] = longer[key];
+    frmCropImage window(main);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(Button(window, "cmdClear")->Caption().toStdString(), longer[156]);
+    EXPECT_EQ(fixtures::ExpectCaptionsFit(window), 5);
 }
 
 TEST_F(CropWindowTest, ClearAndResetDisableTheirButtons) {

@@ -1,11 +1,12 @@
 // The editor window driven as a translator would: clicks, typing, in-place
-// editing, the font choice, saving and leaving.
+// editing, the font choice, saving and leaving; its captions fit their places.
 #include "controls/korbutton.h"
 #include "langeditor/CellEditor.h"
 #include "langeditor/EditorWindow.h"
 #include "langeditor/StartupDialog.h"
 
 #include "LanguageFolder.h"
+#include "tests/support/CaptionChecks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/WidgetApplication.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -98,6 +100,13 @@ TEST_F(EditorWindowTest, ShowsTheReferenceRowsInThreeColumns) {
         EXPECT_EQ(button->ButtonStyle(), 4) << name;
         EXPECT_EQ(button->BackColor(), 0xE3E3E3) << name;
     }
+}
+
+TEST_F(EditorWindowTest, ItsCaptionsFitAndALongLanguageNameShowsWholeAsToolTip) {
+    const QString name = QStringLiteral("Nordnerhinzufügenlisteleerensehrlangebeschreibungbildergröße");
+    auto window = Open(name);
+    EXPECT_GE(fixtures::ExpectCaptionsFit(*window), 6);
+    EXPECT_EQ(Child<QLabel>(*window, "Label1")->toolTip(), name);
 }
 
 TEST_F(EditorWindowTest, SaveSaysPleaseWaitWhilePressedAndOkAfter) {
