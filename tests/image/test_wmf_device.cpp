@@ -13,6 +13,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -389,17 +391,22 @@ TEST(WmfDrawing, EveryBitmapAPlayReadsIsFreedWhenItEnds) {
          fixtures::ReadFile(std::string(QUILLEX_TEST_DATA) + "/../../fuzz/corpus/wmf_drawing/wmf-bitmap-leak.wmf")},
     };
     // Each bitmap kept costs its pixels and over a hundred bytes a play;
-    // what the painter caches comes and goes by a few dozen bytes.
+    // what the painter caches comes and goes by a few dozen bytes. The watch
+    // also counts what Qt's own threads take meanwhile, so a leak shows as
+    // the least of a few rounds: it is there in every round, they are not.
     constexpr int kPlays = 20;
+    constexpr int kRounds = 3;
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(platform::CheckWindowsMetafile(bytes));
         QImage target(48, 32, QImage::Format_ARGB32_Premultiplied);
         const auto play = [&] { platform::PlayWindowsMetafile(bytes, std::nullopt, target); };
         play(); // what the painter keeps from its first use stays
-        const int64_t kept = alloctest::HeapBytesKeptBy([&] {
-            for (int i = 0; i < kPlays; ++i) play();
-        });
+        int64_t kept = INT64_MAX;
+        for (int round = 0; round < kRounds; ++round)
+            kept = std::min(kept, alloctest::HeapBytesKeptBy([&] {
+                                for (int i = 0; i < kPlays; ++i) play();
+                            }));
         if (alloctest::CanWatchHeap()) EXPECT_LT(kept, kPlays * 64);
     }
 }
