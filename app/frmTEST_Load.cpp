@@ -14,11 +14,11 @@
 #include <QWindow>
 
 #include "app/DragForm.h"
-#include "app/basMAIN.h"
 #include "app/HostedControls.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
+#include "app/basMAIN.h"
 #include "app/build/PdfBuilds.h"
 #include "app/multilang.h"
 #include "platform/kernel/program_folder.h"

@@ -469,8 +469,8 @@ TEST_F(ImageListWindow, EveryAddOfOneFileRunsOnAWorkerWhileTheWindowRunsItsEvent
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!held || released) return;
             sawBusy = window->busy();
-            sawWaitPointer = QApplication::overrideCursor() &&
-                             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            sawWaitPointer =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             window->a_Click(0); // refused: no second dialog
             released = true;
             released.notify_all();
