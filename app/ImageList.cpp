@@ -153,13 +153,15 @@ void ImageList::setParallelConversion(ConverterFactory factory, int workers) {
 }
 
 // A file an adder takes: where it comes from, the name it comes in under, its
-// place among what the adder was given (for the progress panel), and whether
-// it is converted at all.
+// place among what the adder was given (for the progress panel), whether it
+// is converted at all, and the entry it must be listed as (a capture's,
+// converted in place), else the clash rule names it.
 struct ImageList::PlannedFile {
     std::string source;
     std::string name;
     int position = 0;
     bool convertible = true;
+    std::string fixedEntry;
 };
 
 // What the progress panel shows around each planned file, by its index.
@@ -170,12 +172,24 @@ struct ImageList::FileHooks {
     std::function<void(const std::string& source)> converted = [](const std::string&) {};
 };
 
-void ImageList::list(const std::string& source, const std::string& name, const std::string& entry,
-                     bool listRowWithSource) {
+// Hooks that show nothing but let the window run its events while the
+// workers convert, and hand each listed file's picture to the progress.
+ImageList::FileHooks ImageList::YieldingHooks(AddProgress* progress) {
+    FileHooks hooks{[](size_t) {}, [](size_t) {}, [] {}};
+    if (progress) {
+        hooks.idle = [progress] { progress->yield(); };
+        hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
+    }
+    return hooks;
+}
+
+void ImageList::list(const PlannedFile& file, const std::string& entry, bool listRowWithSource) {
     const auto before = int16_t(entries_.size());
     listFolder_ = workFolder_;
     entries_.push_back(entry);
-    if (listRowWithSource && entry == name) rows_.push_back({std::to_string(rows_.size() + 1), name, source});
+    // A file renamed by the clash rule gets a plain row naming its entry.
+    if (listRowWithSource && (entry == file.name || !file.fixedEntry.empty()))
+        rows_.push_back({std::to_string(rows_.size() + 1), file.name, file.source});
     else addlivact(before, entry);
 }
 
@@ -186,9 +200,11 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
     std::vector<size_t> fileOfJob;
     std::vector<std::string> names;
     for (size_t file = 0; file < files.size(); ++file) {
-        if (!files[file].convertible) continue;
-        names.push_back(WorkCopyName(files[file].name, entries_.size() + jobs.size(), names));
-        jobs.push_back({files[file].source, Join(workFolder_, names.back())});
+        const PlannedFile& planned = files[file];
+        if (!planned.convertible) continue;
+        names.push_back(!planned.fixedEntry.empty() ? planned.fixedEntry
+                                                    : WorkCopyName(planned.name, entries_.size() + jobs.size(), names));
+        jobs.push_back({planned.source, Join(workFolder_, names.back())});
         fileOfJob.push_back(file);
     }
 
@@ -203,9 +219,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
     };
     AddResult result;
     ConversionSteps steps;
-    steps.makeConverter = [this]() -> JobConverter {
-        return converterFactory_ && workers_ > 1 ? converterFactory_() : converter_;
-    };
+    steps.makeConverter = [this]() -> JobConverter { return converterFactory_ ? converterFactory_() : converter_; };
     steps.before = [&](size_t job) {
         showUntil(fileOfJob[job]);
         hooks.before(fileOfJob[job]);
@@ -213,7 +227,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
     steps.after = [&](size_t job, bool converted) {
         const PlannedFile& file = files[fileOfJob[job]];
         if (converted) {
-            list(file.source, file.name, names[job], listRowWithSource);
+            list(file, names[job], listRowWithSource);
             ++result.added;
             if (JpegEndsEarly(file.source)) result.damaged.push_back(file.source);
             hooks.converted(file.source);
@@ -223,7 +237,7 @@ AddResult ImageList::addPlanned(const std::vector<PlannedFile>& files, bool list
         shown = fileOfJob[job] + 1;
     };
     steps.idle = hooks.idle;
-    ConvertInOrder(jobs, converterFactory_ ? workers_ : 1, steps);
+    ConvertInOrder(jobs, converterFactory_ ? workers_ : 0, steps);
     showUntil(files.size());
     for (size_t file = 0; file < files.size(); ++file)
         if (failed[file]) result.skipped.push_back(files[file].source);
@@ -247,7 +261,7 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
         if (source == AddSource::SeveralChosenFiles) name = LowerCase(name);
         files.push_back({path, name, i, IsPlainFileName(name)});
     }
-    FileHooks hooks{[](size_t) {}, [](size_t) {}, [] {}};
+    FileHooks hooks = YieldingHooks(progress);
     if (withPanel && source == AddSource::Drop) {
         hooks.before = [&](size_t file) {
             progress->yield();
@@ -263,10 +277,6 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
         };
         hooks.after = [progress](size_t) { progress->yield(); };
     }
-    if (withPanel) {
-        hooks.idle = [progress] { progress->yield(); };
-        hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
-    }
     const AddResult total = addPlanned(files, true, hooks);
     if (withPanel) progress->end();
     notify();
@@ -279,7 +289,7 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
     const int last = int(names.size()) - 1;
     std::vector<PlannedFile> files;
     for (int i = 0; i <= last; ++i) files.push_back({Join(folder, names[size_t(i)]), names[size_t(i)], i});
-    FileHooks hooks{[](size_t) {}, [](size_t) {}, [] {}};
+    FileHooks hooks = YieldingHooks(progress);
     if (progress) {
         progress->begin(last);
         progress->yield();
@@ -291,8 +301,6 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
             progress->yield();
         };
         hooks.after = [progress](size_t) { progress->yield(); };
-        hooks.idle = [progress] { progress->yield(); };
-        hooks.converted = [progress](const std::string& converted) { progress->converted(converted); };
     }
     const AddResult total = addPlanned(files, false, hooks);
     if (progress) progress->end();
@@ -300,17 +308,10 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
     return total;
 }
 
-AddResult ImageList::capt(const std::string& fln, const std::string& fltt) {
-    AddResult result;
-    if (!IsPlainFileName(fltt) || !convert(fln, Join(workFolder_, fltt))) {
-        result.skipped.push_back(fln);
-        return result;
-    }
-    listFolder_ = workFolder_;
-    entries_.push_back(fltt);
-    rows_.push_back({std::to_string(rows_.size() + 1), FileNameFromPath(fln), fln});
-    result.added = 1;
-    notify();
+AddResult ImageList::capt(const std::string& fln, const std::string& fltt, AddProgress* progress) {
+    const std::vector<PlannedFile> file{{fln, FileNameFromPath(fln), 1, IsPlainFileName(fltt), fltt}};
+    const AddResult result = addPlanned(file, true, YieldingHooks(progress));
+    if (result.added > 0) notify();
     return result;
 }
 

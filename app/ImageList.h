@@ -99,18 +99,22 @@ public:
     // The work copy's name for an incoming file `name`: `name` itself when the
     // work folder holds no such file, else a count prefix, raised until free.
     std::string WorkCopyName(const std::string& name) const;
-    // Lets the adders convert on up to `workers` threads, each with a
-    // converter from `factory`; without it they convert one file at a time
-    // with the list's own converter. The list fills in the adder's order and
-    // the names are decided before the work starts, whatever the workers.
+    // Lets every adder convert on up to `workers` threads (at least one, also
+    // for a single file), each with a converter from `factory`, while the
+    // caller's thread runs the progress's yield; without it they convert one
+    // file at a time with the list's own converter on the caller's thread.
+    // The list fills in the adder's order and the names are decided before
+    // the work starts, whatever the workers.
     void setParallelConversion(ConverterFactory factory, int workers);
     // Adds `paths` in order. Several chosen files keep their folder's case and
     // store lower-cased names; dropped paths must end in an image extension.
+    // One chosen file shows no panel, but its add yields to the window as well.
     AddResult add(AddSource source, const std::vector<std::string>& paths, AddProgress* progress);
     // Every image file of `folder`, by name.
     AddResult loadfolder(const std::string& folder, AddProgress* progress);
-    // A capture already saved in the work folder as `fltt`: re-encoded in place and listed.
-    AddResult capt(const std::string& fln, const std::string& fltt);
+    // A capture already saved in the work folder as `fltt`: re-encoded in
+    // place and listed; no panel, but the add yields to the window.
+    AddResult capt(const std::string& fln, const std::string& fltt, AddProgress* progress = nullptr);
     // Appends a row numbered actino + 1 naming `actiname`; the other two are not used.
     void addlivact(int16_t actino, const std::string& actiname, const std::string& actides = "",
                    const std::string& actvslu = "");
@@ -139,16 +143,17 @@ public:
 private:
     struct PlannedFile;
     struct FileHooks;
+    static FileHooks YieldingHooks(AddProgress* progress);
     std::string WorkCopyName(const std::string& name, size_t prefix, const std::vector<std::string>& claimed) const;
     AddResult addPlanned(const std::vector<PlannedFile>& files, bool listRowWithSource, const FileHooks& hooks);
-    void list(const std::string& source, const std::string& name, const std::string& entry, bool listRowWithSource);
+    void list(const PlannedFile& file, const std::string& entry, bool listRowWithSource);
     void notify();
 
     std::string workFolder_;
     std::string listFolder_;
     Converter converter_;
     ConverterFactory converterFactory_;
-    int workers_ = 1;
+    int workers_ = 0; // 0: the caller's thread
     std::vector<std::string> entries_;
     std::vector<ListRow> rows_;
     int current_ = -1;

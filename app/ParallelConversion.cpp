@@ -87,8 +87,8 @@ private:
 int ConversionWorkers() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 void ConvertInOrder(const std::vector<ConversionJob>& jobs, int workers, const ConversionSteps& steps) {
-    const size_t threads = std::min<size_t>(size_t(std::max(workers, 1)), jobs.size());
-    if (threads <= 1) {
+    if (jobs.empty()) return;
+    if (workers <= 0) {
         const JobConverter convert = steps.makeConverter();
         for (size_t index = 0; index < jobs.size(); ++index) {
             steps.before(index);
@@ -96,6 +96,7 @@ void ConvertInOrder(const std::vector<ConversionJob>& jobs, int workers, const C
         }
         return;
     }
+    const size_t threads = std::min<size_t>(size_t(workers), jobs.size());
     WorkerPool pool(jobs);
     for (size_t i = 0; i < threads; ++i) pool.start(steps.makeConverter());
     for (size_t index = 0; index < jobs.size(); ++index) {

@@ -34,7 +34,8 @@ struct ConversionSteps {
 // The number of workers this machine runs at once: its cores, at least 1.
 int ConversionWorkers();
 
-// Converts `jobs` on up to `workers` threads; with one worker, on the caller's
+// Converts `jobs` on up to `workers` threads while the caller's thread runs
+// `idle`, one job on one worker as well; with no worker (0), on the caller's
 // thread alone. A converter that throws has failed. Every worker has ended
 // when the call returns, also when a step throws.
 void ConvertInOrder(const std::vector<ConversionJob>& jobs, int workers, const ConversionSteps& steps);

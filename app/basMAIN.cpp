@@ -9,15 +9,23 @@ std::string ChosenLanguageFile(const platform::SettingsStore& store) {
     return name.empty() ? "English.lng" : name;
 }
 
+std::string LanguagePath(const std::string& programFolder, const std::string& name) {
+    return platform::FindIgnoringCase(programFolder + "/Lang/" + name);
+}
+
+std::string ChosenLanguagePath(const platform::SettingsStore& store, const std::string& programFolder) {
+    return LanguagePath(programFolder, ChosenLanguageFile(store));
+}
+
 bool Main(const StartUpContext& context) {
-    const std::string language = ChosenLanguageFile(context.store);
+    const std::string language = ChosenLanguagePath(context.store, context.programFolder);
     if (!context.store.problem().empty()) {
         // The damaged settings file was kept aside; the user should know the options start afresh.
         platform::services().messageBoxes->Show(context.store.problem(), platform::MB_OK | platform::MB_ICONEXCLAMATION,
                                                 "");
     }
     // A missing or damaged language file leaves entries empty; start-up goes on.
-    LoadLanguageFile(platform::FindIgnoringCase(context.programFolder + "/Lang/" + language));
+    LoadLanguageFile(language);
     if (platform::services().environment->AnotherInstanceRunning()) {
         return false;
     }

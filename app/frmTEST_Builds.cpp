@@ -10,9 +10,11 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
+#include "app/WaitPointer.h"
 #include "app/build/BuildProgress.h"
 #include "app/build/PdfBuilds.h"
 #include "platform/services/services.h"
@@ -66,10 +68,8 @@ public:
     std::string Status() override { return controls_.get<QLabel>("lblSTATUS")->text().toStdString(); }
     void SetStatus(const std::string& text) override { controls_.get<QLabel>("lblSTATUS")->setText(FromStd(text)); }
     void SetWaitPointer(bool wait) override {
-        if (wait == waitPointer_) return;
-        waitPointer_ = wait;
-        if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (!wait) waitPointer_.reset();
+        else if (!waitPointer_) waitPointer_.emplace();
     }
     void ClearPreview() override { controls_.get<QLabel>("prvw")->clear(); }
     void Yield() override { QCoreApplication::processEvents(); }
@@ -77,7 +77,7 @@ public:
 private:
     Private& window_;
     WindowControls& controls_;
-    bool waitPointer_ = false;
+    std::optional<WaitPointer> waitPointer_;
 };
 
 void frmTEST::Private::showProgressPanel() {

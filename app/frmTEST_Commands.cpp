@@ -77,12 +77,7 @@ void frmTEST::Private::a_Click(int index) {
     // An adder lets window events run; a click meanwhile would run inside it.
     if (busy_) return;
     switch (index) {
-    case kAddImages:
-        if (beginBusy()) {
-            addfiles();
-            endBusy();
-        }
-        break;
+    case kAddImages: addfiles(); break;
     case kAddFolder: {
         Form15 dialog(
             programFolder_, [this](const QString& path) { loadfolder(path); }, &q);

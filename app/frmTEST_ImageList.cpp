@@ -1,7 +1,7 @@
 // The image list of the main window: the list view and the labels as views of
-// the ImageList model, the adders (open dialog, folder, drop), the progress
-// panel, selection and preview, and the busy state that keeps a second
-// command out while an adder lets window events run.
+// the ImageList model, the adders (open dialog, folder, drop, capture), the
+// progress panel, selection and preview, and the busy state that keeps a
+// second command out while an adder lets window events run.
 #include "app/frmTEST_p.h"
 
 #include <QAction>
@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "app/ParallelConversion.h"
 #include "app/PictureThumbnail.h"
 #include "app/UiText.h"
+#include "app/WaitPointer.h"
 #include "app/build/ImageExtensions.h"
 #include "platform/services/services.h"
 #include "platform/ui/fitted_captions.h"
@@ -40,7 +42,7 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 } // namespace
 
 // The progress panel while an adder works. Its picture is the file being
-// added, shown from the converter's own decoding of it.
+// added, shown from the worker's own decoding of it.
 class frmTEST::Private::AddPanel : public AddProgress {
 public:
     explicit AddPanel(Private& window) : window_(window) { window_.addPanel_ = this; }
@@ -58,12 +60,7 @@ public:
         window_.controls_.get<QLabel>("Label7")->setText(uiText(entry) + " " + FromStd(subject));
         window_.controls_.get<QLabel>("avAlphaView1")->clear();
     }
-    void decoded(const cDib32& image) {
-        auto* view = window_.controls_.get<QLabel>("avAlphaView1");
-        shown_ = PictureThumbnail(image, view->size());
-        show(shown_);
-    }
-    // The same from a worker thread: the picture waits until its file joins the list.
+    // The picture a worker decoded waits until its file joins the list.
     DecodedSource fromWorker() {
         return [this, box = window_.controls_.widget("avAlphaView1")->size()](const std::string& source,
                                                                               const cDib32& image) {
@@ -173,9 +170,7 @@ void frmTEST::Private::wireImageList() {
 bool frmTEST::Private::convert(const std::string& ipath, const std::string& apath) {
     if (!converter_) converter_ = std::make_unique<conve>();
     const int quality = model_.number(Option::Quality);
-    DecodedPicture decoded;
-    if (addPanel_) decoded = [panel = addPanel_](const cDib32& image) { panel->decoded(image); };
-    return quillex::convert(*converter_, ipath, apath, quality, decoded);
+    return quillex::convert(*converter_, ipath, apath, quality);
 }
 
 void frmTEST::Private::showList() {
@@ -240,42 +235,48 @@ std::vector<std::string> frmTEST::Private::chooseFiles(const std::string& filter
     return platform::services().fileDialogs->Choose(request);
 }
 
+// Every add runs here, one file or many, on the worker pool: the busy state
+// refuses other commands, drops and closing meanwhile; the wait pointer shows
+// until the add ends; the window runs its events while the workers convert,
+// so it repaints at once where a dialog was closed and stays responsive.
+void frmTEST::Private::runAdd(const std::function<AddResult(AddProgress&)>& add) {
+    if (!beginBusy()) return;
+    AddResult result;
+    {
+        const WaitPointer wait;
+        controls_.get<QLabel>("Label18")->clear();
+        AddPanel panel(*this);
+        panel.yield();
+        result = add(panel);
+    }
+    reportSkipped(result);
+    endBusy();
+}
+
 void frmTEST::Private::addfiles() {
     const std::vector<std::string> paths = chooseFiles(imageFileFilter(), true);
     if (paths.empty()) return;
-    controls_.get<QLabel>("Label18")->clear();
-    if (paths.size() == 1) {
-        reportSkipped(list_->add(AddSource::OneChosenFile, paths, nullptr));
-        return;
-    }
-    AddPanel panel(*this);
-    reportSkipped(list_->add(AddSource::SeveralChosenFiles, paths, &panel));
+    const AddSource source = paths.size() == 1 ? AddSource::OneChosenFile : AddSource::SeveralChosenFiles;
+    runAdd([&](AddProgress& panel) { return list_->add(source, paths, &panel); });
 }
 
 void frmTEST::Private::loadfolder(const QString& path) {
-    if (!beginBusy()) return;
-    controls_.get<QLabel>("Label18")->clear();
-    AddPanel panel(*this);
-    reportSkipped(list_->loadfolder(path.toStdString(), &panel));
-    endBusy();
+    runAdd([&](AddProgress& panel) { return list_->loadfolder(path.toStdString(), &panel); });
 }
 
 void frmTEST::Private::dropFiles(const QList<QUrl>& urls) {
-    if (!beginBusy()) return;
-    controls_.get<QLabel>("Label7")->clear();
-    controls_.get<QLabel>("fls")->clear();
-    controls_.get<QLabel>("Label18")->clear();
-    std::vector<std::string> paths;
-    for (const QUrl& url : urls)
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-    AddPanel panel(*this);
-    reportSkipped(list_->add(AddSource::Drop, paths, &panel));
-    endBusy();
+    runAdd([&](AddProgress& panel) {
+        controls_.get<QLabel>("Label7")->clear();
+        controls_.get<QLabel>("fls")->clear();
+        std::vector<std::string> paths;
+        for (const QUrl& url : urls)
+            if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+        return list_->add(AddSource::Drop, paths, &panel);
+    });
 }
 
 void frmTEST::capt(const std::string& fln, const std::string& fltt) {
-    d_->controls_.get<QLabel>("Label18")->clear();
-    d_->reportSkipped(d_->list_->capt(fln, fltt));
+    d_->runAdd([&](AddProgress& panel) { return d_->list_->capt(fln, fltt, &panel); });
 }
 
 // --- selection and preview ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include "app/DragForm.h"
@@ -17,6 +18,7 @@
 #include "app/ProductInfo.h"
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
+#include "app/basMAIN.h"
 #include "app/build/PdfBuilds.h"
 #include "app/multilang.h"
 #include "platform/kernel/program_folder.h"
@@ -35,6 +37,11 @@ QString removeAll(QString text, const QString& part) { return text.remove(part, 
 // A file or folder beside the program, whatever the case of its name.
 std::string beside(const std::string& programFolder, const std::string& name) {
     return platform::FindIgnoringCase(programFolder + "/" + name);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
 }
 
 QString cannotStart(const std::string& picture) {
@@ -70,8 +77,13 @@ bool frmTEST::Private::load() {
     auto* b = controls_.get<QLabel>("b");
     b->setPixmap(banner);
     b->move(b->x(), platform::TwipsToPixels(15));
-    // 5. The page size list starts at "Image size".
-    controls_.get<QComboBox>("Combo1")->setCurrentIndex(0);
+    // 5. The page size list starts at "Image size". That is no choice of the
+    // user's: the stored page size stays for New PDF to read.
+    {
+        auto* pageSizes = controls_.get<QComboBox>("Combo1");
+        const QSignalBlocker quiet(pageSizes);
+        pageSizes->setCurrentIndex(0);
+    }
 
     // From here on a failing step is skipped.
     // 6, 7, 8. The program's folders under the documents folder; the work folder.
@@ -116,12 +128,19 @@ void frmTEST::Private::emptyWorkFolder() {
     for (const fs::path& file : listFolderFiles(work)) deleteUnlessReadOnly(file);
 }
 
+// The list selects the language the program runs in, none when that file is
+// missing (the program then runs without one).
 void frmTEST::Private::listLanguages() {
     auto* languages = controls_.get<QComboBox>("Combo4");
     languages->clear();
-    for (const std::string& file : listFiles(beside(programFolder_, "Lang"), ".lng"))
+    const std::string folder = beside(programFolder_, "Lang");
+    const std::string inUse = ChosenLanguagePath(store_, programFolder_);
+    int current = -1;
+    for (const std::string& file : listFiles(folder, ".lng")) {
+        if (sameFile(folder + "/" + file, inUse)) current = languages->count();
         languages->addItem(removeAll(QString::fromStdString(file), ".lng"));
-    if (languages->count() > 0) languages->setCurrentIndex(0);
+    }
+    languages->setCurrentIndex(current);
 }
 
 // Unload: nothing of the window outlives it; the program ends with it.
@@ -223,7 +242,10 @@ void frmTEST::Private::saveLanguage() {
     // With no language file listed there is nothing to choose: storing ".lng"
     // alone would leave the next start without any text.
     if (languages->count() == 0 || languages->currentText().isEmpty()) return;
-    if (!store_.SaveSetting("Velmarind", "PDF", "Lang", (languages->currentText() + ".lng").toStdString())) {
+    const std::string file = (languages->currentText() + ".lng").toStdString();
+    // The language already chosen: nothing to change, nothing to say.
+    if (sameFile(LanguagePath(programFolder_, file), ChosenLanguagePath(store_, programFolder_))) return;
+    if (!store_.SaveSetting("Velmarind", "PDF", "Lang", file)) {
         message("The language choice could not be saved.", platform::MB_OK | platform::MB_ICONSTOP);
         return;
     }

@@ -105,9 +105,10 @@ void frmTEST::Private::wireOptions() {
     }
 }
 
-// The page size is stored when its page's OK is pressed; the others at once.
+// Every option is stored the moment it changes, the page size too: the page
+// can be left by either OK, and a choice must not depend on which.
 void frmTEST::Private::optionChanged(Option option, QWidget* source) {
-    if (option != Option::PageSize) model_.save(store(), option);
+    model_.save(store(), option);
     showOption(option, source);
 }
 

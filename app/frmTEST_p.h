@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -93,6 +94,7 @@ public:
     bool beginBusy();
     void endBusy();
     std::vector<std::string> chooseFiles(const std::string& filter, bool several);
+    void runAdd(const std::function<AddResult(AddProgress&)>& add);
     void addfiles();
     void dropFiles(const QList<QUrl>& urls);
     void showSelectedCopy();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,47 @@ TEST_F(BuildWindowTest, BuildPdfWritesTheListedImagesAsOneDocument) {
     // Each page takes the size of its own picture.
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +1 size: +64 x 48 pts"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +2 size: +48 x 64 pts"))) << info.out;
+}
+
+// A page size is stored the moment it is picked, so it stays whichever OK
+// leaves the page, and the New PDF of a later start brings it back beside the
+// images a page. Four small pictures then share one page of that size; with
+// the size lost they shared a page of the first picture's size, which the
+// page number ran off.
+TEST_F(WindowBuild, APickedPageSizeOutlivesEitherOkAndARestart) {
+    struct Case {
+        int ok;
+        int pageSize;
+        const char* points;
+    };
+    for (const Case c : {Case{kPageSizeOk, 5, "595 x 842"}, Case{kSettingsOk, 15, "612 x 792"}}) {
+        SCOPED_TRACE(c.ok);
+        window->a_Click(kNewPdf);
+        get<QComboBox>("Combo1")->setCurrentIndex(c.pageSize);
+        get<QRadioButton>("XPOption2", 2)->click(); // four a page
+        window->a_Click(c.ok);
+
+        window = std::make_unique<frmTEST>(env.store, env.programFolder());
+        load();
+        EXPECT_EQ(get<QComboBox>("Combo1")->currentIndex(), 0); // the start itself reads no option
+        window->a_Click(kNewPdf);
+        EXPECT_EQ(get<QComboBox>("Combo1")->currentIndex(), c.pageSize);
+        EXPECT_TRUE(get<QRadioButton>("XPOption2", 2)->isChecked());
+
+        addPictures({{"a.png", "-size 40x80 xc:red"},
+                     {"b.png", "-size 40x80 xc:green"},
+                     {"c.png", "-size 40x80 xc:blue"},
+                     {"d.png", "-size 40x80 xc:gray"}});
+        const std::string pdf = out.file("four.pdf");
+        env.services.fileDialogs.choices.push_back({pdf});
+        window->a_Click(kBuildCommand);
+        const std::string info = tool("pdfinfo " + fixtures::Quote(pdf));
+        EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex(std::string("Page size: +") + c.points + " pts"))) << info;
+        // The page number stands whole on the page.
+        const std::string text = tool("pdftotext " + fixtures::Quote(pdf) + " -");
+        EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+    }
 }
 
 // "Create Advance PDF" is the Build command: it asks where to save and

@@ -161,6 +161,30 @@ TEST_F(Effects, LanguageSaveStoresTheShownNameAndSaysSo) {
     EXPECT_EQ(shown[1].style, platform::MB_OK | platform::MB_ICONSTOP);
 }
 
+// The list starts at the language the program runs in, found as start-up
+// finds it (English without a choice, a chosen name whatever its case), and
+// at none when that file is missing; Save without another choice writes
+// nothing and says nothing.
+TEST_F(Effects, TheLanguageListStartsAtTheLanguageInUseAndSavingItChangesNothing) {
+    for (const char* name : {"Lang/Deutsch.lng", "Lang/English.lng", "Lang/Russian.lng"}) env.writeFile(name);
+    struct Case {
+        const char* stored;
+        const char* selected;
+    };
+    for (const Case c : {Case{"", "English"}, Case{"russian.LNG", "Russian"}, Case{"Klingon.lng", ""}}) {
+        SCOPED_TRACE(c.stored);
+        if (*c.stored) ASSERT_TRUE(env.store.SaveSetting("Velmarind", "PDF", "Lang", c.stored));
+        window = std::make_unique<frmTEST>(env.store, env.programFolder());
+        load();
+        EXPECT_EQ(get<QComboBox>("Combo4")->currentText(), c.selected);
+        const std::vector<uint8_t> settings = fixtures::ReadFile(env.store.file());
+        emit get<KorButton>("korbutton1")->Click();
+        EXPECT_EQ(fixtures::ReadFile(env.store.file()), settings);
+        EXPECT_EQ(env.store.GetSetting("Velmarind", "PDF", "Lang"), c.stored);
+        EXPECT_TRUE(env.services.messageBoxes.shown.empty());
+    }
+}
+
 TEST_F(Effects, LanguageSaveWithNoLanguageListedStoresNothing) {
     env.store.SaveSetting("Velmarind", "PDF", "Lang", "Polish.lng");
     load();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,10 +11,15 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "WindowFixture.h"
+#include "app/JpegConverter.h"
+#include "app/ParallelConversion.h"
 #include "editing/CropView.h"
 #include "editing/frmCropImage.h"
 #include "editing/frmMain.h"
@@ -408,6 +414,83 @@ TEST_F(ImageListWindow, CommandsWaitWhileAnAdderRuns) {
     EXPECT_FALSE(closed);
     EXPECT_EQ(rows().size(), 3);
     EXPECT_FALSE(window->busy());
+}
+
+// A single chosen file, a drop of one file and a capture convert on a worker
+// like larger adds. Each conversion is held until the window's events have
+// run in the middle of the add, so the window is seen busy, refusing a second
+// command, with the wait pointer; a conversion on the window's thread could
+// never be released and fails at once instead.
+TEST_F(ImageListWindow, EveryAddOfOneFileRunsOnAWorkerWhileTheWindowRunsItsEvents) {
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> held{false}, released{false};
+    std::atomic<int> onWindowThread{0};
+    window->List1().setParallelConversion(
+        [&]() -> Converter {
+            const Converter convert = WorkerConversion(70, {});
+            return [&, convert](const std::string& source, const std::string& target) {
+                if (std::this_thread::get_id() == windowThread) {
+                    ++onWindowThread;
+                    return false;
+                }
+                held = true;
+                released.wait(false);
+                return convert(source, target);
+            };
+        },
+        ConversionWorkers());
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        std::string entry;
+    };
+    const std::string capture = work() + "/05-03-12-10-15-30.jpg";
+    const Case cases[] = {
+        {"one chosen file",
+         [&] {
+             env.services.fileDialogs.choices.push_back({make("Big.png", "-size 1200x900 gradient:red-blue")});
+             window->a_Click(0);
+         },
+         "Big.png"},
+        {"a dropped file", [&] { drop({QString::fromStdString(make("dropped.bmp"))}); }, "dropped.bmp"},
+        {"a capture",
+         [&] {
+             ASSERT_TRUE(fixtures::RunCommand("convert -size 40x30 xc:red bmp:" + fixtures::Quote(capture)));
+             window->capt(capture, "05-03-12-10-15-30.jpg");
+         },
+         "05-03-12-10-15-30.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        held = released = false;
+        bool sawBusy = false, sawWaitPointer = false;
+        const size_t dialogs = env.services.fileDialogs.requests.size();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!held || released) return;
+            sawBusy = window->busy();
+            sawWaitPointer =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            window->a_Click(0); // refused: no second dialog
+            released = true;
+            released.notify_all();
+        });
+        poll.start(0);
+        c.add();
+        poll.stop();
+        EXPECT_TRUE(released);
+        EXPECT_TRUE(sawBusy);
+        EXPECT_TRUE(sawWaitPointer);
+        EXPECT_EQ(env.services.fileDialogs.requests.size(), dialogs + (std::string(c.what) == "one chosen file"));
+        EXPECT_EQ(onWindowThread, 0);
+        ASSERT_FALSE(window->List1().entries().empty());
+        EXPECT_EQ(window->List1().entries().back(), c.entry);
+        EXPECT_GT(jpegSize(work() + "/" + c.entry).first, 0);
+        EXPECT_FALSE(window->busy());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(widget("Picture3")->isHidden());
+    }
+    EXPECT_EQ(rows(), (QStringList{"1 Big.png", "2 dropped.bmp", "3 05-03-12-10-15-30.jpg"}));
 }
 
 TEST_F(ImageListWindow, ClosingDuringAnAddClosesOnceEveryCopyIsWritten) {

@@ -139,7 +139,7 @@ TEST_F(LoadStep, ListsLanguageFilesRemovingOnlyLowerCaseLng) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
     EXPECT_EQ(names, (QStringList{"English", "german.LNG", "Polish", "x"}));
-    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(list->currentText(), "Polish"); // the language in use
     EXPECT_EQ(get<QLabel>("Label40")->text(), "Polish");
 }
 

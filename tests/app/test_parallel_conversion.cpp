@@ -144,15 +144,20 @@ TEST(ParallelAdd, FolderOnEightWorkersMatchesOne) {
     EXPECT_EQ(addFolder(8), addFolder(1));
 }
 
+// Results come back in order on the caller's thread; the conversions run on
+// workers whenever there is one, a single job too, and only without any on
+// the caller's thread.
 TEST(ConvertInOrder, ReportsEveryJobInOrderOnTheCallersThread) {
     fixtures::TempDir work;
     std::vector<ConversionJob> jobs;
     for (int i = 0; i < 24; ++i) jobs.push_back({std::to_string(i), work.file(std::to_string(i))});
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<std::string> events;
+    std::atomic<int> onCaller{0}, onWorkers{0};
     ConversionSteps steps;
-    steps.makeConverter = [] {
-        return [](const std::string& source, const std::string& target) -> bool {
+    steps.makeConverter = [&] {
+        return [&](const std::string& source, const std::string& target) -> bool {
+            ++(std::this_thread::get_id() == caller ? onCaller : onWorkers);
             const int number = std::stoi(source);
             // Later jobs finish first.
             std::this_thread::sleep_for(std::chrono::milliseconds((24 - number) % 5));
@@ -170,9 +175,12 @@ TEST(ConvertInOrder, ReportsEveryJobInOrderOnTheCallersThread) {
         events.push_back("after " + std::to_string(index) + (converted ? " ok" : " failed"));
     };
     steps.idle = [] {};
-    for (const int workers : {1, 6}) {
+    for (const int workers : {0, 1, 6}) {
         events.clear();
+        onCaller = onWorkers = 0;
         ConvertInOrder(jobs, workers, steps);
+        EXPECT_EQ(onCaller, workers == 0 ? 24 : 0) << workers << " workers";
+        EXPECT_EQ(onWorkers, workers == 0 ? 0 : 24) << workers << " workers";
         std::vector<std::string> expected;
         for (int i = 0; i < 24; ++i) {
             const bool converted = i % 7 != 3 && i % 5 != 4;
@@ -181,4 +189,34 @@ TEST(ConvertInOrder, ReportsEveryJobInOrderOnTheCallersThread) {
         }
         EXPECT_EQ(events, expected) << workers << " workers";
     }
+}
+
+TEST(ConvertInOrder, OneJobGoesToAWorkerWhileTheCallerIdles) {
+    fixtures::TempDir work;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller{false}, released{false};
+    int idles = 0;
+    std::vector<std::string> events;
+    ConversionSteps steps;
+    steps.makeConverter = [&] {
+        return [&](const std::string&, const std::string&) {
+            onCaller = std::this_thread::get_id() == caller;
+            // On the caller's thread nothing could release it: it gives up at once.
+            if (!onCaller) released.wait(false);
+            return !onCaller;
+        };
+    };
+    steps.before = [&](size_t index) { events.push_back("before " + std::to_string(index)); };
+    steps.after = [&](size_t index, bool converted) {
+        events.push_back("after " + std::to_string(index) + (converted ? " ok" : " failed"));
+    };
+    steps.idle = [&] {
+        ++idles;
+        released = true;
+        released.notify_all();
+    };
+    ConvertInOrder({{"big.png", work.file("big.png")}}, ConversionWorkers(), steps);
+    EXPECT_FALSE(onCaller);
+    EXPECT_GE(idles, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"before 0", "after 0 ok"}));
 }
