@@ -2,6 +2,7 @@
 
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
+#include "platform/decoders/jpeg_decoder.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -21,13 +22,17 @@ QImage PictureThumbnail(const cDib32& image, QSize box) {
     const QImage::Format format =
         image.Alpha() == AlphaKinds::None ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const QImage pixels(image.BitsPointer(), image.Width(), image.Height(), image.scanWidth(), format);
-    const QSize fitted = pixels.size().scaled(box, Qt::KeepAspectRatio).boundedTo(pixels.size());
+    return FittedPicture(pixels, box).mirrored(false, true);
+}
+
+QImage FittedPicture(const QImage& picture, QSize box) {
+    if (picture.isNull() || box.isEmpty()) return {};
+    const QSize fitted = picture.size().scaled(box, Qt::KeepAspectRatio).boundedTo(picture.size()).expandedTo({1, 1});
     // Sampling down to twice the size first keeps the smooth pass small on a
     // photo of many megapixels; the smooth pass then averages what is left.
-    const QSize sampled = (fitted * 2).boundedTo(pixels.size());
-    return pixels.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .mirrored(false, true);
+    const QSize sampled = (fitted * 2).boundedTo(picture.size());
+    return picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 namespace {
@@ -55,7 +60,7 @@ QImage ScaledJpegPicture(const std::string& path, QSize box) {
     if (!decoder || bytes.empty() ||
         tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
                             &subsampling, &colourspace) != 0 ||
-        width <= 0 || height <= 0)
+        width <= 0 || height <= 0 || platform::JpegOrientation(bytes) != 1)
         return {};
     const QSize fitted = QSize(width, height).scaled(box, Qt::KeepAspectRatio).boundedTo(QSize(width, height));
     int count = 0;
