@@ -16,6 +16,19 @@
 
 namespace quillex {
 
+namespace {
+
+// `picture` made `size`, no larger than it. Sampling down to twice the size
+// first keeps the smooth pass small on a photo of many megapixels; the
+// smooth pass then averages what is left.
+QImage ShrunkTo(const QImage& picture, QSize size) {
+    const QSize sampled = (size * 2).boundedTo(picture.size());
+    return picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 QImage PictureThumbnail(const cDib32& image, QSize box) {
     if (!image.BitsPointer() || image.Width() <= 0 || image.Height() <= 0 || box.isEmpty()) return {};
     // The object's rows are premultiplied blue, green, red, alpha, bottom row first.
@@ -27,12 +40,8 @@ QImage PictureThumbnail(const cDib32& image, QSize box) {
 
 QImage FittedPicture(const QImage& picture, QSize box) {
     if (picture.isNull() || box.isEmpty()) return {};
-    const QSize fitted = picture.size().scaled(box, Qt::KeepAspectRatio).boundedTo(picture.size()).expandedTo({1, 1});
-    // Sampling down to twice the size first keeps the smooth pass small on a
-    // photo of many megapixels; the smooth pass then averages what is left.
-    const QSize sampled = (fitted * 2).boundedTo(picture.size());
-    return picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return ShrunkTo(picture,
+                    picture.size().scaled(box, Qt::KeepAspectRatio).boundedTo(picture.size()).expandedTo({1, 1}));
 }
 
 namespace {
@@ -89,7 +98,12 @@ void ShowPictureFitted(QLabel& view, const QImage& picture) {
         view.setPixmap(QPixmap::fromImage(picture));
         return;
     }
-    view.setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize shown = picture.size().scaled(box, Qt::KeepAspectRatio);
+    // A large picture is made small in two passes, never smoothed at its full size.
+    const QImage fitted = shown.width() < picture.width()
+                              ? ShrunkTo(picture, shown)
+                              : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    view.setPixmap(QPixmap::fromImage(fitted));
 }
 
 } // namespace quillex
