@@ -45,6 +45,10 @@ std::string FileNameFromPath(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+std::string UnreadableCopyMessage(const std::string& copy) {
+    return "The picture " + FileNameFromPath(copy) + " could not be read.";
+}
+
 std::string FolderFromPath(const std::string& path) {
     const size_t at = path.find_last_of(kSeparator);
     return at == std::string::npos ? std::string() : path.substr(0, at);

@@ -163,6 +163,9 @@ private:
 // --- path helpers ------------------------------------------------------------
 // The text after the last separator (the whole text when there is none).
 std::string FileNameFromPath(const std::string& path);
+// What a command on the selected work copy at `copy` says when it cannot read
+// it: "The picture NAME could not be read."
+std::string UnreadableCopyMessage(const std::string& copy);
 // The text before the last separator.
 std::string FolderFromPath(const std::string& path);
 // A name that stays inside the folder it is joined to: not empty, no

@@ -2,6 +2,7 @@
 
 #include "image/ImageConstants.h"
 #include "image/cDib32.h"
+#include "platform/decoders/jpeg_decoder.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -15,19 +16,32 @@
 
 namespace quillex {
 
+namespace {
+
+// `picture` made `size`, no larger than it. Sampling down to twice the size
+// first keeps the smooth pass small on a photo of many megapixels; the
+// smooth pass then averages what is left.
+QImage ShrunkTo(const QImage& picture, QSize size) {
+    const QSize sampled = (size * 2).boundedTo(picture.size());
+    return picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 QImage PictureThumbnail(const cDib32& image, QSize box) {
     if (!image.BitsPointer() || image.Width() <= 0 || image.Height() <= 0 || box.isEmpty()) return {};
     // The object's rows are premultiplied blue, green, red, alpha, bottom row first.
     const QImage::Format format =
         image.Alpha() == AlphaKinds::None ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const QImage pixels(image.BitsPointer(), image.Width(), image.Height(), image.scanWidth(), format);
-    const QSize fitted = pixels.size().scaled(box, Qt::KeepAspectRatio).boundedTo(pixels.size());
-    // Sampling down to twice the size first keeps the smooth pass small on a
-    // photo of many megapixels; the smooth pass then averages what is left.
-    const QSize sampled = (fitted * 2).boundedTo(pixels.size());
-    return pixels.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .mirrored(false, true);
+    return FittedPicture(pixels, box).mirrored(false, true);
+}
+
+QImage FittedPicture(const QImage& picture, QSize box) {
+    if (picture.isNull() || box.isEmpty()) return {};
+    return ShrunkTo(picture,
+                    picture.size().scaled(box, Qt::KeepAspectRatio).boundedTo(picture.size()).expandedTo({1, 1}));
 }
 
 namespace {
@@ -55,7 +69,7 @@ QImage ScaledJpegPicture(const std::string& path, QSize box) {
     if (!decoder || bytes.empty() ||
         tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
                             &subsampling, &colourspace) != 0 ||
-        width <= 0 || height <= 0)
+        width <= 0 || height <= 0 || platform::JpegOrientation(bytes) != 1)
         return {};
     const QSize fitted = QSize(width, height).scaled(box, Qt::KeepAspectRatio).boundedTo(QSize(width, height));
     int count = 0;
@@ -84,7 +98,12 @@ void ShowPictureFitted(QLabel& view, const QImage& picture) {
         view.setPixmap(QPixmap::fromImage(picture));
         return;
     }
-    view.setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize shown = picture.size().scaled(box, Qt::KeepAspectRatio);
+    // A large picture is made small in two passes, never smoothed at its full size.
+    const QImage fitted = shown.width() < picture.width()
+                              ? ShrunkTo(picture, shown)
+                              : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    view.setPixmap(QPixmap::fromImage(fitted));
 }
 
 } // namespace quillex

@@ -18,10 +18,14 @@ namespace quillex {
 // image when the object holds none.
 QImage PictureThumbnail(const cDib32& image, QSize box);
 
+// `picture` fitted into `box` the same way, without a full-size copy on the way.
+QImage FittedPicture(const QImage& picture, QSize box);
+
 // The JPEG file at `path` fitted into `box` (proportions kept, never
 // enlarged), decoded at the smallest of the decoder's scales that still
 // covers the fitted size, so a large photo costs a fraction of a full
-// decoding; a null image when the file is no JPEG it can read.
+// decoding; a null image when the file is no JPEG it can read, or one its
+// orientation tag turns (the picture reader stands it upright).
 QImage ScaledJpegPicture(const std::string& path, QSize box);
 
 // Shows `picture` in `view` as large as its box allows with its proportions

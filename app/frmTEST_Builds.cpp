@@ -4,7 +4,6 @@
 #include "app/frmTEST_p.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "app/WaitPointer.h"
 #include "app/build/BuildProgress.h"
 #include "app/build/PdfBuilds.h"
+#include "platform/pictures/picture_reader.h"
 #include "platform/services/services.h"
 
 namespace quillex {
@@ -57,12 +57,9 @@ public:
             view->setPixmap(QPixmap::fromImage(small));
             return;
         }
-        QImageReader reader(FromStd(path));
-        const QSize full = reader.size();
-        if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(view->size(), Qt::KeepAspectRatio));
-        const QImage picture = reader.read();
+        const QImage picture = FittedPicture(platform::ReadPicture(path), view->size());
         if (picture.isNull()) view->clear();
-        else view->setPixmap(QPixmap::fromImage(picture.scaled(view->size(), Qt::KeepAspectRatio)));
+        else view->setPixmap(QPixmap::fromImage(picture));
     }
     void ClearPicture() override { controls_.get<QLabel>("avAlphaView1")->clear(); }
     std::string Status() override { return controls_.get<QLabel>("lblSTATUS")->text().toStdString(); }

@@ -63,6 +63,11 @@ void frmTEST::Private::editSelectedCopy() {
 void frmTEST::Private::cropSelectedCopy() {
     if (list_->selectedCopy().empty() || !settleEdits()) return;
     frmCropImage window(q, &q, programFolder_);
+    if (!window.loaded()) {
+        message(QString::fromStdString(UnreadableCopyMessage(list_->selectedCopy())),
+                platform::MB_OK | platform::MB_ICONSTOP);
+        return;
+    }
     window.exec();
     showSelectedCopy();
 }

@@ -30,6 +30,7 @@
 #include "app/UiText.h"
 #include "app/WaitPointer.h"
 #include "app/build/ImageExtensions.h"
+#include "platform/pictures/picture_reader.h"
 #include "platform/services/services.h"
 #include "platform/ui/fitted_captions.h"
 
@@ -38,6 +39,8 @@ namespace quillex {
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+const QString kCannotBeShown = QStringLiteral("The picture cannot be shown.");
 
 } // namespace
 
@@ -294,16 +297,28 @@ void frmTEST::Private::showSelectedCopy() {
             this, [this] { showList(); }, Qt::QueuedConnection);
         return;
     }
-    // A copy that cannot be read leaves the selection as it was.
-    QImage picture(FromStd(*path));
-    if (picture.isNull()) return;
-    work_ = picture.convertToFormat(QImage::Format_RGB32);
+    // The highlighted row is the selection even when its copy cannot be read:
+    // every command then acts on it, and says so, rather than on the row before.
+    list_->setSelectedCopy(*path);
+    work_ = platform::ReadPicture(*path).convertToFormat(QImage::Format_RGB32);
     unframed_ = QImage();
     showWork();
-    list_->setSelectedCopy(*path);
 }
 
-void frmTEST::Private::showWork() { ShowPictureFitted(*controls_.get<QLabel>("prvw"), work_); }
+void frmTEST::Private::showWork() {
+    auto* preview = controls_.get<QLabel>("prvw");
+    if (work_.isNull() && !list_->selectedCopy().empty()) {
+        preview->setText(kCannotBeShown);
+        return;
+    }
+    ShowPictureFitted(*preview, work_);
+}
+
+bool frmTEST::Private::workReadable() {
+    if (!work_.isNull()) return true;
+    message(FromStd(UnreadableCopyMessage(list_->selectedCopy())), platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
 
 void frmTEST::Private::removeSelected() {
     auto* view = controls_.get<QTreeWidget>("lv");

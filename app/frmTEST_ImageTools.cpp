@@ -13,6 +13,7 @@
 #include "app/PictureThumbnail.h"
 #include "controls/Slider.h"
 #include "platform/kernel/safe_file_write.h"
+#include "platform/pictures/picture_reader.h"
 #include "platform/services/services.h"
 #include "platform/ui/fitted_captions.h"
 
@@ -28,7 +29,7 @@ constexpr int kStampPositions = 9;
 } // namespace
 
 void frmTEST::Private::flip(bool horizontal) {
-    if (list_->selectedCopy().empty()) return;
+    if (list_->selectedCopy().empty() || !workReadable()) return;
     for (QImage* picture : {&work_, &unframed_}) {
         if (picture->isNull()) continue;
         if (horizontal) FlipHorizontal(*picture);
@@ -39,7 +40,7 @@ void frmTEST::Private::flip(bool horizontal) {
 }
 
 void frmTEST::Private::imageBorder() {
-    if (list_->selectedCopy().empty()) return;
+    if (list_->selectedCopy().empty() || !workReadable()) return;
     unframed_ = work_;
     DrawPhotoBorder(work_, kFirstBorderWidth);
     showWork();
@@ -53,7 +54,11 @@ void frmTEST::Private::borderWidthChanged() {
     const std::string& copy = list_->selectedCopy();
     if (copy.empty()) work_ = QImage();
     else if (!unframed_.isNull()) work_ = unframed_;
-    else work_ = QImage(QString::fromStdString(copy)).convertToFormat(QImage::Format_RGB32);
+    else work_ = platform::ReadPicture(copy).convertToFormat(QImage::Format_RGB32);
+    if (!copy.empty() && !workReadable()) {
+        showWork();
+        return;
+    }
     DrawPhotoBorder(work_, text("Text3").toInt());
     showWork();
     unsaved_.changed(copy);
@@ -61,7 +66,7 @@ void frmTEST::Private::borderWidthChanged() {
 
 void frmTEST::Private::saveBack() {
     const std::string copy = list_->selectedCopy();
-    if (copy.empty() || work_.isNull()) return;
+    if (copy.empty() || !workReadable()) return;
     // The edit goes beside the copy first, under a name no listed copy can
     // have; the copy is replaced only once the new JPEG is whole, so a failed
     // save leaves it as it was. The scratch file goes with `edited`.

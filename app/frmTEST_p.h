@@ -98,7 +98,10 @@ public:
     void addfiles();
     void dropFiles(const QList<QUrl>& urls);
     void showSelectedCopy();
+    // The preview of `work_`, or that the selected copy cannot be shown.
     void showWork();
+    // False, after saying so, when the selected copy could not be read.
+    bool workReadable();
     void removeSelected();
     // The add panel's picture of the newest entry's copy, and that picture
     // again for the build's panel while the copy is as it was written.

@@ -123,6 +123,19 @@ inline RunTimes TurboFloor(const std::string& path, int quality,
 // The wall-clock seconds of TurboFloor, or a negative value.
 inline double TurboFloorSeconds(const std::string& path, int quality) { return TurboFloor(path, quality).seconds; }
 
+// A size in kilobytes from this process's status ("VmRSS", "VmHWM"), or 0.
+inline long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Starts the high-water mark of the resident memory again from what is held
+// now, so that the next "VmHWM" reading is one step's own.
+inline void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 // The most memory the process has held so far.
 inline long PeakMemoryMegabytes() {
     rusage usage{};

@@ -494,18 +494,6 @@ std::optional<double> TimeTar(const fs::path& work, bool pack, const fs::path& s
     return TimeTool("tar", "tar -xf " + archive + " -C " + fixtures::Quote(into.string()));
 }
 
-// A "VmRSS" or "VmHWM" line of /proc/self/status, in kilobytes; 0 when missing.
-long StatusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-    return 0;
-}
-
-// Starts the high-water mark of the resident memory again from what is held now.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 std::uintmax_t LargestFile(const fs::path& folder) {
     std::uintmax_t largest = 0;
     std::error_code error;
@@ -546,12 +534,12 @@ std::optional<WindowRun> RunWindow(const Flags& flags, fixtures::FakeServices& s
     if (flags.capture && !bench::CaptureOnScreen(window, *flags.capture, backdrop)) return std::nullopt;
     if (!flags.saveList.empty() || !flags.openList.empty()) {
         const bool save = !flags.saveList.empty();
-        ResetPeakMemory();
-        const long before = StatusKilobytes("VmRSS");
+        bench::ResetPeakMemory();
+        const long before = bench::StatusKilobytes("VmRSS");
         start = Clock::now();
         user.projectCommand(save ? 36 : 37, save ? flags.saveList : flags.openList);
         run.listSeconds = Seconds(start);
-        run.listGrowthKilobytes = StatusKilobytes("VmHWM") - before;
+        run.listGrowthKilobytes = bench::StatusKilobytes("VmHWM") - before;
         const fs::path work = window.List1().workFolder();
         run.largestCopy = LargestFile(work);
         fs::create_directories(home / "tar");

@@ -64,18 +64,6 @@ double DecodeMs(const std::vector<uint8_t>& bytes, int& width, int& height) {
     return ms;
 }
 
-long StatusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
-// Lets the kernel count the peak from now on.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void PressButton(QWidget* button) {
     const QPoint centre = button->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
@@ -109,10 +97,10 @@ int main(int argc, char** argv) {
     main.List1().setSelectedCopy(copy);
 
     // The opening first, while nothing else has raised the peak.
-    const long before = StatusKilobytes("VmRSS");
-    ResetPeak();
+    const long before = bench::StatusKilobytes("VmRSS");
+    bench::ResetPeakMemory();
     std::unique_ptr<frmCropImage> first = Open(main);
-    const long peakKilobytes = StatusKilobytes("VmHWM") - before;
+    const long peakKilobytes = bench::StatusKilobytes("VmHWM") - before;
     const int pictureWidth = first->picture().Width(), pictureHeight = first->picture().Height();
     first.reset();
     if (pictureWidth <= 0) {

@@ -9,7 +9,9 @@
 //
 // Then the colour-effects window's road on the same picture as a JPEG work
 // copy (quality 90): opening the window until all twelve thumbnails are
-// shown, beside a libjpeg-turbo decode of the copy (goal 1.5x), and a
+// shown, beside a libjpeg-turbo decode of the copy (goal 1.5x), with the
+// memory the first opening took at its peak (goal under 2.5 times the
+// picture's own pixels), and a
 // thumbnail click from the click until the preview shows the result, for
 // GrayScale and BlurPlus, beside ImageMagick's operation (goal 1x).
 #include "bench/BenchSupport.h"
@@ -109,17 +111,26 @@ double TurboDecodeMs(const std::string& path) {
 // The colour-effects window's road on the work copy `copy`; false when it could not open.
 bool ReportWindowRoad(const std::string& folder, const std::string& copy, const std::string& cache, double megapixels) {
     BenchMainWindow main(folder, copy);
-    const double decode = TurboDecodeMs(copy);
-    const double opening = BestMs([&] {
+    const auto open = [&] {
         quillex::frmMain window(main);
         if (!window.load()) return;
         window.show();
         while (!window.thumbnailsRendered()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
-    });
+    };
+    // The first opening alone, while nothing else has raised the peak.
+    const long before = bench::StatusKilobytes("VmRSS");
+    bench::ResetPeakMemory();
+    open();
+    const long peakKilobytes = bench::StatusKilobytes("VmHWM") - before;
+    const double decode = TurboDecodeMs(copy);
+    const double opening = BestMs(open);
     std::printf("\ncolour-effects window on a %.1f MP work copy, milliseconds\n", megapixels);
     std::printf("%-26s %10.1f %10.1f %7.2fx  (libjpeg-turbo decode, goal 1.5x)\n", "open to 12 thumbnails shown",
                 opening, decode, opening / decode);
+    const double pixelMegabytes = megapixels * 1e6 * 4 / (1024 * 1024);
+    std::printf("peak while opening %ld MB (%.2fx the pixels, goal under 2.5x)\n", peakKilobytes / 1024,
+                double(peakKilobytes) / 1024 / pixelMegabytes);
     quillex::frmMain window(main);
     if (!window.load()) return false;
     window.show();

@@ -43,19 +43,6 @@ double TurboDecodeSeconds(const std::vector<uint8_t>& bytes) {
     return seconds;
 }
 
-// A size in kilobytes from this process's status ("VmRSS", "VmHWM"), or 0.
-long StatusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stol(line.substr(field.size() + 1));
-    return 0;
-}
-
-// Sets the resident high-water mark back to what is resident now, so the
-// next reading is one load's own.
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // Straight alpha, as outside tools read 32-bit BMP files.
 void UnPremultiply(cDib32& image) {
     const ByteView view = modParsers::OverlayDIBBits(image);
@@ -84,12 +71,12 @@ int main(int argc, char** argv) {
     std::printf("%-40s %10s %10s %10s %12s\n", "file", "pixels", "MP/s", "peak MB", "vs turbo");
     for (const std::string& file : files) {
         cDib32 image;
-        ResetPeakResident();
-        const long residentBefore = StatusKilobytes("VmRSS");
+        bench::ResetPeakMemory();
+        const long residentBefore = bench::StatusKilobytes("VmRSS");
         const auto start = Clock::now();
         const bool loaded = image.LoadPicture_File(file, 256, 256, false, 32);
         const double seconds = Seconds(start);
-        const double peakMegabytes = double(StatusKilobytes("VmHWM") - residentBefore) / 1024;
+        const double peakMegabytes = double(bench::StatusKilobytes("VmHWM") - residentBefore) / 1024;
         if (!loaded) {
             std::printf("%-40s does not load (%.3f s, %.1f MB peak)\n", file.c_str(), seconds, peakMegabytes);
             continue;

@@ -2,21 +2,14 @@
 
 #include "app/MainWindowServices.h"
 #include "image/ImageError.h"
-#include "platform/decoders/jpeg_decoder.h"
-#include "platform/image_limits.h"
 #include "platform/parallel_rows.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 #include <QTemporaryFile>
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <new>
 
 namespace quillex {
@@ -111,57 +104,9 @@ QImage ColourEffectsState::ImageOf(const PixelImage& picture, int width, int hei
     return factor >= 2 ? fitted(AverageBlocks(picture, factor)) : fitted(picture);
 }
 
-namespace {
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > platform::MaxImageBytes()) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
-    return bytes;
-}
-
-// JPEG data that needs no turn, as the work copies are: decoded by
-// libjpeg-turbo straight into the picture's rows, its fastest way. Nothing
-// for other data, which the general reader takes.
-std::optional<PixelImage> DecodePlainJpeg(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8 || platform::JpegOrientation(bytes) != 1)
-        return std::nullopt;
-    const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (!decoder || tjDecompressHeader3(decoder.get(), bytes.data(), (unsigned long)bytes.size(), &width, &height,
-                                        &subsampling, &colourspace) != 0)
-        return std::nullopt;
-    if (width <= 0 || height <= 0 || int64_t(width) * height * 4 > platform::MaxImageBytes()) return std::nullopt;
-    PixelImage picture(width, height);
-    if (tjDecompress2(decoder.get(), bytes.data(), (unsigned long)bytes.size(), picture.bytes.data(), width, width * 4,
-                      height, TJPF_BGRX, 0) != 0)
-        return std::nullopt;
-    return picture;
-}
-
-} // namespace
-
 std::optional<PixelImage> ColourEffectsState::LoadPictureFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (std::optional<PixelImage> jpeg = DecodePlainJpeg(bytes)) return jpeg;
-    QImageReader reader(QString::fromStdString(path));
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    // Opaque 32-bit pixels hold blue, green, red and a fourth byte in memory
-    // order, the layout of the pictures the engine reads.
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     PixelImage picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.bytes.resize(size_t(picture.width) * size_t(picture.height) * 4);
-    const size_t rowBytes = size_t(picture.width) * 4;
-    for (int32_t y = 0; y < picture.height; ++y) std::memcpy(picture.At(0, y), image.constScanLine(y), rowBytes);
+    if (!ReadPictureFile(path, picture)) return std::nullopt;
     return picture;
 }
 

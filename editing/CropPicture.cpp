@@ -1,66 +1,15 @@
 #include "editing/CropPicture.h"
 
 #include "editing/resizeimge.h"
-#include "platform/decoders/jpeg_decoder.h"
 #include "platform/kernel/safe_file_write.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QString>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <vector>
 
-namespace {
-
-bool IsJpegData(const std::vector<uint8_t>& bytes) { return bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
-
-// JPEG data straight into the picture's own memory, upright as the camera was held.
-bool DecodeJpegPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
-    return platform::DecodeJpegInto(
-        bytes,
-        [&image](int width, int height) -> uint8_t* {
-            image.Reset(width, height);
-            return image.bytes.data();
-        },
-        platform::JpegRowOrder::TopDown);
-}
-
-// Any other picture the platform's readers know, over white where it is transparent.
-bool DecodeOtherPicture(const std::vector<uint8_t>& bytes, PixelImage& image) {
-    QImage decoded;
-    if (!decoded.loadFromData(bytes.data(), int(bytes.size()))) return false;
-    if (decoded.hasAlphaChannel()) {
-        QImage flat(decoded.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, decoded);
-        painter.end();
-        decoded = flat;
-    }
-    decoded = decoded.convertToFormat(QImage::Format_RGB32);
-    image.Reset(decoded.width(), decoded.height());
-    for (int y = 0; y < decoded.height(); ++y)
-        std::memcpy(image.At(0, y), decoded.constScanLine(y), size_t(decoded.width()) * 4);
-    return true;
-}
-
-} // namespace
-
-bool CropPicture::Load(const std::string& path) {
-    image_ = PixelImage();
-    // One read of the whole file: a photo's bytes read one by one would cost more than decoding them.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(file.tellg(), 0)));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
-    const bool loaded = IsJpegData(bytes) ? DecodeJpegPicture(bytes, image_) : DecodeOtherPicture(bytes, image_);
-    if (!loaded || image_.empty()) image_ = PixelImage();
-    return !image_.empty();
-}
+bool CropPicture::Load(const std::string& path) { return ReadPictureFile(path, image_); }
 
 SelectionRect CropPicture::Clamped(const SelectionRect& rect) const {
     const int64_t left = std::clamp<int64_t>(rect.Left, 0, Width());

@@ -1,9 +1,11 @@
 #include "editing/PixelImage.h"
 
 #include "platform/parallel_rows.h"
+#include "platform/pictures/picture_reader.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -85,4 +87,17 @@ PixelImage StretchNearest(const PixelImage& source, int32_t width, int32_t heigh
         for (int32_t x = 0; x < width; ++x) std::memcpy(row + size_t(x) * 4, source.At(columns[size_t(x)], sy), 4);
     }
     return out;
+}
+
+bool ReadPictureFile(const std::string& path, PixelImage& picture) {
+    const bool read = platform::ReadOpaquePicture(path, [&picture](int width, int height) -> uint8_t* {
+        try {
+            picture.Reset(width, height);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return picture.bytes.data();
+    });
+    if (!read || picture.empty()) picture = PixelImage();
+    return !picture.empty();
 }

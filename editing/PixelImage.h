@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct PixelImage {
@@ -31,6 +32,11 @@ struct PixelImage {
     uint32_t ColourAt(int32_t x, int32_t y) const;
     void SetColour(int32_t x, int32_t y, uint32_t colour);
 };
+
+// Reads the picture file at `path` into `picture`, reusing its memory, upright
+// and opaque (transparent parts over white). False, with `picture` empty,
+// when the file cannot be read as a picture or its memory cannot be had.
+bool ReadPictureFile(const std::string& path, PixelImage& picture);
 
 // Copies `source` onto `target` with its top-left corner at (x, y), clipped.
 void DrawAt(PixelImage& target, const PixelImage& source, int32_t x, int32_t y);

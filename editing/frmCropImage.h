@@ -47,6 +47,8 @@ public:
     const CropViewport& viewport() const { return viewport_; }
     const CropSelection& selection() const { return selection_; }
     const CropPicture& picture() const { return picture_; }
+    // False when the work copy could not be read: the window is not to be shown.
+    bool loaded() const { return !picture_.Image().empty(); }
     const OutlineOverlay& overlay() const { return overlay_; }
     CropView* view() const { return pic_; }
     bool fitting() const { return Timer3_.isActive(); }

@@ -236,7 +236,7 @@ bool frmMain::reloadWorkCopy() {
     const std::string copy = main_.cr();
     std::optional<PixelImage> picture = ColourEffectsState::LoadPictureFile(copy);
     if (!picture) {
-        platform::services().messageBoxes->Show("The picture " + copy + " could not be read.",
+        platform::services().messageBoxes->Show(quillex::UnreadableCopyMessage(copy),
                                                 platform::MB_OK | platform::MB_ICONSTOP, kCaption);
         return false;
     }

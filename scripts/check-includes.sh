@@ -122,7 +122,7 @@ hits=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z/]*internal/
 
 # platform/: the groups in their order; a file may include its own group
 # and the groups before it. The top-level built-in library table comes last.
-platform_groups=(top kernel gdi decoders ole gdiplus registry services builtins ui)
+platform_groups=(top kernel gdi decoders ole gdiplus pictures registry services builtins ui)
 # Leaves the place of the path's group in $rank (unknown for a new group).
 group_rank() {
     local path=$1 group i

@@ -1,8 +1,9 @@
 // Decoding pictures into images with Qt's readers, limited to the formats
 // GDI+ itself reads.
-#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_decode.h"
 
 #include "platform/decoders/tiff_decoder.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_bounds.h"
 #include "platform/gdiplus/gdiplus_image.h"
 #include "platform/gdiplus/gdiplus_png_decode.h"
@@ -48,8 +49,22 @@ GpStatus Adopt(QImage picture, GpImage** result) {
 }
 
 // Qt's allocation limit is one for the whole process: decodes through Qt take
-// turns, each under the limit its own file sets.
+// turns, each under the limit its own file sets, and every turn gives the
+// limit back as it found it, so no other reader of the process is bound by a
+// limit made for a file it never saw.
 std::mutex qtReaderTurn;
+
+class AllocationLimitTurn {
+public:
+    AllocationLimitTurn() : turn_(qtReaderTurn), previous_(QImageReader::allocationLimit()) {}
+    ~AllocationLimitTurn() { QImageReader::setAllocationLimit(previous_); }
+    AllocationLimitTurn(const AllocationLimitTurn&) = delete;
+    AllocationLimitTurn& operator=(const AllocationLimitTurn&) = delete;
+
+private:
+    std::lock_guard<std::mutex> turn_;
+    int previous_;
+};
 
 // The whole megabytes a picture of `pixels` pixels, 4 bytes each, takes,
 // within 1 and the image object's own limit. (A file's bytes times its
@@ -60,9 +75,12 @@ int AllocationLimitMegabytes(uint64_t pixels) {
     return int(std::clamp<uint64_t>((pixels * 4 + kMegabyte - 1) / kMegabyte, 1, most));
 }
 
-GpStatus DecodeWithQt(QIODevice& device, const QByteArray& bytes, GpImage** result) {
+QImage DecodeWithQt(const QByteArray& bytes) {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    const std::lock_guard turn(qtReaderTurn);
+    QBuffer device;
+    device.setData(bytes);
+    if (!device.open(QIODevice::ReadOnly)) return {};
+    const AllocationLimitTurn turn;
     // The file's size bounds what Qt may allocate, whatever size it decides
     // the picture has: more than its bytes could stand for is refused. The
     // format is not known yet, so the first reader allows the least dense.
@@ -70,29 +88,29 @@ GpStatus DecodeWithQt(QIODevice& device, const QByteArray& bytes, GpImage** resu
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead()) return UnknownImageFormat;
+    if (!reader.canRead()) return {};
     const QByteArray format = reader.format().toLower();
-    if (!IsQtReadFormat(format)) return UnknownImageFormat;
-    if (!PictureFitsItsData(format, reader.size(), data) || !device.seek(0)) return UnknownImageFormat;
+    if (!IsQtReadFormat(format)) return {};
+    if (!PictureFitsItsData(format, reader.size(), data) || !device.seek(0)) return {};
     QImageReader::setAllocationLimit(AllocationLimitMegabytes(uint64_t(data.size()) * MostPixelsPerByte(format, data)));
     // A fresh reader: the first one has read ahead for the size.
     QImageReader decoder(&device, format);
     decoder.setAutoTransform(false);
-    return Adopt(decoder.read(), result);
+    return decoder.read();
 }
 
-GpStatus Decode(QIODevice& device, GpImage** result) {
-    const QByteArray bytes = device.readAll();
+GpStatus Decode(const QByteArray& bytes, GpImage** result) { return Adopt(DecodeGdiplusPicture(bytes), result); }
+
+} // namespace
+
+QImage DecodeGdiplusPicture(const QByteArray& bytes) {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     // PNG and TIFF are decoded by libpng and libtiff, which are bounded before
     // they allocate; Qt's readers never see them.
-    if (StartsWithPngSignature(data)) return Adopt(DecodePng(bytes), result);
-    if (LooksLikeTiff(data)) return Adopt(DecodeTiff(data), result);
-    if (!device.seek(0)) return UnknownImageFormat;
-    return DecodeWithQt(device, bytes, result);
+    if (StartsWithPngSignature(data)) return DecodePng(bytes);
+    if (LooksLikeTiff(data)) return DecodeTiff(data);
+    return DecodeWithQt(bytes);
 }
-
-} // namespace
 
 GpStatus GdipLoadImageFromFile(const char16_t* filename, GpImage** image) {
     if (!filename || !image) return InvalidParameter;
@@ -100,7 +118,7 @@ GpStatus GdipLoadImageFromFile(const char16_t* filename, GpImage** image) {
     if (!gdiplus_detail::Started()) return GdiplusNotInitialized;
     QFile file(QString::fromStdString(Utf16ToUtf8(filename)));
     if (!file.open(QIODevice::ReadOnly)) return FileNotFound;
-    return Decode(file, image);
+    return Decode(file.readAll(), image);
 }
 
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
@@ -111,11 +129,7 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
     const auto* memory = static_cast<const char*>(GlobalLock(block));
     if (!memory) return InvalidParameter;
     // The reader works on the stream's own memory, which stays locked meanwhile.
-    const QByteArray bytes = QByteArray::fromRawData(memory, qsizetype(GlobalSize(block)));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const GpStatus status = Decode(buffer, image);
+    const GpStatus status = Decode(QByteArray::fromRawData(memory, qsizetype(GlobalSize(block))), image);
     GlobalUnlock(block);
     return status;
 }

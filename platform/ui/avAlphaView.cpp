@@ -1,7 +1,8 @@
 #include "platform/ui/avAlphaView.h"
 
+#include "platform/pictures/picture_reader.h"
+
 #include <QEnterEvent>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,8 +28,7 @@ avAlphaView::avAlphaView(QWidget* parent) : QWidget(parent), captionFont_(defaul
 }
 
 bool avAlphaView::LoadPicture(const QString& path) {
-    QImageReader reader(path);
-    QImage picture = reader.read();
+    const QImage picture = platform::ReadPicture(path.toStdString());
     if (picture.isNull()) return false;
     SetPicture(picture);
     return true;

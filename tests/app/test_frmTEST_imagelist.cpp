@@ -628,3 +628,97 @@ TEST_F(ImageListWindow, TheColourEffectsWindowTurnsTheSelectedCopyGreyAndTheWind
     const fixtures::Decoded saved = fixtures::DecodeWithImageMagick(copy);
     EXPECT_NEAR(saved.rgba[size_t(15 * 40 + 20) * 4], saved.rgba[size_t(15 * 40 + 20) * 4 + 2], 4);
 }
+
+// A row whose copy cannot be read still becomes the selection: the preview
+// says so, and every edit of it says so and changes nothing, never acting on
+// the picture selected before it.
+TEST_F(ImageListWindow, AnUnreadableSelectedCopyIsNeverEditedThroughAnotherRowsCopy) {
+    env.services.fileDialogs.choices.push_back({make("a.png"), make("b.png")});
+    window->a_Click(0);
+    const std::string a = work() + "/a.png", b = work() + "/b.png";
+    const std::vector<uint8_t> whole = fixtures::ReadFile(b);
+    const std::map<std::string, std::vector<uint8_t>> unreadable = {
+        {"empty", {}},
+        {"truncated", {whole.begin(), whole.begin() + 40}},
+        {"not a picture", {'P', 'K', 3, 4, 'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}},
+    };
+    int round = 0;
+    for (const auto& [kind, bytes] : unreadable) {
+        clickRow(0); // the readable picture is shown first
+        ASSERT_EQ(window->cr(), a) << kind;
+        fixtures::WriteFile(b, bytes);
+        clickRow(1);
+        EXPECT_EQ(window->cr(), b) << kind;
+        EXPECT_EQ(get<QLabel>("prvw")->text(), "The picture cannot be shown.") << kind;
+        EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull()) << kind;
+
+        const std::vector<uint8_t> aBefore = fixtures::ReadFile(a);
+        const auto expectRefused = [&](const std::string& what) {
+            ASSERT_FALSE(env.services.messageBoxes.shown.empty()) << kind << ", " << what;
+            EXPECT_EQ(env.services.messageBoxes.shown.back().prompt, "The picture b.png could not be read.")
+                << kind << ", " << what;
+            env.services.messageBoxes.shown.clear();
+            EXPECT_EQ(fixtures::ReadFile(a), aBefore) << kind << ", " << what;
+            EXPECT_EQ(fixtures::ReadFile(b), bytes) << kind << ", " << what;
+            EXPECT_EQ(window->cr(), b) << kind << ", " << what;
+        };
+        // A window that opened anyway is closed, so the command returns.
+        QWidget* opened = nullptr;
+        const auto closeAnyWindow = [&] {
+            if ((opened = QApplication::activeModalWidget())) opened->close();
+        };
+        for (int command : {4, 6, 10, 8, 21, 22}) {
+            QTimer::singleShot(0, closeAnyWindow);
+            window->a_Click(command);
+            QApplication::processEvents();
+            EXPECT_EQ(opened, nullptr) << kind << ", command " << command;
+            expectRefused("command " + std::to_string(command));
+        }
+        // The border's width, a new one each round.
+        get<QLineEdit>("Text3")->setText(QString::number(60 + ++round));
+        expectRefused("border width");
+        EXPECT_TRUE(get<QLabel>("prvw")->pixmap().isNull()) << kind;
+    }
+}
+
+// The allocation limit one decode set once refused every large picture after
+// it: a 108-megapixel picture added after a tiny GIF opens everywhere.
+TEST_F(ImageListWindow, AHugePictureAddedAfterATinyGifOpensInThePreviewCropAndColourEffects) {
+    const std::string tiny =
+        make("tiny.gif", "-size 8x8 xc:red -fill blue -draw \"point 1,1\" -set comment \"a tiny two-colour picture\"");
+    // Grey, so that making it costs little memory.
+    const std::string huge = sources.file("huge.jpg");
+    {
+        QImage picture(12000, 9000, QImage::Format_Grayscale8);
+        ASSERT_FALSE(picture.isNull());
+        picture.fill(150);
+        ASSERT_TRUE(picture.save(QString::fromStdString(huge), "JPG", 50));
+    }
+    env.services.fileDialogs.choices.push_back({tiny, huge});
+    window->a_Click(0);
+    ASSERT_EQ(rows().size(), 2);
+    clickRow(0);
+    EXPECT_FALSE(get<QLabel>("prvw")->pixmap().isNull());
+    clickRow(1);
+    EXPECT_EQ(window->cr(), work() + "/huge.jpg");
+    EXPECT_FALSE(get<QLabel>("prvw")->pixmap().isNull());
+
+    QSize cropped, effected;
+    QTimer::singleShot(0, [&] {
+        if (auto* crop = qobject_cast<frmCropImage*>(QApplication::activeModalWidget())) {
+            cropped = QSize(crop->picture().Width(), crop->picture().Height());
+            crop->close();
+        }
+    });
+    window->a_Click(21);
+    QTimer::singleShot(0, [&] {
+        if (auto* effects = qobject_cast<frmMain*>(QApplication::activeModalWidget())) {
+            effected = QSize(effects->state().Working().width, effects->state().Working().height);
+            effects->close();
+        }
+    });
+    window->a_Click(22);
+    EXPECT_EQ(cropped, QSize(12000, 9000));
+    EXPECT_EQ(effected, QSize(12000, 9000));
+    EXPECT_TRUE(env.services.messageBoxes.shown.empty());
+}

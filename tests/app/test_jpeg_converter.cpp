@@ -71,6 +71,26 @@ TEST_F(ConverterTest, EveryFormatBecomesAJpegUnderTheGivenName) {
     }
 }
 
+// The smallest GIFs hold their pixels in a few bytes of data: two colours of
+// 4 x 4 or 8 x 8 pixels, opaque or with a transparent colour. (A comment
+// keeps each file above the smallest file the image object tries.)
+TEST_F(ConverterTest, TinyTwoColourGifsConvert) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"4.gif", "-size 4x4 xc:red -fill blue -draw \"point 1,1\""},
+        {"8.gif", "-size 8x8 xc:red -fill blue -draw \"point 1,1\""},
+        {"clear.gif", "-size 4x4 xc:red -fill none -draw \"point 1,1\""},
+    };
+    for (const auto& [name, imageMagick] : cases) {
+        const std::string source = make(name, std::string(imageMagick) + " -set comment \"a tiny two-colour picture\"");
+        const std::string target = dir.file(std::string("copy-") + name);
+        ASSERT_TRUE(convert(converter, source, target, 95)) << name << " " << converter.lblType();
+        // Red, but for what JPEG's halved colour brings of the blue point.
+        const auto colour = PixelAt(target, 3, 3);
+        EXPECT_GT(colour[0], 200) << name;
+        EXPECT_GT(colour[0], colour[2] + 100) << name;
+    }
+}
+
 TEST_F(ConverterTest, TransparencyComesOutWhite) {
     for (const char* name : {"t.png", "t.gif", "t.tga"}) {
         const std::string source = make(name, "-size 20x20 xc:none -fill blue -draw \"rectangle 0,0 9,19\"");
