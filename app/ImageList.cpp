@@ -263,7 +263,7 @@ AddResult ImageList::add(AddSource source, const std::vector<std::string>& paths
         std::string name = FileNameFromPath(path);
         // Only the stored name is lower-cased: the folder is read as given.
         if (source == AddSource::SeveralChosenFiles) name = LowerCase(name);
-        files.push_back({path, name, i, IsPlainFileName(name)});
+        files.push_back({path, name, i, IsPlainFileName(name), {}});
     }
     FileHooks hooks = YieldingHooks(progress);
     if (withPanel && source == AddSource::Drop) {
@@ -292,7 +292,7 @@ AddResult ImageList::loadfolder(const std::string& folder, AddProgress* progress
     if (names.empty()) return {};
     const int last = int(names.size()) - 1;
     std::vector<PlannedFile> files;
-    for (int i = 0; i <= last; ++i) files.push_back({Join(folder, names[size_t(i)]), names[size_t(i)], i});
+    for (int i = 0; i <= last; ++i) files.push_back({Join(folder, names[size_t(i)]), names[size_t(i)], i, true, {}});
     FileHooks hooks = YieldingHooks(progress);
     if (progress) {
         progress->begin(last);

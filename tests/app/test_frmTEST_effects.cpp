@@ -173,7 +173,9 @@ TEST_F(Effects, TheLanguageListStartsAtTheLanguageInUseAndSavingItChangesNothing
     };
     for (const Case c : {Case{"", "English"}, Case{"russian.LNG", "Russian"}, Case{"Klingon.lng", ""}}) {
         SCOPED_TRACE(c.stored);
-        if (*c.stored) ASSERT_TRUE(env.store.SaveSetting("Velmarind", "PDF", "Lang", c.stored));
+        if (*c.stored) {
+            ASSERT_TRUE(env.store.SaveSetting("Velmarind", "PDF", "Lang", c.stored));
+        }
         window = std::make_unique<frmTEST>(env.store, env.programFolder());
         load();
         EXPECT_EQ(get<QComboBox>("Combo4")->currentText(), c.selected);

@@ -66,9 +66,10 @@ inline int ExpectCaptionsFit(QWidget& window) {
         for (const QString& line : shown.fitted.lines)
             EXPECT_LE(metrics.size(Qt::TextShowMnemonic, line).width(), shown.box.width())
                 << name << ": \"" << line.toStdString() << "\" is wider than its box";
-        if (shown.fitted.lines.size() > 1)
+        if (shown.fitted.lines.size() > 1) {
             EXPECT_LE(shown.fitted.lines.size() * metrics.lineSpacing(), shown.box.height())
                 << name << " has more lines than its box holds";
+        }
         EXPECT_GE(shown.drawn.left(), 0) << name << " is drawn beyond its control's left";
         EXPECT_LT(shown.drawn.right(), control->width()) << name << " is drawn beyond its control's right";
     }
