@@ -25,14 +25,16 @@ QRect FittedLabel::TextBox() const {
     return VisiblePart(*this, box);
 }
 
+int FittedLabel::TextAlignment() const {
+    return int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+}
+
 ShownCaption FittedLabel::Shown() const {
     const QRect box = TextBox();
     CaptionBox captionBox{box.size(), wordWrap(), 0, {}};
     if (text() == partsText_) captionBox.middleParts = parts_;
     FittedCaption fitted = FitCaption(text(), font(), captionBox);
-    const int alignment =
-        int(QStyle::visualAlignment(layoutDirection(), this->alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-    const QRect drawn = FittedCaptionRect(fitted, box, alignment, captionBox);
+    const QRect drawn = FittedCaptionRect(fitted, box, TextAlignment(), captionBox);
     return {std::move(fitted), box, drawn};
 }
 
@@ -53,9 +55,7 @@ void FittedLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(shown.fitted.font);
-    const int alignment =
-        int(QStyle::visualAlignment(layoutDirection(), this->alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-    style()->drawItemText(&painter, shown.box, alignment, palette(), isEnabled(), shown.fitted.Text(),
+    style()->drawItemText(&painter, shown.box, TextAlignment(), palette(), isEnabled(), shown.fitted.Text(),
                           foregroundRole());
 }
 

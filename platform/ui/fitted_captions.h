@@ -34,6 +34,8 @@ protected:
 
 private:
     QRect TextBox() const;
+    // The flags the label's text is laid out and drawn with.
+    int TextAlignment() const;
 
     QString partsText_; // the text the parts belong to
     std::vector<TextPart> parts_;
