@@ -6,6 +6,7 @@
 
 #include "platform/decoders/bmp_decoder.h"
 #include "platform/little_endian.h"
+#include "platform/ole/glyph_drawing.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -443,7 +444,7 @@ void DrawText(wmfAPI* api, wmfDrawText_t* text) {
     painter.scale(size * fit, size);
     painter.setFont(font);
     painter.setPen(Mixed(text->dc, Colour(text->dc->textcolor)));
-    painter.drawText(QPointF(0, 0), string);
+    DrawTextUnderAnyTransform(painter, QPointF(0, 0), string);
     painter.restore();
 }
 

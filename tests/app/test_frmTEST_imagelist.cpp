@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,29 @@ TEST_F(ImageListWindow, AnAddNamesTheFilesLeftOutOnceAndSaysWhichJpegWasDamaged)
     EXPECT_EQ(env.services.messageBoxes.shown[0].prompt,
               "These files were not added:\nempty.png: empty\nnotes.gif: not a picture");
     EXPECT_TRUE(get<QLabel>("Label18")->text().contains("Damaged, shown as far as its data go: half.jpg"));
+}
+
+// Metafiles a fuzzer found whose text the font engine could not render:
+// adding them once ended the program. Each is now listed or named as left
+// out, and the photo beside them is added.
+TEST_F(ImageListWindow, MetafilesWithTextTheFontEngineCannotRenderAreAddedOrLeftOut) {
+    const std::string findings = std::string(QUILLEX_TEST_DATA) + "/../../fuzz/corpus/metafile/";
+    std::vector<std::string> chosen = {make("photo.jpg", "-size 64x48 gradient:red-blue")};
+    for (const char* name : {"wmf-text-glyph-crash.wmf", "wmf-text-glyph-fuzz.wmf"}) {
+        fs::copy_file(findings + name, sources / name);
+        chosen.push_back(sources.file(name));
+    }
+    env.services.fileDialogs.choices.push_back(chosen);
+    window->a_Click(0);
+
+    const std::vector<std::string> listed = window->List1().entries();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(), "photo.jpg");
+    const QString status = get<QLabel>("Label18")->text();
+    for (const char* name : {"wmf-text-glyph-crash", "wmf-text-glyph-fuzz"}) {
+        const bool added = std::find(listed.begin(), listed.end(), std::string(name) + ".wmf") != listed.end();
+        EXPECT_TRUE(added || status.contains(QString(name) + ".wmf")) << name << ": " << status.toStdString();
+    }
 }
 
 TEST_F(ImageListWindow, AFolderAndADropJoinTheList) {

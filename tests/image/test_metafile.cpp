@@ -228,6 +228,17 @@ TEST(MetafileLoading, TextLeavesTheProcessFontConfigurationInPlace) {
     FcConfigDestroy(before);
 }
 
+// Text under a nearly flat, strongly sheared world transform: the font
+// engine cannot render such glyphs, so the conversion's text must reach the
+// picture as outlines.
+TEST(MetafileLoading, TextUnderAFlatShearedWorldTransformLoads) {
+    fixtures::GuiApplication();
+    cDib32 image;
+    ASSERT_TRUE(image.LoadPicture_File(Fixture("text-flat-sheared.emf")));
+    EXPECT_EQ(image.Width(), 96);
+    EXPECT_EQ(image.Height(), 48);
+}
+
 TEST(MetafileLoading, MatchesWhatTheLibrarysOwnConverterDraws) {
     fixtures::TempDir dir;
     const std::string svg = dir.file("half.svg"), png = dir.file("half.png");

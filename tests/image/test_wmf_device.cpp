@@ -321,6 +321,31 @@ TEST(WmfDrawing, TextAlignsOnItsReferencePoint) {
     }
 }
 
+// A picture far wider than high (or the reverse) squeezes its window's text
+// along one axis, and a turned font between the two scales is sheared as
+// well. The font engine cannot render such glyphs, and the process used to
+// die on them.
+TEST(WmfDrawing, TextSqueezedOrShearedByThePicturesShapeIsDrawn) {
+    fixtures::GuiApplication();
+    struct Case {
+        const char* name;
+        int16_t right, bottom; // the placeable bounds, in twips
+        int16_t escapement;
+    } const cases[] = {
+        {"squeezed", 30000, 30, 0},
+        {"squeezed and turned", 30000, 30, 300},
+        {"stretched", 30, 30000, 0},
+        {"stretched and turned", 30, 30000, 768},
+        {"a little squeezed and turned", 6000, 600, 450},
+    };
+    for (const Case& c : cases) {
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).Font(-60, "DejaVu Sans", c.escapement).Select(0).Text(20, 20, "\xCDWg");
+        const auto loaded = Load(wmf.Bytes(true, 0, 0, c.right, c.bottom));
+        EXPECT_GT(CountPainted(*loaded, 0, 0, loaded->Width(), loaded->Height()), 0) << c.name;
+    }
+}
+
 // The 2 x 2 bitmap drawn over the whole picture by each bitmap record.
 struct BitmapCase {
     const char* name;
@@ -407,7 +432,9 @@ TEST(WmfDrawing, EveryBitmapAPlayReadsIsFreedWhenItEnds) {
             kept = std::min(kept, alloctest::HeapBytesKeptBy([&] {
                                 for (int i = 0; i < kPlays; ++i) play();
                             }));
-        if (alloctest::CanWatchHeap()) EXPECT_LT(kept, kPlays * 64);
+        if (alloctest::CanWatchHeap()) {
+            EXPECT_LT(kept, kPlays * 64);
+        }
     }
 }
 

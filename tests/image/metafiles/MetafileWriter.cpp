@@ -5,6 +5,7 @@
 #include <uwmf.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace metafiles {
 
@@ -61,7 +62,12 @@ bool WriteHalfFilledEmf(const std::string& path) {
     return written;
 }
 
-bool WriteTextEmf(const std::string& path) {
+namespace {
+
+// An enhanced metafile of 96 x 48 pixels with one line of text in a named
+// font, written under `transform`; as glyph indices when asked.
+bool WriteTextEmf(const std::string& path, int32_t height, const char* line, bool glyphIndices,
+                  const U_XFORM* transform) {
     EMFTRACK* track = nullptr;
     EMFHANDLES* handles = nullptr;
     if (emf_start(path.c_str(), 4096, 4096, &track) || htable_create(16, 16, &handles)) return false;
@@ -70,8 +76,11 @@ bool WriteTextEmf(const std::string& path) {
                    U_EMRHEADER_set(bounds, rectl_set(pointl_set(0, 0), pointl_set(2540, 1270)), nullptr, 0, nullptr,
                                    sizel_set(3780, 3780), sizel_set(1000, 1000), 0)),
                track, 1);
+    if (transform) {
+        emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRSETWORLDTRANSFORM_set(*transform)), track, 1);
+    }
     uint16_t* face = U_Utf8ToUtf16le("Sans", 0, nullptr);
-    const U_LOGFONT font = logfont_set(-24, 0, 0, 0, 400, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+    const U_LOGFONT font = logfont_set(height, 0, 0, 0, 400, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
                                        U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
     std::free(face);
     uint32_t fontHandle = 0;
@@ -80,9 +89,10 @@ bool WriteTextEmf(const std::string& path) {
                track, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(fontHandle, handles)), track, 1);
     size_t length = 0;
-    uint16_t* text = U_Utf8ToUtf16le("Text", 0, &length);
-    uint32_t advances[] = {14, 14, 14, 14};
-    char* record = emrtext_set(pointl_set(4, 30), uint32_t(length), 2, text, U_ETO_GLYPH_INDEX, U_RCL_DEF, advances);
+    uint16_t* text = U_Utf8ToUtf16le(line, 0, &length);
+    std::vector<uint32_t> advances(length, uint32_t(std::abs(height) * 7 / 12));
+    char* record = emrtext_set(pointl_set(4, 30), uint32_t(length), 2, text, glyphIndices ? U_ETO_GLYPH_INDEX : 0,
+                               U_RCL_DEF, advances.data());
     std::free(text);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(
                    U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(record))),
@@ -95,14 +105,25 @@ bool WriteTextEmf(const std::string& path) {
     return written;
 }
 
+} // namespace
+
+bool WriteTextEmf(const std::string& path) { return WriteTextEmf(path, -24, "Text", true, nullptr); }
+
+bool WriteFlatShearedTextEmf(const std::string& path) {
+    const U_XFORM flatAndSheared = xform_set(1.0f, 0.0f, 4.0f, 0.0005f, -980.0f, 20.0f);
+    return WriteTextEmf(path, -240, "\xC3\x8DWg", false, &flatAndSheared);
+}
+
 } // namespace metafiles
 
-// Writes the fixtures kept beside this file: half.wmf, half-plain.wmf, half.emf, text.emf.
+// Writes the fixtures kept beside this file: half.wmf, half-plain.wmf, half.emf, text.emf,
+// text-flat-sheared.emf.
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
     const bool written = metafiles::WriteHalfFilledWmf(folder + "/half.wmf", true) &&
                          metafiles::WriteHalfFilledWmf(folder + "/half-plain.wmf", false) &&
                          metafiles::WriteHalfFilledEmf(folder + "/half.emf") &&
-                         metafiles::WriteTextEmf(folder + "/text.emf");
+                         metafiles::WriteTextEmf(folder + "/text.emf") &&
+                         metafiles::WriteFlatShearedTextEmf(folder + "/text-flat-sheared.emf");
     return written ? 0 : 1;
 }

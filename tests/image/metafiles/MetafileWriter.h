@@ -21,4 +21,8 @@ bool WriteHalfFilledEmf(const std::string& path);
 // font, given as glyph indices (which the converter looks up in the font).
 bool WriteTextEmf(const std::string& path);
 
+// The same with a taller line of text drawn under a world transform that
+// makes it nearly flat and strongly sheared.
+bool WriteFlatShearedTextEmf(const std::string& path);
+
 } // namespace metafiles

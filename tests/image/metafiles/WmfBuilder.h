@@ -46,8 +46,9 @@ public:
     WmfBuilder& Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
         return Record(0x041B, {bottom, right, top, left});
     }
-    WmfBuilder& Font(int16_t height, std::string_view face) {
-        std::vector<uint16_t> words = {uint16_t(height), 0, 0, 0, 400, 0, 0, 0, 0};
+    // A font `height` units high whose text runs `escapement` tenths of a degree anticlockwise.
+    WmfBuilder& Font(int16_t height, std::string_view face, int16_t escapement = 0) {
+        std::vector<uint16_t> words = {uint16_t(height), 0, uint16_t(escapement), 0, 400, 0, 0, 0, 0};
         AppendText(words, face, true);
         return Record(0x02FB, words);
     }
