@@ -52,6 +52,19 @@ std::string WithoutTrailingSeparator(std::string path) {
     return path;
 }
 
+// The lock lies in a folder only this user can write, so that no other
+// account can hold it or plant it: the session's runtime folder, which Qt
+// makes private under the temporary folder when the session names none, or,
+// when that cannot be had safely (another account holds its name), the
+// user's own cache folder.
+QString PrivateLockFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) return runtime;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache);
+    return cache;
+}
+
 } // namespace
 
 std::string WithDefaultSuffix(const std::string& path, const std::string& suffix) {
@@ -105,12 +118,11 @@ std::string SystemEnvironment::DocumentsFolder() {
 
 bool SystemEnvironment::AnotherInstanceRunning() {
     if (decided_ < 0) {
-        const QString folder = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
-                                   ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                   : QDir::tempPath();
-        lock_ = std::make_unique<Lock>(folder + "/" + QString::fromStdString(lockName_) + ".lock");
-        // A lock left by an instance that crashed is stale and taken over.
-        decided_ = lock_->file.tryLock(0) ? 0 : 1;
+        lock_ = std::make_unique<Lock>(PrivateLockFolder() + "/" + QString::fromStdString(lockName_) + ".lock");
+        // A lock left by an instance that crashed is stale and taken over. A
+        // lock that cannot be made at all tells of no other instance.
+        const bool held = lock_->file.tryLock(0);
+        decided_ = !held && lock_->file.error() == QLockFile::LockFailedError ? 1 : 0;
     }
     return decided_ == 1;
 }

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +101,64 @@ TEST(SingleInstance, AMarkerLeftByACrashIsTakenOver) {
     ::waitpid(child, nullptr, 0);
     SystemEnvironment next(name);
     EXPECT_FALSE(next.AnotherInstanceRunning());
+}
+
+// Sets an environment variable (or removes it, given nothing) for a scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Where a lock of `name` lies in a folder below `root`; empty when there is none.
+std::filesystem::path FindLockBelow(const std::filesystem::path& root, const std::string& name) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == name + ".lock" && entry.path().parent_path() != root) return entry.path();
+    return {};
+}
+
+// Without a session runtime folder (a plain remote login, a switched user)
+// the lock still belongs to the user: a lock of the same name in the shared
+// temporary folder, which any account can make, keeps nobody out, and the
+// user's second start still ends. Where the private folder's name is taken
+// by a folder others can write, the lock moves to the user's own cache.
+TEST(SingleInstance, TheLockIsPrivateToTheUserWithoutASessionFolder) {
+    for (const bool runtimeNameTaken : {false, true}) {
+        SCOPED_TRACE(runtimeNameTaken ? "runtime folder's name taken" : "runtime folder free");
+        fixtures::TempDir temp, home;
+        const ScopedVariable noSession("XDG_RUNTIME_DIR", nullptr);
+        const ScopedVariable tmp("TMPDIR", temp.path().c_str());
+        const ScopedVariable user("HOME", home.path().c_str());
+        const std::string name = "quillex-test-private-" + std::to_string(::getpid());
+        if (runtimeNameTaken) {
+            const auto runtime = temp.path() / ("runtime-" + std::string(::getpwuid(::geteuid())->pw_name));
+            std::filesystem::create_directory(runtime);
+            std::filesystem::permissions(runtime, std::filesystem::perms::all);
+        }
+        QLockFile planted(QString::fromStdString((temp.path() / (name + ".lock")).string()));
+        ASSERT_TRUE(planted.tryLock(0));
+
+        SystemEnvironment first(name);
+        EXPECT_FALSE(first.AnotherInstanceRunning());
+        SystemEnvironment second(name);
+        EXPECT_TRUE(second.AnotherInstanceRunning());
+
+        const std::filesystem::path lock = FindLockBelow(runtimeNameTaken ? home.path() : temp.path(), name);
+        ASSERT_FALSE(lock.empty());
+        struct stat folder {};
+        ASSERT_EQ(::stat(lock.parent_path().c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, ::geteuid());
+        EXPECT_EQ(folder.st_mode & 0022, 0u) << "no one else may write the lock's folder";
+    }
 }
 
 TEST(FilesBesideTheProgram, AreFoundWithoutRegardToCase) {
