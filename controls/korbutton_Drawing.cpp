@@ -131,12 +131,12 @@ void korbutton::DrawCaptionAndPicture() {
     const platform::CaptionBox box{
         room.size(), !oneLine, int(Qt::TextShowMnemonic) | (oneLine ? int(Qt::TextSingleLine) : 0), {}};
     const platform::FittedCaption fitted = platform::FitCaption(caption_, font_, box);
-    const QFontMetrics metrics(fitted.font);
-    int32_t tw = 0;
-    for (const QString& line : fitted.lines) {
-        tw = std::max<int32_t>(tw, metrics.horizontalAdvance(line));
-    }
-    const int32_t th = int32_t(fitted.lines.size()) * metrics.height();
+    // The caption's rectangle holds the lines as the painter lays them out, to
+    // the last fraction of a pixel, so it neither wraps them again nor clips
+    // the last one's descent; its width counts an access key's "&" as well.
+    const QSize textSize = QFontMetrics(fitted.font).size(0, fitted.Text());
+    const int32_t tw = textSize.width();
+    const int32_t th = textSize.height();
 
     int32_t px = 0, py = 0, cx = 0, cy = 0;
     const int32_t middleY = H / 2 - th / 2;

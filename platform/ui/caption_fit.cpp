@@ -62,13 +62,21 @@ int LineWidth(const QFontMetrics& metrics, const QString& line, const CaptionBox
     return metrics.size(box.textFlags & Qt::TextShowMnemonic, line).width();
 }
 
-// Lines of more than one fit when they fit the box's height too; a single
-// line may be taller than its box, as designed boxes often are.
-bool Fit(const QStringList& lines, const QFont& font, const CaptionBox& box) {
-    const QFontMetrics metrics(font);
-    for (const QString& line : lines)
+// The height the lines take as the painter draws them one below the other:
+// every line's ascent and descent, the last one's too, with the spacing
+// between them.
+int DrawnHeight(const FittedCaption& caption, const CaptionBox& box) {
+    return QFontMetrics(caption.font).size(box.textFlags & Qt::TextShowMnemonic, caption.Text()).height();
+}
+
+// Lines of more than one fit when they fit the box's height too, the last
+// one with its descent; a single line may be taller than its box, as
+// designed boxes often are.
+bool Fits(const FittedCaption& candidate, const CaptionBox& box) {
+    const QFontMetrics metrics(candidate.font);
+    for (const QString& line : candidate.lines)
         if (LineWidth(metrics, line, box) > box.size.width()) return false;
-    return lines.size() == 1 || lines.size() * metrics.lineSpacing() <= box.size.height();
+    return candidate.lines.size() == 1 || DrawnHeight(candidate, box) <= box.size.height();
 }
 
 // The one-line text with its middle parts shortened in proportion to their
@@ -108,23 +116,24 @@ std::optional<QString> WithShortenedParts(const QString& text, const QFontMetric
     return std::nullopt;
 }
 
-// The smallest font's lines, as many as the box holds (one at least), each cut
-// at its end where it is too wide; the last kept line takes the rest of the text.
+// The smallest font's lines, as many as the box holds whole (one at least),
+// each cut at its end where it is too wide; the last kept line takes the rest
+// of the text.
 FittedCaption Cut(const QString& text, const QFont& font, const CaptionBox& box) {
     const QFontMetrics metrics(font);
     if (!text.contains(QLatin1Char('\n')) && !box.wrapsWords)
         if (const std::optional<QString> shortened = WithShortenedParts(text, metrics, box))
             return {font, {*shortened}, true};
     QStringList lines = LaidOutLines(text, font, box);
-    const qsizetype room = std::max(1, box.size.height() / std::max(1, metrics.lineSpacing()));
-    if (lines.size() > room) {
-        const QString rest = lines.mid(room - 1).join(QLatin1Char(' '));
-        lines = lines.first(room - 1);
-        lines << rest;
+    for (;;) {
+        FittedCaption cut{font, {}, true};
+        for (const QString& line : lines)
+            cut.lines << metrics.elidedText(line, Qt::ElideRight, box.size.width(),
+                                            box.textFlags & Qt::TextShowMnemonic);
+        if (cut.lines.size() == 1 || DrawnHeight(cut, box) <= box.size.height()) return cut;
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
     }
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, box.size.width(), box.textFlags & Qt::TextShowMnemonic);
-    return {font, lines, true};
 }
 
 } // namespace
@@ -135,8 +144,8 @@ FittedCaption FitCaption(const QString& text, const QFont& font, const CaptionBo
     if (unified.isEmpty() || box.size.width() <= 0) return {font, LaidOutLines(unified, font, box), false};
     for (int step = 0; step <= kShrinkSteps; ++step) {
         const QFont tried = Scaled(font, 1.0 - (1.0 - kSmallestCaptionScale) * step / kShrinkSteps);
-        QStringList lines = LaidOutLines(unified, tried, box);
-        if (Fit(lines, tried, box)) return {tried, std::move(lines), false};
+        FittedCaption candidate{tried, LaidOutLines(unified, tried, box), false};
+        if (Fits(candidate, box)) return candidate;
     }
     return Cut(unified, Scaled(font, kSmallestCaptionScale), box);
 }

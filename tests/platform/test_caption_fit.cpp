@@ -1,6 +1,7 @@
 // The caption rule on its own: a text that fits stays as it is, a wider one
 // shrinks its font down to three quarters, below that its end (or the middle
-// of a named part) is cut, and wrapping captions take further lines first.
+// of a named part) is cut, and wrapping captions take further lines first,
+// as many as the box holds whole, the last one with its descent.
 #include "platform/ui/caption_fit.h"
 #include "tests/support/WidgetApplication.h"
 
@@ -46,71 +47,89 @@ TEST(CaptionFit, ShrinksToThreeQuartersThenCutsTheEndOrTheMiddleOfItsNamedPart) 
         const char* name;
         QString text;
         QFont font;
-        // The box, from the text's one-line width and line spacing at the full font.
-        std::function<CaptionBox(int width, int line)> box;
+        // The box, from the text's one-line width, the line spacing and the
+        // height two whole lines take at the full font.
+        std::function<CaptionBox(int width, int line, int twoLines)> box;
         bool shrunk;
         bool cut;
         qsizetype lines;
     };
     const std::vector<Case> cases = {
         {"fits as it is", words, PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w + 2, line}};
+         [](int w, int line, int) {
+             return CaptionBox{{w + 2, line}, false, 0, {}};
          },
          false, false, 1},
         {"fits shrunk", words, PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w * 88 / 100, line}};
+         [](int w, int line, int) {
+             return CaptionBox{{w * 88 / 100, line}, false, 0, {}};
          },
          true, false, 1},
         {"a pixel-sized font shrinks as well", words, PixelFont(16),
-         [](int w, int line) {
-             return CaptionBox{{w * 85 / 100, line}};
+         [](int w, int line, int) {
+             return CaptionBox{{w * 85 / 100, line}, false, 0, {}};
          },
          true, false, 1},
         {"below three quarters the end is cut", words, PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w / 2, line}};
+         [](int w, int line, int) {
+             return CaptionBox{{w / 2, line}, false, 0, {}};
          },
          true, true, 1},
         {"a named part is shortened in its middle", message, PointFont(10),
-         [&message](int w, int line) {
+         [&message](int w, int line, int) {
              const qsizetype name = message.indexOf(QStringLiteral("a-rather"));
              return CaptionBox{{w * 6 / 10, line}, false, 0, {{name, message.size() - name}}};
          },
          true, true, 1},
         {"wrapping takes a second line before shrinking", words, PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w * 6 / 10, 2 * line}, true};
+         [](int w, int, int twoLines) {
+             return CaptionBox{{w * 6 / 10, twoLines}, true, 0, {}};
          },
          false, false, 2},
         {"line breaks of the language file make lines", QStringLiteral("Liste leeren\rsehr lange Beschreibung"),
          PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w, 2 * line}};
+         [](int w, int, int twoLines) {
+             return CaptionBox{{w, twoLines}, false, 0, {}};
          },
          false, false, 2},
+        {"two line spacings leave the last line's descent out, so the font shrinks", words, PointFont(10),
+         [](int w, int line, int) {
+             return CaptionBox{{w * 6 / 10, 2 * line}, true, 0, {}};
+         },
+         true, false, 2},
+        {"two lines not whole at the smallest font are cut to one", words, PointFont(8.25),
+         [](int w, int, int) {
+             const int smallestLine = QFontMetrics(PointFont(8.25 * platform::kSmallestCaptionScale)).lineSpacing();
+             return CaptionBox{{w * 6 / 10, 2 * smallestLine}, true, 0, {}};
+         },
+         true, true, 1},
         {"wrapped lines the box cannot hold are cut on its last line", words, PointFont(10),
-         [](int w, int line) {
-             return CaptionBox{{w / 4, 2 * line}, true};
+         [](int w, int line, int) {
+             return CaptionBox{{w / 4, 2 * line}, true, 0, {}};
          },
          true, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QFontMetrics full(c.font);
-        const CaptionBox box = c.box(Width(QString(c.text).replace('\r', ' '), c.font), full.lineSpacing());
+        const CaptionBox box = c.box(Width(QString(c.text).replace('\r', ' '), c.font), full.lineSpacing(),
+                                     full.size(0, QStringLiteral("x\nx")).height());
         const FittedCaption fitted = FitCaption(c.text, c.font, box);
 
         EXPECT_EQ(fitted.cut, c.cut);
         EXPECT_EQ(fitted.lines.size(), c.lines);
         EXPECT_GE(Scale(fitted, c.font), platform::kSmallestCaptionScale);
-        if (c.shrunk) EXPECT_LT(Scale(fitted, c.font), 1.0);
-        else EXPECT_EQ(fitted.font, c.font);
+        if (c.shrunk) {
+            EXPECT_LT(Scale(fitted, c.font), 1.0);
+        } else {
+            EXPECT_EQ(fitted.font, c.font);
+        }
         for (const QString& line : fitted.lines)
             EXPECT_LE(Width(line, fitted.font), box.size.width()) << line.toStdString();
-        if (c.lines > 1 && !c.cut)
-            EXPECT_LE(fitted.lines.size() * QFontMetrics(fitted.font).lineSpacing(), box.size.height());
+        if (fitted.lines.size() > 1) {
+            EXPECT_LE(QFontMetrics(fitted.font).size(0, fitted.Text()).height(), box.size.height())
+                << "the last line fits whole";
+        }
         if (!c.cut) {
             EXPECT_EQ(fitted.lines.join(' '), QString(c.text).replace('\r', ' ')) << "the whole text shows";
         } else {

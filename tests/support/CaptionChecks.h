@@ -1,8 +1,10 @@
 // Checks of the captions a window shows, for the tests of the translated
 // windows: every captioned control fits its caption by the caption rule (each
-// drawn line within its box, the font at three quarters of its size at least,
-// the whole text shown) or, where it is cut, holds the whole text as its tool
-// tip; and no caption is drawn over the visible part of an icon beside it.
+// drawn line within its box, a wrapped caption's last line whole, descent
+// included, the lines drawn in the room they take, the font at three quarters
+// of its size at least, the whole text shown) or, where it is cut, holds the
+// whole text as its tool tip; and no caption is drawn over the visible part of
+// an icon beside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,9 +68,16 @@ inline int ExpectCaptionsFit(QWidget& window) {
         for (const QString& line : shown.fitted.lines)
             EXPECT_LE(metrics.size(Qt::TextShowMnemonic, line).width(), shown.box.width())
                 << name << ": \"" << line.toStdString() << "\" is wider than its box";
+        // The room the painter gives the lines: the widest one's width, and
+        // each one's ascent and descent, the last one's descent included.
+        const QSize laidOut = metrics.size(Qt::TextShowMnemonic, shown.fitted.Text());
+        EXPECT_GE(shown.drawn.width(), laidOut.width())
+            << name << " is drawn narrower than its lines, which the painter then wraps again or cuts";
+        EXPECT_GE(shown.drawn.height(), laidOut.height()) << name << ": its last line is cut where it is drawn";
         if (shown.fitted.lines.size() > 1) {
-            EXPECT_LE(shown.fitted.lines.size() * metrics.lineSpacing(), shown.box.height())
-                << name << " has more lines than its box holds";
+            EXPECT_LE(laidOut.height(), shown.box.height()) << name << ": its last line does not fit whole in its box";
+            EXPECT_TRUE(shown.drawn.top() >= shown.box.top() && shown.drawn.bottom() <= shown.box.bottom())
+                << name << " is drawn beyond its box's top or bottom";
         }
         EXPECT_GE(shown.drawn.left(), 0) << name << " is drawn beyond its control's left";
         EXPECT_LT(shown.drawn.right(), control->width()) << name << " is drawn beyond its control's right";
