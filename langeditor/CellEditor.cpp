@@ -87,7 +87,11 @@ void CellEditor::CommitOnMouseDown() {
 }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box_ && event->type() == QEvent::KeyPress) {
+    // A box being deleted, on its own or with the list, still sends its last
+    // events through this filter from inside its destructor, when it is no
+    // longer a QLineEdit. Comparing it with box_ would cast it to one, so only
+    // a key press, which such a box never receives, is compared.
+    if (event->type() == QEvent::KeyPress && watched == box_) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             EndSubItemEdit(true);
