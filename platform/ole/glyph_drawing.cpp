@@ -15,12 +15,6 @@ namespace {
 constexpr double kLargestRenderedEm = 256;
 constexpr double kMostStretch = 4;
 
-double PixelSize(const QFont& font, const QPaintDevice* device) {
-    if (font.pixelSize() > 0) return font.pixelSize();
-    const int dpi = device != nullptr ? device->logicalDpiY() : 96;
-    return font.pointSizeF() * dpi / 72;
-}
-
 } // namespace
 
 bool FontEngineRendersGlyphs(const QTransform& transform, double pixelSize) {
@@ -40,7 +34,7 @@ bool FontEngineRendersGlyphs(const QTransform& transform, double pixelSize) {
 void DrawTextUnderAnyTransform(QPainter& painter, QPointF origin, const QString& text) {
     const QTransform transform = painter.combinedTransform();
     if (!transform.isInvertible() || !std::isfinite(transform.determinant())) return;
-    if (FontEngineRendersGlyphs(transform, PixelSize(painter.font(), painter.device()))) {
+    if (FontEngineRendersGlyphs(transform, painter.fontInfo().pixelSize())) {
         painter.drawText(origin, text);
         return;
     }
