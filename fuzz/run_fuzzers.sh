@@ -9,11 +9,14 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-4}
 source_dir=$(cd "$(dirname "$0")" && pwd)
 
+# An input that takes more than two seconds counts as a finding: with the
+# pictures held small (small_pictures.cpp), that is a reader whose work grows
+# faster than its input, which a user's larger file turns into minutes.
 run_one() {
     local target=$1 name=${1#fuzz_}
     local work=$build/corpus/$name artifacts=$build/artifacts/$name/ log=$build/logs/$1.log
     mkdir -p "$work" "$artifacts" "$build/logs"
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=256 \
         -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$source_dir/corpus/$name" >"$log" 2>&1
     echo $? >"$build/logs/$1.status"
 }

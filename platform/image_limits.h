@@ -19,6 +19,14 @@ int64_t MaxImageBytes();
 // on each input; a value outside 1 to kLargestImageBytes restores the default.
 void SetMaxImageBytesForTesting(int64_t bytes);
 
+// The most pixels a drawing (a metafile) is drawn on at its own size. A
+// drawing has no pixels of its own to bound it: its header alone says how
+// large it is, so a file of a hundred bytes could otherwise ask for the
+// largest image there is, gigabytes of memory and a minute of drawing. An A0
+// page at 96 pixels an inch is 14 megapixels; this holds it twice over, at
+// 128 MB of pixels. A drawing that claims more is drawn smaller.
+constexpr int64_t kMostDrawnPixels = 32'000'000;
+
 // The most values (pixels or bytes) one stored byte can yield:
 // an LZW code stands for at most 4096 values, and takes 12 bits once its
 // table holds strings that long,

@@ -37,15 +37,26 @@ constexpr size_t kEmfHeaderWithPixelFormat = 100;
 } // namespace
 
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
-    if (himetricWidth < 1 || himetricHeight < 1 || himetricWidth > INT32_MAX || himetricHeight > INT32_MAX)
-        return false;
-    const int32_t width = HimetricToPixelCount(int32_t(himetricWidth));
-    const int32_t height = HimetricToPixelCount(int32_t(himetricHeight));
-    if (width < 1 || height < 1 || double(width) * height * 4 > double(MaxImageBytes())) return false;
+    if (himetricWidth < 1 || himetricHeight < 1) return false;
+    const int64_t most = std::min(kMostDrawnPixels, MaxImageBytes() / 4);
+    const double width = double(himetricWidth) * 96.0 / 2540.0, height = double(himetricHeight) * 96.0 / 2540.0;
+    auto drawnWidth = int64_t(std::nearbyint(width)), drawnHeight = int64_t(std::nearbyint(height));
+    if (drawnWidth < 1 || drawnHeight < 1 || most < 1) return false;
+    if (drawnWidth * drawnHeight > most) {
+        // Too large to draw at its own size: drawn smaller, in its
+        // proportions, and measured at the size it is drawn. A side held at
+        // one pixel leaves the whole budget to the other.
+        const double scale = std::sqrt(double(most) / width / height);
+        drawnWidth = std::max<int64_t>(1, int64_t(width * scale));
+        drawnHeight = std::max<int64_t>(1, int64_t(height * scale));
+        if (drawnWidth * drawnHeight > most) (drawnWidth == 1 ? drawnHeight : drawnWidth) = most;
+        himetricWidth = PixelsToHimetric(int32_t(drawnWidth));
+        himetricHeight = PixelsToHimetric(int32_t(drawnHeight));
+    }
     format.himetricWidth = int32_t(himetricWidth);
     format.himetricHeight = int32_t(himetricHeight);
-    format.pixelWidth = width;
-    format.pixelHeight = height;
+    format.pixelWidth = int32_t(drawnWidth);
+    format.pixelHeight = int32_t(drawnHeight);
     return true;
 }
 
@@ -106,9 +117,10 @@ public:
     SvgDrawing(MetafileFormat format, QByteArray svg) : MetafileDrawing(format), svg_(std::move(svg)) {}
 
 protected:
-    bool Draw(QPainter& painter, int32_t cx, int32_t cy) const override {
+    bool Draw(QImage& canvas) const override {
         QSvgRenderer renderer(svg_);
-        renderer.render(&painter, QRectF(0, 0, cx, cy));
+        QPainter painter(&canvas);
+        renderer.render(&painter, QRectF(canvas.rect()));
         return true;
     }
 
@@ -169,10 +181,7 @@ bool MetafileDrawing::Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy)
     QImage drawing(cx, cy, QImage::Format_ARGB32_Premultiplied);
     if (drawing.isNull()) return false;
     drawing.fill(Qt::transparent);
-    {
-        QPainter painter(&drawing);
-        if (!Draw(painter, cx, cy)) return false;
-    }
+    if (!Draw(drawing)) return false;
     const int32_t width = target.dsBm.bmWidth;
     const int32_t height = std::abs(target.dsBmih.biHeight);
     const bool topDown = target.dsBmih.biHeight < 0;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-class QPainter;
+class QImage;
 
 namespace platform {
 
@@ -28,18 +28,18 @@ bool LooksLikeWindowsMetafile(std::span<const uint8_t> bytes);
 bool LooksLikeEnhancedMetafile(std::span<const uint8_t> bytes);
 
 // The metafile's size when its header, what the header points to and every
-// record length up to the end record lie inside the bytes, and its picture
-// fits the image object's size limit; empty otherwise.
+// record length up to the end record lie inside the bytes; empty otherwise.
 std::optional<MetafileFormat> CheckEnhancedMetafile(std::span<const uint8_t> bytes);
 
 // The size of a placeable metafile from its bounds and units per inch, of a
 // plain one from its window extent taken as pixels, when its header and every
-// record length lie inside the bytes up to its end record and its picture
-// fits the image object's size limit; empty otherwise.
+// record length lie inside the bytes up to its end record; empty otherwise.
 std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> bytes);
 
 // Fills the pixel size from a size in hundredths of a millimetre; false when
-// either side is empty or the picture passes the image object's size limit.
+// either side is less than half a pixel. A size of more than kMostDrawnPixels
+// (or than the image object's limit, if lower) is made smaller in its
+// proportions, in both units, until it fits.
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format);
 
 // A checked metafile ready to play.
@@ -56,8 +56,8 @@ public:
     bool Play(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy) const;
 
 protected:
-    // Draws the whole picture over (0, 0, cx, cy) with the painter.
-    virtual bool Draw(QPainter& painter, int32_t cx, int32_t cy) const = 0;
+    // Draws the whole picture over the whole canvas, which is transparent.
+    virtual bool Draw(QImage& canvas) const = 0;
 
 private:
     MetafileFormat format_;

@@ -7,7 +7,6 @@
 #include "platform/ole/wmf_device.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <libwmf/api.h>
 
@@ -109,12 +108,7 @@ public:
         : MetafileDrawing(checked.format), bytes_(bytes.begin(), bytes.end()), bounds_(checked.bounds) {}
 
 protected:
-    bool Draw(QPainter& painter, int32_t cx, int32_t cy) const override {
-        QImage drawing(cx, cy, QImage::Format_ARGB32_Premultiplied);
-        if (drawing.isNull() || !PlayWindowsMetafile(bytes_, bounds_, drawing)) return false;
-        painter.drawImage(0, 0, drawing);
-        return true;
-    }
+    bool Draw(QImage& canvas) const override { return PlayWindowsMetafile(bytes_, bounds_, canvas); }
 
 private:
     std::vector<uint8_t> bytes_;

@@ -3,7 +3,9 @@
 #include "tests/support/GuiApplication.h"
 #include "tests/support/RenderTestSupport.h"
 
+#include "platform/image_limits.h"
 #include "platform/little_endian.h"
+#include "platform/ole/himetric.h"
 #include "platform/ole/metafile.h"
 
 #include <fontconfig/fontconfig.h>
@@ -199,17 +201,87 @@ TEST(MetafileLoading, EnhancedHeaderCountingTooFewRecords) {
     EXPECT_EQ(Get(image, 20, 24), (Bgra{255, 0, 0, 255}));
 }
 
-TEST(MetafileChecks, RefusePicturesBeyondTheImageSizeLimit) {
-    std::vector<uint8_t> huge = fixtures::ReadFile(Fixture("half.emf"));
-    // A frame of 100 x 100 metres.
-    for (size_t at : {32u, 36u}) PutLE(huge, at, 10'000'000, 4);
-    EXPECT_FALSE(platform::CheckEnhancedMetafile(huge));
-    // Bounds of 32767 x 32767 units at one unit an inch.
+// A drawing has no pixels of its own, so its header alone says how large it
+// is: one that claims more than the drawing budget is drawn smaller, in its
+// proportions, and measured at the size it is drawn; one within it keeps its
+// size. None is refused for its size alone.
+TEST(MetafileChecks, SizesBeyondTheDrawingBudgetAreDrawnSmallerInTheirProportions) {
+    const std::vector<uint8_t> emf = fixtures::ReadFile(Fixture("half.emf"));
+    const std::vector<uint8_t> placeable = fixtures::ReadFile(Fixture("half.wmf"));
+    const std::vector<uint8_t> plain = fixtures::ReadFile(Fixture("half-plain.wmf"));
+    struct Field {
+        size_t at;
+        uint32_t value;
+        int size;
+    };
+    constexpr int32_t kScaled = 0;
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* bytes;
+        std::vector<Field> fields;
+        int32_t width, height; // kScaled: drawn smaller
+        double aspect;         // width over height, when scaled
+    } cases[] = {
+        {"EMF frame of 100 x 100 m", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 10'000'000, 4}, {36, 10'000'000, 4}},
+         kScaled, kScaled, 1},
+        {"EMF frame of 4 x 1 m", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 400'000, 4}, {36, 100'000, 4}}, kScaled,
+         kScaled, 4},
+        {"EMF frame wider than 32 bits hold", &emf,
+         {{24, 0x80000000, 4}, {28, 0, 4}, {32, 0x7FFFFFFF, 4}, {36, 1'000'000, 4}}, kScaled, kScaled,
+         4294967295.0 / 1'000'000},
+        {"EMF at the budget", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 211'667, 4}, {36, 105'833, 4}}, 8000, 4000, 0},
+        {"EMF a pixel past the budget", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 211'693, 4}, {36, 105'833, 4}},
+         kScaled, kScaled, 8001.0 / 4000},
+        {"EMF a pixel wide and kilometres high", &emf,
+         {{24, 0, 4}, {28, 0, 4}, {32, 20, 4}, {36, 2'000'000'000, 4}}, 1, int32_t(platform::kMostDrawnPixels), 0},
+        {"placeable WMF of 32767 x 32767 inches", &placeable, {{10, 32767, 2}, {12, 32767, 2}, {14, 1, 2}},
+         kScaled, kScaled, 1},
+        {"placeable WMF of 32767 x 10 inches", &placeable, {{10, 32767, 2}, {12, 10, 2}, {14, 1, 2}}, kScaled,
+         kScaled, 3276.7},
+        {"plain WMF window of 32767 x 16384", &plain, {{42, 16384, 2}, {44, 32767, 2}}, kScaled, kScaled,
+         32767.0 / 16384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = *c.bytes;
+        for (const Field& f : c.fields) PutLE(bytes, f.at, f.value, f.size);
+        const auto format = c.bytes == &emf ? platform::CheckEnhancedMetafile(bytes)
+                                            : platform::CheckWindowsMetafile(bytes);
+        ASSERT_TRUE(format);
+        const int64_t pixels = int64_t(format->pixelWidth) * format->pixelHeight;
+        EXPECT_LE(pixels, platform::kMostDrawnPixels);
+        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricWidth), format->pixelWidth);
+        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricHeight), format->pixelHeight);
+        if (c.width != kScaled) {
+            EXPECT_EQ(format->pixelWidth, c.width);
+            EXPECT_EQ(format->pixelHeight, c.height);
+            continue;
+        }
+        EXPECT_GT((format->pixelWidth + 1) * int64_t(format->pixelHeight + 1), platform::kMostDrawnPixels)
+            << "the budget is used";
+        EXPECT_NEAR(format->pixelWidth, format->pixelHeight * c.aspect, c.aspect + 1) << "in its proportions";
+    }
+}
+
+// Drawn smaller, the whole picture still lands on the canvas: the painted
+// left half of each fixture stays the left half.
+TEST(MetafileLoading, PicturesBeyondTheDrawingBudgetLoadWithinIt) {
+    std::vector<uint8_t> emf = fixtures::ReadFile(Fixture("half.emf"));
+    for (const size_t at : {24u, 28u}) PutLE(emf, at, 0, 4);
+    for (const size_t at : {32u, 36u}) PutLE(emf, at, 10'000'000, 4); // 100 x 100 m
     std::vector<uint8_t> wmf = fixtures::ReadFile(Fixture("half.wmf"));
-    PutLE(wmf, 10, 32767, 2);
-    PutLE(wmf, 12, 32767, 2);
+    PutLE(wmf, 10, 32766, 2); // 32766 x 16383 inches
+    PutLE(wmf, 12, 16383, 2);
     PutLE(wmf, 14, 1, 2);
-    EXPECT_FALSE(platform::CheckWindowsMetafile(wmf));
+    for (const auto* bytes : {&emf, &wmf}) {
+        cDib32 image;
+        ASSERT_TRUE(image.LoadPicture_Stream(ByteArray(*bytes)));
+        const int32_t width = image.Width(), height = image.Height();
+        EXPECT_LE(int64_t(width) * height, platform::kMostDrawnPixels);
+        EXPECT_NEAR(width, bytes == &emf ? height : 2 * height, 3);
+        EXPECT_EQ(Get(image, width / 4, height / 2)[3], 255);
+        EXPECT_EQ(Get(image, width * 7 / 8, height / 2)[3], 0);
+    }
 }
 
 TEST(MetafileLoading, TextLeavesTheProcessFontConfigurationInPlace) {
