@@ -11,12 +11,14 @@
 
 #include "app/ImageTools.h"
 #include "app/PictureThumbnail.h"
+#include "app/build/BuildPage.h"
 #include "controls/Slider.h"
 #include "platform/kernel/safe_file_write.h"
 #include "platform/pictures/picture_reader.h"
 #include "platform/services/services.h"
 #include "platform/ui/fitted_captions.h"
 
+#include <optional>
 #include <system_error>
 
 namespace quillex {
@@ -109,28 +111,42 @@ void frmTEST::Private::stampBoxChanged() {
 
 void frmTEST::Private::loadStamp() {
     auto* box = controls_.get<QCheckBox>("Check1");
-    QImage stamp;
     const std::vector<std::string> chosen = chooseFiles("JPG|*.jpg", false);
-    if (!chosen.empty() && !chosen.front().empty()) {
-        const QString path = QString::fromStdString(chosen.front());
-        stamp = QImage(path);
-        if (stamp.isNull()) {
-            message("The stamp picture " + QFileInfo(path).fileName() + " could not be read.",
-                    platform::MB_OK | platform::MB_ICONSTOP);
-            return;
-        }
-        model_.stamp.path = chosen.front();
-        model_.stamp.size = {stamp.width(), stamp.height()};
-        ShowPictureFitted(*controls_.get<QLabel>("avAlphaView2"), stamp);
-        // A long path gives way in its middle: the stamp's file name stays readable.
-        controls_.get<platform::FittedLabel>("wpath")->SetTextWithParts(path, {{0, path.size()}});
-    } else {
+    // A refused stamp leaves the box off, as a cancelled choice does: the
+    // page never claims a stamp that no page of the PDF will carry.
+    if (chosen.empty() || chosen.front().empty() || !takeStamp(QString::fromStdString(chosen.front()))) {
         box->setChecked(false);
+        return;
     }
     if (box->isChecked()) {
         controls_.optionSet("Option1")->button(0)->setChecked(true);
         model_.stamp.position = 0;
     }
+}
+
+bool frmTEST::Private::takeStamp(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const QImage stamp(path);
+    if (stamp.isNull()) {
+        message("The stamp picture " + name + " could not be read.", platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    // Qt reads a picture by its content, whatever its name, and shows a JPEG
+    // whose data are damaged; the writer embeds the file's own bytes, and
+    // only a JPEG its probe accepts, so the stamp is held to that same test
+    // when it is chosen, and its size is that of the frame the page holds.
+    const std::optional<build::PixelSize> size = build::JpegPictureSize(path.toStdString());
+    if (!size) {
+        message("The stamp picture " + name + " is not a JPEG file that a PDF can hold.",
+                platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    model_.stamp.path = path.toStdString();
+    model_.stamp.size = *size;
+    ShowPictureFitted(*controls_.get<QLabel>("avAlphaView2"), stamp);
+    // A long path gives way in its middle: the stamp's file name stays readable.
+    controls_.get<platform::FittedLabel>("wpath")->SetTextWithParts(path, {{0, path.size()}});
+    return true;
 }
 
 void frmTEST::Private::stampPosition(int index) {

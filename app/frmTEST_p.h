@@ -118,6 +118,8 @@ public:
     bool settleEdits(); // asks about unsaved flips or a border; false when the user stays
     void stampBoxChanged();
     void loadStamp();
+    // Keeps the stamp at `path` when the PDF can hold it; otherwise says why and keeps nothing.
+    bool takeStamp(const QString& path);
     void stampPosition(int index);
 
     // The option controls (frmTEST_Options.cpp).

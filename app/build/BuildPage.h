@@ -21,7 +21,8 @@ class BuildProgress;
 using PictureSizer = std::function<std::optional<PixelSize>(const std::string& path)>;
 
 // The size written in a JPEG file's frame header: the writer embeds the
-// file itself, so nothing more of it is decoded.
+// file itself, so nothing more of it is decoded. Nothing for a file the
+// writer's probe refuses (or cannot finish), which no page can hold.
 std::optional<PixelSize> JpegPictureSize(const std::string& path);
 
 // The picture last read, in twips (15 a pixel). A picture that cannot be

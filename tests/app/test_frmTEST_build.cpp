@@ -1,4 +1,8 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include "WindowFixture.h"
 #include "app/UiText.h"
 #include "platform/services/services.h"
+#include "platform/ui/fitted_captions.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -137,6 +142,47 @@ protected:
         EXPECT_FALSE(window->busy());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(widget("Picture3")->isHidden());
+    }
+};
+
+// The Watermark page over a list of one picture. A stamp is chosen as the
+// user does: the box is ticked and the open dialog gives the file.
+class StampWindowTest : public WindowBuild {
+protected:
+    void SetUp() override {
+        WindowBuild::SetUp();
+        addPictures({{"page.png", "-size 64x48 xc:teal"}});
+        window->a_Click(kOpenSettings);
+        window->a_Click(kShowWatermarkPage);
+    }
+    // A JPEG of 120 x 40 as Qt writes it, whole.
+    static QByteArray jpegBytes() {
+        QImage picture(120, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "JPG"));
+        return bytes;
+    }
+    std::string write(const std::string& name, const QByteArray& bytes) {
+        fixtures::WriteText(sources / name, bytes.toStdString());
+        return sources.file(name);
+    }
+    void chooseStamp(const std::string& file) {
+        env.services.fileDialogs.choices.push_back({file});
+        get<QCheckBox>("Check1")->click();
+    }
+    bool anyPositionChecked() {
+        const QList<QAbstractButton*> positions = window->controls().optionSet("Option1")->buttons();
+        return std::any_of(positions.begin(), positions.end(), [](QAbstractButton* b) { return b->isChecked(); });
+    }
+    // pdfimages' rows of a single-document build of the list.
+    std::string imagesOfABuild(const std::string& name) {
+        const std::string pdf = out.file(name);
+        env.services.fileDialogs.choices.push_back({pdf});
+        window->a_Click(kBuildCommand);
+        return tool("pdfimages -list " + fixtures::Quote(pdf));
     }
 };
 
@@ -384,4 +430,73 @@ TEST_F(GroupBuildWindowTest, AFolderThatCannotBeMadeIsReportedAndTheWindowPutBac
     env.services.clock.now += std::chrono::seconds(1);
     window->a_Click(3);
     EXPECT_TRUE(fs::exists(folderFor("My PDF") / "only.png.pdf"));
+}
+
+// A JPEG the writer embeds is taken, and every page holds it at the size
+// of its frame, a point a pixel.
+TEST_F(StampWindowTest, AJpegStampIsTakenAndEveryPageHoldsItAtItsSize) {
+    const std::string stamp = write("seal.jpg", jpegBytes());
+    chooseStamp(stamp);
+    EXPECT_TRUE(env.services.messageBoxes.shown.empty());
+    EXPECT_TRUE(get<QCheckBox>("Check1")->isChecked());
+    EXPECT_TRUE(window->controls().optionSet("Option1")->button(0)->isChecked());
+    EXPECT_FALSE(get<QLabel>("avAlphaView2")->pixmap().isNull());
+    EXPECT_EQ(get<platform::FittedLabel>("wpath")->text().toStdString(), stamp);
+
+    // The page's picture and the stamp, placed at one point a pixel.
+    const std::string images = imagesOfABuild("stamped.pdf");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;
+    EXPECT_TRUE(std::regex_search(images, std::regex(" image +120 +40 +rgb +3 +8 +jpeg +no +[0-9]+ +0 +72 +72 ")))
+        << images;
+}
+
+// A file Qt can show but the writer would not embed, chosen in place of the
+// stamp taken, is refused and named, and so is a file that is no picture.
+// The box goes off, as after a cancelled dialog: no page claims a stamp.
+TEST_F(StampWindowTest, AStampThePdfCannotHoldIsRefusedWhenChosen) {
+    const QByteArray whole = jpegBytes();
+    ASSERT_TRUE(whole.endsWith("\xFF\xD9"));
+    QByteArray unknownUnits = whole;
+    ASSERT_TRUE(unknownUnits.startsWith(QByteArray("\xFF\xD8\xFF\xE0", 4)));
+    unknownUnits[13] = 3; // the JFIF density units: 0, 1 and 2 are known
+    const auto drawn = [this](const std::string& name, const std::string& format) {
+        const std::string path = sources.file(name);
+        EXPECT_TRUE(
+            fixtures::RunCommand("convert -size 120x40 gradient:red-blue " + format + ":" + fixtures::Quote(path)))
+            << name;
+        return path;
+    };
+    const std::string cannotHold = " is not a JPEG file that a PDF can hold.";
+    const struct {
+        std::string file;
+        bool qtShowsIt;
+        std::string message;
+    } cases[] = {
+        {drawn("png.jpg", "png"), true, "png.jpg" + cannotHold},
+        {drawn("gif.jpg", "gif"), true, "gif.jpg" + cannotHold},
+        {write("cut.jpg", whole.chopped(2)), true, "cut.jpg" + cannotHold},
+        {write("trailing.jpg", whole + "more bytes"), true, "trailing.jpg" + cannotHold},
+        {write("units.jpg", unknownUnits), true, "units.jpg" + cannotHold},
+        {write("notes.jpg", QByteArray(300, 'x')), false, "notes.jpg could not be read."},
+    };
+    const std::string taken = write("seal.jpg", whole);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(QImage(QString::fromStdString(c.file)).isNull(), !c.qtShowsIt);
+        get<QCheckBox>("Check1")->setChecked(false);
+        chooseStamp(taken);
+        ASSERT_TRUE(get<QCheckBox>("Check1")->isChecked());
+        env.services.messageBoxes.shown.clear();
+        env.services.fileDialogs.choices.push_back({c.file});
+        window->a_Click(kLoadStamp);
+        ASSERT_EQ(env.services.messageBoxes.shown.size(), 1u);
+        EXPECT_EQ(env.services.messageBoxes.shown[0].prompt, "The stamp picture " + c.message);
+        EXPECT_EQ(env.services.messageBoxes.shown[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_FALSE(get<QCheckBox>("Check1")->isChecked());
+        EXPECT_FALSE(anyPositionChecked());
+        EXPECT_EQ(get<platform::FittedLabel>("wpath")->text().toStdString(), taken);
+    }
+    const std::string images = imagesOfABuild("unstamped.pdf");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 1) << images;
+    EXPECT_FALSE(std::regex_search(images, std::regex(" image +120 +40 "))) << images;
 }

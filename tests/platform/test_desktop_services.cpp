@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -125,8 +127,28 @@ std::vector<std::string> SaveThrough(const FileDialogRequest& request, std::dequ
     return services().fileDialogs->Choose(request);
 }
 
+// A closing file dialog remembers its folder and view in the user's Qt
+// settings; for as long as this lives they go to a folder of its own.
+class PrivateUserSettings {
+public:
+    PrivateUserSettings() { SetUserSettingsFolder(QString::fromStdString(folder_.path().string())); }
+    ~PrivateUserSettings() {
+        SetUserSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    PrivateUserSettings(const PrivateUserSettings&) = delete;
+    PrivateUserSettings& operator=(const PrivateUserSettings&) = delete;
+    std::vector<std::string> entries() const { return folder_.entries(); }
+
+private:
+    static void SetUserSettingsFolder(const QString& folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    }
+    fixtures::TempDir folder_;
+};
+
 TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
     fixtures::WidgetApplication();
+    const PrivateUserSettings settings;
     InstallDesktopServices();
     fixtures::TempDir folder;
     std::ofstream(folder / "old.pdf") << "kept";
@@ -166,6 +188,7 @@ TEST(DesktopFileDialogs, SaveAddsTheSuffixAndAsksBeforeReplacingAFile) {
     questions.clear();
     EXPECT_EQ(SaveThrough(request, {"type old"}, questions), std::vector{folder.file("old.pdf")});
     EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(settings.entries().empty()) << "the dialog's settings went to the test's own folder";
 }
 
 } // namespace

@@ -54,7 +54,37 @@ TEST(DocumentsFolder, TheSystemEnvironmentNeverAnswersTheRoot) {
     setenv("HOME", savedHome.c_str(), 1);
 }
 
+// Sets an environment variable (or removes it, given nothing) for a scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A runtime folder of the test's own for as long as it lives (made private
+// to the user, as Qt asks of one): the markers a test makes, and those a
+// child that dies leaves behind, go with it and never reach the user's.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", folder_.path().c_str()) {}
+    std::vector<std::string> entries() const { return folder_.entries(); }
+
+private:
+    fixtures::TempDir folder_;
+    ScopedVariable variable_;
+};
+
 TEST(SingleInstance, TheSecondStartSeesTheFirst) {
+    const PrivateRuntimeFolder runtime;
     const std::string name = "quillex-test-" + std::to_string(::getpid());
     {
         SystemEnvironment first(name);
@@ -71,8 +101,12 @@ TEST(SingleInstance, TheSecondStartSeesTheFirst) {
 int InstanceTestInAnotherProcess(const std::string& name) {
     const pid_t child = ::fork();
     if (child == 0) {
-        SystemEnvironment environment(name);
-        ::_exit(environment.AnotherInstanceRunning() ? 1 : 0);
+        bool another = false;
+        {
+            SystemEnvironment environment(name);
+            another = environment.AnotherInstanceRunning();
+        } // ended as a start that gives way ends: its marker released
+        ::_exit(another ? 1 : 0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -80,6 +114,7 @@ int InstanceTestInAnotherProcess(const std::string& name) {
 }
 
 TEST(SingleInstance, AnotherProcessSeesTheRunningOne) {
+    const PrivateRuntimeFolder runtime;
     const std::string name = "quillex-test-process-" + std::to_string(::getpid());
     EXPECT_EQ(InstanceTestInAnotherProcess(name), 0); // nobody runs yet
     {
@@ -88,9 +123,11 @@ TEST(SingleInstance, AnotherProcessSeesTheRunningOne) {
         EXPECT_EQ(InstanceTestInAnotherProcess(name), 1);
     }
     EXPECT_EQ(InstanceTestInAnotherProcess(name), 0);
+    EXPECT_EQ(runtime.entries(), std::vector<std::string>{}) << "every start that ended released its marker";
 }
 
 TEST(SingleInstance, AMarkerLeftByACrashIsTakenOver) {
+    const PrivateRuntimeFolder runtime;
     const std::string name = "quillex-test-crash-" + std::to_string(::getpid());
     const pid_t child = ::fork();
     if (child == 0) {
@@ -102,22 +139,6 @@ TEST(SingleInstance, AMarkerLeftByACrashIsTakenOver) {
     SystemEnvironment next(name);
     EXPECT_FALSE(next.AnotherInstanceRunning());
 }
-
-// Sets an environment variable (or removes it, given nothing) for a scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Where a lock of `name` lies in a folder below `root`; empty when there is none.
 std::filesystem::path FindLockBelow(const std::filesystem::path& root, const std::string& name) {

@@ -89,16 +89,16 @@ struct DecodeCase {
 };
 
 // One source picture with alpha per run; each fixture is made from it when a
-// test first asks for it, so a test run alone makes only what it reads.
+// test first asks for it, so a test run alone makes only what it reads. The
+// folder is removed when the test program ends.
 const fixtures::TempDir& FixtureDir() {
-    static const auto* dir = [] {
-        auto* made = new fixtures::TempDir();
+    static const fixtures::TempDir dir;
+    static const bool drawn =
         fixtures::RunCommand("convert -size 37x23 -seed 3 plasma:fractal \\( -size 37x23 gradient:white-black \\) "
                              "-alpha off -compose CopyOpacity -composite " +
-                             fixtures::Quote(made->file("source.png")));
-        return made;
-    }();
-    return *dir;
+                             fixtures::Quote(dir.file("source.png")));
+    static_cast<void>(drawn);
+    return dir;
 }
 
 std::string FixturePath(const Fixture& f) {
