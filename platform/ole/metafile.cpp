@@ -2,6 +2,7 @@
 
 #include "platform/image_limits.h"
 #include "platform/little_endian.h"
+#include "platform/ole/bounded_canvas.h"
 #include "platform/ole/himetric.h"
 
 #include <QImage>
@@ -119,7 +120,8 @@ public:
 protected:
     bool Draw(QImage& canvas) const override {
         QSvgRenderer renderer(svg_);
-        QPainter painter(&canvas);
+        BoundedCanvas bounded(canvas);
+        QPainter painter(&bounded);
         renderer.render(&painter, QRectF(canvas.rect()));
         return true;
     }

@@ -1,0 +1,415 @@
+#include "platform/ole/bounded_canvas.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QRectF Grown(const QRectF& rect, double by) { return rect.adjusted(-by, -by, by, by); }
+
+bool IsFinite(QPointF point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
+
+// At least the most a transform stretches any length.
+double LargestStretch(const QTransform& t) {
+    return std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
+}
+
+// The part of a closed polygon inside `box` (Sutherland and Hodgman, one
+// edge of the box at a time). Inside the box it covers what the polygon
+// covered, with the same winding; the edges it gains run along the box.
+QPolygonF CutPolygon(QPolygonF polygon, const QRectF& box) {
+    enum class Side { Left, Right, Top, Bottom };
+    const auto inside = [&](QPointF p, Side side) {
+        switch (side) {
+        case Side::Left: return p.x() >= box.left();
+        case Side::Right: return p.x() <= box.right();
+        case Side::Top: return p.y() >= box.top();
+        case Side::Bottom: return p.y() <= box.bottom();
+        }
+        return false;
+    };
+    const auto crossing = [&](QPointF a, QPointF b, Side side) {
+        const bool vertical = side == Side::Left || side == Side::Right;
+        const double edge = side == Side::Left    ? box.left()
+                            : side == Side::Right ? box.right()
+                            : side == Side::Top   ? box.top()
+                                                  : box.bottom();
+        const double t = vertical ? (edge - a.x()) / (b.x() - a.x()) : (edge - a.y()) / (b.y() - a.y());
+        return vertical ? QPointF(edge, a.y() + t * (b.y() - a.y())) : QPointF(a.x() + t * (b.x() - a.x()), edge);
+    };
+    for (const Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
+        if (polygon.isEmpty()) break;
+        QPolygonF kept;
+        kept.reserve(polygon.size() + 4);
+        QPointF previous = polygon.back();
+        for (const QPointF& point : polygon) {
+            const bool in = inside(point, side), wasIn = inside(previous, side);
+            if (in != wasIn) kept << crossing(previous, point, side);
+            if (in) kept << point;
+            previous = point;
+        }
+        polygon = std::move(kept);
+    }
+    return polygon;
+}
+
+// Where a line from `a` to `b` runs inside `box`, as the parts of its
+// length (from, to) (Liang and Barsky); nothing when it misses the box.
+std::optional<std::pair<double, double>> CutLine(QPointF a, QPointF b, const QRectF& box) {
+    double from = 0, to = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+        if (from > to) return std::nullopt;
+    }
+    return std::pair(from, to);
+}
+
+// A path's subpaths flattened in device space; a subpath with a point that
+// does not map to a finite one is left out.
+QList<QPolygonF> DevicePolygons(const QPainterPath& path, const QTransform& toDevice) {
+    QList<QPolygonF> polygons = path.toSubpathPolygons(toDevice);
+    polygons.removeIf([](const QPolygonF& polygon) { return !std::all_of(polygon.begin(), polygon.end(), IsFinite); });
+    return polygons;
+}
+
+// The area of the path inside `box`, in device space.
+QPainterPath CutArea(const QPainterPath& path, const QTransform& toDevice, const QRectF& box) {
+    QPainterPath cut;
+    cut.setFillRule(path.fillRule());
+    for (const QPolygonF& polygon : DevicePolygons(path, toDevice)) {
+        const QPolygonF part = CutPolygon(polygon, box);
+        if (part.size() < 3) continue;
+        cut.addPolygon(part);
+        cut.closeSubpath();
+    }
+    return cut;
+}
+
+// A run of a path's lines inside the box, in device space, and how far
+// along its subpath it starts, measured where the pen's dashes are laid.
+struct LineRun {
+    QPolygonF points;
+    double start = 0;
+};
+
+std::vector<LineRun> CutLines(const QPainterPath& path, const QTransform& toDevice, const QTransform& toMeasured,
+                              const QRectF& box) {
+    std::vector<LineRun> runs;
+    for (const QPolygonF& line : DevicePolygons(path, toDevice)) {
+        double along = 0;
+        bool joined = false;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF a = line[i - 1], b = line[i];
+            const double length = QLineF(toMeasured.map(a), toMeasured.map(b)).length();
+            const auto part = CutLine(a, b, box);
+            if (part) {
+                const QPointF from = a + part->first * (b - a), to = a + part->second * (b - a);
+                if (!joined || part->first > 0) runs.push_back({QPolygonF{from}, along + part->first * length});
+                runs.back().points << to;
+            }
+            joined = part && part->second == 1;
+            along += length;
+        }
+    }
+    return runs;
+}
+
+class BoundedEngine final : public QPaintEngine {
+public:
+    explicit BoundedEngine(QImage& image) : QPaintEngine(AllFeatures), image_(image) {}
+
+    bool begin(QPaintDevice*) override {
+        const QRectF whole(image_.rect());
+        near_ = Grown(whole, std::max(whole.width(), whole.height()));
+        fillBox_ = Grown(whole, 2);
+        widestReach_ = 2 * std::max(whole.width(), whole.height()) + 2;
+        return painter_.begin(&image_);
+    }
+    bool end() override { return painter_.end(); }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        const DirtyFlags dirty = state.state();
+        // The transform first: a clip is given in the coordinates in force.
+        if (dirty & DirtyTransform) painter_.setTransform(state.transform());
+        if (dirty & DirtyPen) painter_.setPen(state.pen());
+        if (dirty & DirtyBrush) painter_.setBrush(state.brush());
+        if (dirty & DirtyBrushOrigin) painter_.setBrushOrigin(state.brushOrigin());
+        if (dirty & DirtyBackground) painter_.setBackground(state.backgroundBrush());
+        if (dirty & DirtyBackgroundMode) painter_.setBackgroundMode(state.backgroundMode());
+        if (dirty & DirtyFont) painter_.setFont(state.font());
+        if (dirty & DirtyHints) {
+            painter_.setRenderHints(painter_.renderHints(), false);
+            painter_.setRenderHints(state.renderHints(), true);
+        }
+        if (dirty & DirtyCompositionMode) painter_.setCompositionMode(state.compositionMode());
+        if (dirty & DirtyOpacity) painter_.setOpacity(state.opacity());
+        if (dirty & DirtyClipRegion) painter_.setClipRegion(state.clipRegion(), state.clipOperation());
+        if (dirty & DirtyClipPath) painter_.setClipPath(state.clipPath(), state.clipOperation());
+        if (dirty & DirtyClipEnabled) painter_.setClipping(state.isClipEnabled());
+    }
+
+    void drawPath(const QPainterPath& path) override {
+        if (IsNear(path.controlPointRect(), PenReach())) painter_.drawPath(path);
+        else DrawFar(path, true);
+    }
+
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (IsNear(QPolygonF(QList<QPointF>(points, points + count)).boundingRect(), PenReach())) {
+            if (mode == PolylineMode) painter_.drawPolyline(points, count);
+            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
+            else painter_.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            return;
+        }
+        QPainterPath path;
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        if (mode != PolylineMode) path.closeSubpath();
+        DrawFar(path, mode != PolylineMode);
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        if (IsNear(QPolygon(QList<QPoint>(points, points + count)).boundingRect(), PenReach())) {
+            if (mode == PolylineMode) painter_.drawPolyline(points, count);
+            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
+            else painter_.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            return;
+        }
+        const QPolygonF polygon = QPolygonF(QPolygon(QList<QPoint>(points, points + count)));
+        drawPolygon(polygon.constData(), int(polygon.size()), mode);
+    }
+
+    void drawRects(const QRectF* rects, int count) override {
+        for (const QRectF& rect : std::span(rects, size_t(count))) {
+            if (IsNear(rect, PenReach())) {
+                painter_.drawRect(rect);
+                continue;
+            }
+            QPainterPath path;
+            path.addRect(rect);
+            DrawFar(path, true);
+        }
+    }
+    void drawRects(const QRect* rects, int count) override {
+        for (const QRect& rect : std::span(rects, size_t(count))) {
+            if (IsNear(rect, PenReach())) painter_.drawRect(rect);
+            else drawRects(std::array{QRectF(rect)}.data(), 1);
+        }
+    }
+
+    void drawEllipse(const QRectF& rect) override {
+        if (IsNear(rect, PenReach())) return painter_.drawEllipse(rect);
+        QPainterPath path;
+        path.addEllipse(rect);
+        DrawFar(path, true);
+    }
+    void drawEllipse(const QRect& rect) override {
+        if (IsNear(rect, PenReach())) painter_.drawEllipse(rect);
+        else drawEllipse(QRectF(rect));
+    }
+
+    void drawLines(const QLineF* lines, int count) override {
+        for (const QLineF& line : std::span(lines, size_t(count))) {
+            if (IsNear(QRectF(line.p1(), line.p2()).normalized(), PenReach())) {
+                painter_.drawLine(line);
+                continue;
+            }
+            QPainterPath path(line.p1());
+            path.lineTo(line.p2());
+            DrawFar(path, false);
+        }
+    }
+    void drawLines(const QLine* lines, int count) override {
+        for (const QLine& line : std::span(lines, size_t(count))) {
+            if (IsNear(QRectF(line.p1(), line.p2()).normalized(), PenReach())) painter_.drawLine(line);
+            else drawLines(std::array{QLineF(line)}.data(), 1);
+        }
+    }
+
+    void drawPoints(const QPointF* points, int count) override {
+        for (const QPointF& point : std::span(points, size_t(count))) {
+            if (IsNear(QRectF(point, point), PenReach())) painter_.drawPoint(point);
+        }
+    }
+    void drawPoints(const QPoint* points, int count) override {
+        for (const QPoint& point : std::span(points, size_t(count))) {
+            if (IsNear(QRectF(point, point), PenReach())) painter_.drawPoint(point);
+        }
+    }
+
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags flags) override {
+        if (IsNear(rect, 0)) return painter_.drawImage(rect, image, source, flags);
+        FillFar(rect, QBrush(image), source);
+    }
+    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
+        if (IsNear(rect, 0)) return painter_.drawPixmap(rect, pixmap, source);
+        FillFar(rect, QBrush(pixmap), source);
+    }
+    void drawTiledPixmap(const QRectF& rect, const QPixmap& pixmap, const QPointF& offset) override {
+        if (IsNear(rect, 0)) return painter_.drawTiledPixmap(rect, pixmap, offset);
+        FillFar(rect, QBrush(pixmap), QRectF(offset, rect.size()));
+    }
+
+    void drawTextItem(const QPointF& origin, const QTextItem& text) override {
+        // Glyphs may lean out of their advance and line by a line's height.
+        const double line = text.ascent() + text.descent();
+        const QRectF cell(origin.x(), origin.y() - text.ascent(), text.width(), line);
+        if (IsNear(Grown(cell, line), 0)) {
+            // Drawn as the text it is, not as the item: an item draws its own
+            // underline, which the painter on this canvas draws once more.
+            QFont plain = painter_.font();
+            plain.setUnderline(false);
+            plain.setOverline(false);
+            plain.setStrikeOut(false);
+            painter_.save();
+            painter_.setFont(plain);
+            painter_.drawText(origin, text.text());
+            painter_.restore();
+            return;
+        }
+        QPainterPath outlines;
+        outlines.addText(origin, text.font(), text.text());
+        outlines.setFillRule(Qt::WindingFill);
+        FillArea(outlines, painter_.pen().brush());
+    }
+
+private:
+    // How far the pen in force paints from a line, in device pixels, at most.
+    double PenReach() const {
+        const QPen& pen = painter_.pen();
+        if (pen.style() == Qt::NoPen) return 0;
+        const double width = pen.widthF() > 0 ? pen.widthF() : 1;
+        const double scale = pen.isCosmetic() ? 1 : LargestStretch(painter_.transform());
+        const bool mitred = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
+        return width * scale * std::max(mitred ? pen.miterLimit() : 1.0, 1.0) + 2;
+    }
+
+    bool IsNear(const QRectF& bounds, double reach) const {
+        const QRectF device = Grown(painter_.transform().mapRect(bounds), reach);
+        return std::isfinite(device.left()) && std::isfinite(device.right()) && std::isfinite(device.top()) &&
+               std::isfinite(device.bottom()) && near_.contains(device);
+    }
+
+    // Draws a path that reaches far past the image: its area and its pen's
+    // lines cut to near the image, where they still cover all that shows;
+    // each run of lines keeps its place in the pen's dashes.
+    void DrawFar(const QPainterPath& path, bool fill) {
+        if (fill && painter_.brush().style() != Qt::NoBrush) FillArea(path, painter_.brush());
+        const QPen pen = painter_.pen();
+        const std::optional<QTransform> toUser = ToUser();
+        if (pen.style() == Qt::NoPen || !toUser) return;
+        const double reach = PenReach();
+        const double dashUnit = pen.widthF() > 0 ? pen.widthF() : 1;
+        const QTransform toMeasured = pen.isCosmetic() ? QTransform() : *toUser;
+        const auto stroke = [&](const QPainterPath& lines, const QPen& linePen) {
+            if (reach <= widestReach_) return painter_.strokePath(toUser->map(lines), linePen);
+            // A pen wider than the image many times over: its stroke, which
+            // alone reaches far, is made in device space and cut as an area.
+            QPainterPathStroker stroker(linePen);
+            stroker.setWidth(dashUnit * (pen.isCosmetic() ? 1 : LargestStretch(painter_.transform())));
+            FillArea(toUser->map(stroker.createStroke(lines)), pen.brush());
+        };
+        // A solid pen strokes every run at once, so that where runs meet
+        // their edges are not painted twice.
+        QPainterPath solid;
+        for (const LineRun& run : CutLines(path, painter_.transform(), toMeasured, Grown(fillBox_, reach))) {
+            if (pen.style() == Qt::SolidLine) {
+                solid.addPolygon(run.points);
+                continue;
+            }
+            QPen runPen = pen;
+            runPen.setDashOffset(pen.dashOffset() + run.start / dashUnit);
+            QPainterPath lines;
+            lines.addPolygon(run.points);
+            stroke(lines, runPen);
+        }
+        if (!solid.isEmpty()) stroke(solid, pen);
+    }
+
+    // Fills the part of the path near the image with the brush, no pen.
+    void FillArea(const QPainterPath& path, const QBrush& brush) {
+        const std::optional<QTransform> toUser = ToUser();
+        if (!toUser) return;
+        const QPainterPath area = toUser->map(CutArea(path, painter_.transform(), fillBox_));
+        painter_.save();
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(brush);
+        painter_.drawPath(area);
+        painter_.restore();
+    }
+
+    // Fills `rect` with a picture brush whose `source` rectangle lies over it.
+    void FillFar(const QRectF& rect, QBrush picture, const QRectF& source) {
+        if (source.isEmpty()) return;
+        picture.setTransform(QTransform::fromTranslate(-source.x(), -source.y()) *
+                             QTransform::fromScale(rect.width() / source.width(), rect.height() / source.height()) *
+                             QTransform::fromTranslate(rect.x(), rect.y()));
+        QPainterPath area;
+        area.addRect(rect);
+        FillArea(area, picture);
+    }
+
+    // Device space back to the painter's: none when the transform flattens
+    // everything onto a line, where nothing far can show.
+    std::optional<QTransform> ToUser() const {
+        bool invertible = false;
+        const QTransform inverse = painter_.transform().inverted(&invertible);
+        return invertible ? std::optional(inverse) : std::nullopt;
+    }
+
+    QImage& image_;
+    QPainter painter_;
+    QRectF near_, fillBox_;
+    double widestReach_ = 0;
+};
+
+} // namespace
+
+BoundedCanvas::BoundedCanvas(QImage& image) : image_(image), engine_(std::make_unique<BoundedEngine>(image)) {}
+
+BoundedCanvas::~BoundedCanvas() = default;
+
+QPaintEngine* BoundedCanvas::paintEngine() const { return engine_.get(); }
+
+int BoundedCanvas::metric(PaintDeviceMetric metric) const {
+    switch (metric) {
+    case PdmWidth: return image_.width();
+    case PdmHeight: return image_.height();
+    case PdmWidthMM: return image_.widthMM();
+    case PdmHeightMM: return image_.heightMM();
+    case PdmNumColors: return image_.colorCount();
+    case PdmDepth: return image_.depth();
+    case PdmDpiX: return image_.logicalDpiX();
+    case PdmDpiY: return image_.logicalDpiY();
+    case PdmPhysicalDpiX: return image_.physicalDpiX();
+    case PdmPhysicalDpiY: return image_.physicalDpiY();
+    case PdmDevicePixelRatio: return int(image_.devicePixelRatio());
+    case PdmDevicePixelRatioScaled: return int(image_.devicePixelRatio() * devicePixelRatioFScale());
+    }
+    return 0;
+}
+
+} // namespace platform
