@@ -178,46 +178,14 @@ public:
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        if (IsNear(QPolygonF(QList<QPointF>(points, points + count)).boundingRect(), PenReach())) {
-            if (mode == PolylineMode) painter_.drawPolyline(points, count);
-            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
-            else painter_.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            return;
-        }
-        QPainterPath path;
-        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
-        if (mode != PolylineMode) path.closeSubpath();
-        DrawFar(path, mode != PolylineMode);
+        DrawPolygon(points, count, mode);
     }
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
-        if (IsNear(QPolygon(QList<QPoint>(points, points + count)).boundingRect(), PenReach())) {
-            if (mode == PolylineMode) painter_.drawPolyline(points, count);
-            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
-            else painter_.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-            return;
-        }
-        const QPolygonF polygon = QPolygonF(QPolygon(QList<QPoint>(points, points + count)));
-        drawPolygon(polygon.constData(), int(polygon.size()), mode);
+        DrawPolygon(points, count, mode);
     }
 
-    void drawRects(const QRectF* rects, int count) override {
-        for (const QRectF& rect : std::span(rects, size_t(count))) {
-            if (IsNear(rect, PenReach())) {
-                painter_.drawRect(rect);
-                continue;
-            }
-            QPainterPath path;
-            path.addRect(rect);
-            DrawFar(path, true);
-        }
-    }
-    void drawRects(const QRect* rects, int count) override {
-        for (const QRect& rect : std::span(rects, size_t(count))) {
-            if (IsNear(rect, PenReach())) painter_.drawRect(rect);
-            else drawRects(std::array{QRectF(rect)}.data(), 1);
-        }
-    }
+    void drawRects(const QRectF* rects, int count) override { DrawRects(rects, count); }
+    void drawRects(const QRect* rects, int count) override { DrawRects(rects, count); }
 
     void drawEllipse(const QRectF& rect) override {
         if (IsNear(rect, PenReach())) return painter_.drawEllipse(rect);
@@ -230,34 +198,12 @@ public:
         else drawEllipse(QRectF(rect));
     }
 
-    void drawLines(const QLineF* lines, int count) override {
-        for (const QLineF& line : std::span(lines, size_t(count))) {
-            if (IsNear(QRectF(line.p1(), line.p2()).normalized(), PenReach())) {
-                painter_.drawLine(line);
-                continue;
-            }
-            QPainterPath path(line.p1());
-            path.lineTo(line.p2());
-            DrawFar(path, false);
-        }
-    }
-    void drawLines(const QLine* lines, int count) override {
-        for (const QLine& line : std::span(lines, size_t(count))) {
-            if (IsNear(QRectF(line.p1(), line.p2()).normalized(), PenReach())) painter_.drawLine(line);
-            else drawLines(std::array{QLineF(line)}.data(), 1);
-        }
-    }
+    void drawLines(const QLineF* lines, int count) override { DrawLines(lines, count); }
+    void drawLines(const QLine* lines, int count) override { DrawLines(lines, count); }
 
-    void drawPoints(const QPointF* points, int count) override {
-        for (const QPointF& point : std::span(points, size_t(count))) {
-            if (IsNear(QRectF(point, point), PenReach())) painter_.drawPoint(point);
-        }
-    }
-    void drawPoints(const QPoint* points, int count) override {
-        for (const QPoint& point : std::span(points, size_t(count))) {
-            if (IsNear(QRectF(point, point), PenReach())) painter_.drawPoint(point);
-        }
-    }
+    // A point far away is a dot that cannot reach the image.
+    void drawPoints(const QPointF* points, int count) override { DrawPoints(points, count); }
+    void drawPoints(const QPoint* points, int count) override { DrawPoints(points, count); }
 
     void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags flags) override {
@@ -297,6 +243,84 @@ public:
     }
 
 private:
+    // A batch goes on in one call when all of it lies near, as a painter
+    // draws a batch faster than its items one by one; else item by item.
+    template <typename Item, typename Corners, typename PassOn, typename Far>
+    void DrawBatch(std::span<const Item> items, Corners corners, PassOn passOn, Far drawFar) {
+        const double reach = PenReach();
+        const auto extent = [&](std::span<const Item> some) {
+            QPointF least(INFINITY, INFINITY), most(-INFINITY, -INFINITY);
+            for (const Item& item : some)
+                for (const QPointF corner : corners(item)) {
+                    least = QPointF(std::min(least.x(), corner.x()), std::min(least.y(), corner.y()));
+                    most = QPointF(std::max(most.x(), corner.x()), std::max(most.y(), corner.y()));
+                }
+            return QRectF(least, most);
+        };
+        if (IsNear(extent(items), reach)) return passOn(items);
+        for (const Item& item : items) {
+            if (IsNear(extent(std::span(&item, 1)), reach)) passOn(std::span(&item, 1));
+            else drawFar(item);
+        }
+    }
+
+    template <typename Point>
+    void DrawPolygon(const Point* points, int count, PolygonDrawMode mode) {
+        const Qt::FillRule rule = mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill;
+        QPolygonF polygon;
+        polygon.reserve(count);
+        for (const Point& point : std::span(points, size_t(count))) polygon << QPointF(point);
+        if (IsNear(polygon.boundingRect(), PenReach())) {
+            if (mode == PolylineMode) painter_.drawPolyline(points, count);
+            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
+            else painter_.drawPolygon(points, count, rule);
+            return;
+        }
+        QPainterPath path;
+        path.setFillRule(rule);
+        path.addPolygon(polygon);
+        if (mode != PolylineMode) path.closeSubpath();
+        DrawFar(path, mode != PolylineMode);
+    }
+
+    template <typename Rect>
+    void DrawRects(const Rect* rects, int count) {
+        DrawBatch(
+            std::span(rects, size_t(count)),
+            [](const Rect& rect) {
+                return std::array{QRectF(rect).topLeft(), QRectF(rect).bottomRight()};
+            },
+            [this](std::span<const Rect> some) { painter_.drawRects(some.data(), int(some.size())); },
+            [this](const Rect& rect) {
+                QPainterPath path;
+                path.addRect(QRectF(rect));
+                DrawFar(path, true);
+            });
+    }
+
+    template <typename Line>
+    void DrawLines(const Line* lines, int count) {
+        DrawBatch(
+            std::span(lines, size_t(count)),
+            [](const Line& line) {
+                return std::array{QPointF(line.p1()), QPointF(line.p2())};
+            },
+            [this](std::span<const Line> some) { painter_.drawLines(some.data(), int(some.size())); },
+            [this](const Line& line) {
+                QPainterPath path(line.p1());
+                path.lineTo(line.p2());
+                DrawFar(path, false);
+            });
+    }
+
+    template <typename Point>
+    void DrawPoints(const Point* points, int count) {
+        DrawBatch(
+            std::span(points, size_t(count)), [](const Point& point) { return std::array{QPointF(point)}; },
+            [this](std::span<const Point> some) { painter_.drawPoints(some.data(), int(some.size())); },
+            [](const Point&) {});
+    }
+
     // How far the pen in force paints from a line, in device pixels, at most.
     double PenReach() const {
         const QPen& pen = painter_.pen();
