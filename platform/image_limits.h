@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -26,6 +27,14 @@ void SetMaxImageBytesForTesting(int64_t bytes);
 // page at 96 pixels an inch is 14 megapixels; this holds it twice over, at
 // 128 MB of pixels. A drawing that claims more is drawn smaller.
 constexpr int64_t kMostDrawnPixels = 32'000'000;
+
+// The longest side of a drawing's canvas of at most `pixels`: twice the side
+// of the square of that many (11,313 pixels for kMostDrawnPixels), so that
+// the whole budget is there for a drawing up to four times as long as wide.
+// Qt's antialiasing rasterizer walks, in each band of a few dozen rows, every
+// row a line spans: a line down a canvas costs the square of its height, and
+// a canvas of the whole budget in one column would take days for one line.
+inline double LongestDrawnSide(int64_t pixels) { return 2 * std::sqrt(double(pixels)); }
 
 // The most values (pixels or bytes) one stored byte can yield:
 // an LZW code stands for at most 4096 values, and takes 12 bits once its

@@ -40,17 +40,16 @@ constexpr size_t kEmfHeaderWithPixelFormat = 100;
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format) {
     if (himetricWidth < 1 || himetricHeight < 1) return false;
     const int64_t most = std::min(kMostDrawnPixels, MaxImageBytes() / 4);
+    const double longest = LongestDrawnSide(most);
     const double width = double(himetricWidth) * 96.0 / 2540.0, height = double(himetricHeight) * 96.0 / 2540.0;
     auto drawnWidth = int64_t(std::nearbyint(width)), drawnHeight = int64_t(std::nearbyint(height));
     if (drawnWidth < 1 || drawnHeight < 1 || most < 1) return false;
-    if (drawnWidth * drawnHeight > most) {
+    if (drawnWidth * drawnHeight > most || double(std::max(drawnWidth, drawnHeight)) > longest) {
         // Too large to draw at its own size: drawn smaller, in its
-        // proportions, and measured at the size it is drawn. A side held at
-        // one pixel leaves the whole budget to the other.
-        const double scale = std::sqrt(double(most) / width / height);
+        // proportions, and measured at the size it is drawn.
+        const double scale = std::min(std::sqrt(double(most) / width / height), longest / std::max(width, height));
         drawnWidth = std::max<int64_t>(1, int64_t(width * scale));
         drawnHeight = std::max<int64_t>(1, int64_t(height * scale));
-        if (drawnWidth * drawnHeight > most) (drawnWidth == 1 ? drawnHeight : drawnWidth) = most;
         himetricWidth = PixelsToHimetric(int32_t(drawnWidth));
         himetricHeight = PixelsToHimetric(int32_t(drawnHeight));
     }

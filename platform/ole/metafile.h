@@ -38,8 +38,9 @@ std::optional<MetafileFormat> CheckWindowsMetafile(std::span<const uint8_t> byte
 
 // Fills the pixel size from a size in hundredths of a millimetre; false when
 // either side is less than half a pixel. A size of more than kMostDrawnPixels
-// (or than the image object's limit, if lower) is made smaller in its
-// proportions, in both units, until it fits.
+// (or than the image object's limit, if lower), or with a side longer than
+// LongestDrawnSide of those, is made smaller in its proportions, in both
+// units, until it fits.
 bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFormat& format);
 
 // A checked metafile ready to play.

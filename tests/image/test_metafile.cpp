@@ -202,13 +202,17 @@ TEST(MetafileLoading, EnhancedHeaderCountingTooFewRecords) {
 }
 
 // A drawing has no pixels of its own, so its header alone says how large it
-// is: one that claims more than the drawing budget is drawn smaller, in its
-// proportions, and measured at the size it is drawn; one within it keeps its
-// size. None is refused for its size alone.
+// is: one that claims more than the drawing budget, or a longer side than
+// the budget's, is drawn smaller, in its proportions, and measured at the
+// size it is drawn; one within both keeps its size. None is refused for its
+// size alone.
 TEST(MetafileChecks, SizesBeyondTheDrawingBudgetAreDrawnSmallerInTheirProportions) {
     const std::vector<uint8_t> emf = fixtures::ReadFile(Fixture("half.emf"));
     const std::vector<uint8_t> placeable = fixtures::ReadFile(Fixture("half.wmf"));
     const std::vector<uint8_t> plain = fixtures::ReadFile(Fixture("half-plain.wmf"));
+    const int64_t most = platform::kMostDrawnPixels;
+    const auto longest = int64_t(platform::LongestDrawnSide(most));
+    ASSERT_EQ(longest, 11313);
     struct Field {
         size_t at;
         uint32_t value;
@@ -222,75 +226,48 @@ TEST(MetafileChecks, SizesBeyondTheDrawingBudgetAreDrawnSmallerInTheirProportion
         int32_t width, height; // kScaled: drawn smaller
         double aspect;         // width over height, when scaled
     } cases[] = {
-        {"EMF frame of 100 x 100 m",
-         &emf,
-         {{24, 0, 4}, {28, 0, 4}, {32, 10'000'000, 4}, {36, 10'000'000, 4}},
-         kScaled,
-         kScaled,
-         1},
-        {"EMF frame of 4 x 1 m",
-         &emf,
-         {{24, 0, 4}, {28, 0, 4}, {32, 400'000, 4}, {36, 100'000, 4}},
-         kScaled,
-         kScaled,
-         4},
-        {"EMF frame wider than 32 bits hold",
-         &emf,
-         {{24, 0x80000000, 4}, {28, 0, 4}, {32, 0x7FFFFFFF, 4}, {36, 1'000'000, 4}},
-         kScaled,
-         kScaled,
+        {"EMF frame of 100 x 100 m", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 10'000'000, 4}, {36, 10'000'000, 4}},
+         kScaled, kScaled, 1},
+        {"EMF frame of 4 x 1 m", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 400'000, 4}, {36, 100'000, 4}}, kScaled,
+         kScaled, 4},
+        {"EMF frame wider than 32 bits hold", &emf,
+         {{24, 0x80000000, 4}, {28, 0, 4}, {32, 0x7FFFFFFF, 4}, {36, 1'000'000, 4}}, kScaled, kScaled,
          4294967295.0 / 1'000'000},
         {"EMF at the budget", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 211'667, 4}, {36, 105'833, 4}}, 8000, 4000, 0},
-        {"EMF a pixel past the budget",
-         &emf,
-         {{24, 0, 4}, {28, 0, 4}, {32, 211'693, 4}, {36, 105'833, 4}},
-         kScaled,
-         kScaled,
-         8001.0 / 4000},
-        {"EMF a pixel wide and kilometres high",
-         &emf,
-         {{24, 0, 4}, {28, 0, 4}, {32, 20, 4}, {36, 2'000'000'000, 4}},
-         1,
-         int32_t(platform::kMostDrawnPixels),
-         0},
-        {"placeable WMF of 32767 x 32767 inches",
-         &placeable,
-         {{10, 32767, 2}, {12, 32767, 2}, {14, 1, 2}},
-         kScaled,
-         kScaled,
-         1},
-        {"placeable WMF of 32767 x 10 inches",
-         &placeable,
-         {{10, 32767, 2}, {12, 10, 2}, {14, 1, 2}},
-         kScaled,
-         kScaled,
-         3276.7},
-        {"plain WMF window of 32767 x 16384",
-         &plain,
-         {{42, 16384, 2}, {44, 32767, 2}},
-         kScaled,
-         kScaled,
+        {"EMF a pixel past the budget", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 211'693, 4}, {36, 105'833, 4}},
+         kScaled, kScaled, 8001.0 / 4000},
+        {"EMF at the longest side", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 2646, 4}, {36, 299'321, 4}}, 100, 11313, 0},
+        {"EMF a pixel past the longest side", &emf, {{24, 0, 4}, {28, 0, 4}, {32, 2646, 4}, {36, 299'347, 4}},
+         kScaled, kScaled, 100.0 / 11314},
+        {"EMF a pixel wide and kilometres high", &emf,
+         {{24, 0, 4}, {28, 0, 4}, {32, 20, 4}, {36, 2'000'000'000, 4}}, 1, int32_t(longest), 0},
+        {"placeable WMF of 32767 x 32767 inches", &placeable, {{10, 32767, 2}, {12, 32767, 2}, {14, 1, 2}},
+         kScaled, kScaled, 1},
+        {"placeable WMF of 32767 x 10 inches", &placeable, {{10, 32767, 2}, {12, 10, 2}, {14, 1, 2}}, kScaled,
+         kScaled, 3276.7},
+        {"plain WMF window of 32767 x 16384", &plain, {{42, 16384, 2}, {44, 32767, 2}}, kScaled, kScaled,
          32767.0 / 16384},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = *c.bytes;
         for (const Field& f : c.fields) PutLE(bytes, f.at, f.value, f.size);
-        const auto format =
-            c.bytes == &emf ? platform::CheckEnhancedMetafile(bytes) : platform::CheckWindowsMetafile(bytes);
+        const auto format = c.bytes == &emf ? platform::CheckEnhancedMetafile(bytes)
+                                            : platform::CheckWindowsMetafile(bytes);
         ASSERT_TRUE(format);
-        const int64_t pixels = int64_t(format->pixelWidth) * format->pixelHeight;
-        EXPECT_LE(pixels, platform::kMostDrawnPixels);
-        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricWidth), format->pixelWidth);
-        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricHeight), format->pixelHeight);
+        const int64_t width = format->pixelWidth, height = format->pixelHeight;
+        EXPECT_LE(width * height, most);
+        EXPECT_LE(std::max(width, height), longest);
+        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricWidth), width);
+        EXPECT_EQ(platform::HimetricToPixelCount(format->himetricHeight), height);
         if (c.width != kScaled) {
-            EXPECT_EQ(format->pixelWidth, c.width);
-            EXPECT_EQ(format->pixelHeight, c.height);
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
             continue;
         }
-        EXPECT_GT((format->pixelWidth + 1) * int64_t(format->pixelHeight + 1), platform::kMostDrawnPixels)
-            << "the budget is used";
-        EXPECT_NEAR(format->pixelWidth, format->pixelHeight * c.aspect, c.aspect + 1) << "in its proportions";
+        EXPECT_TRUE((width + 1) * (height + 1) > most || std::max(width, height) + 1 > longest)
+            << "the budget or the longest side is used";
+        EXPECT_NEAR(double(width), double(height) * c.aspect, c.aspect + 1) << "in its proportions";
     }
 }
 
