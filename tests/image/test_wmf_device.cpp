@@ -463,6 +463,123 @@ TEST(WmfDrawing, NothingInsideTheFrameIsFramedByWhatIsPainted) {
     EXPECT_FALSE(nothing.LoadPicture_Stream(ByteArray(empty.Bytes())));
 }
 
+// Flood fills against pictures kept of what they paint (in floods/): each
+// must go on filling exactly the same pixels in the same brush, patterns
+// and hatches lined up with the picture's corner.
+struct FloodCase {
+    const char* name;
+    int16_t width, height;         // the window
+    int targetWidth, targetHeight; // the picture played
+    std::function<void(WmfBuilder&)> draw;
+};
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBorder = 0, kSurface = 1;
+
+WmfBuilder& Flood(WmfBuilder& wmf, int32_t type, uint32_t colour, int16_t x, int16_t y) {
+    return wmf.Record(0x0548, {type, int32_t(colour & 0xFFFF), int32_t(colour >> 16), y, x});
+}
+
+// Objects 0 to 2: a white brush that has covered the whole window, then a
+// blue pen and no brush, selected for outlines.
+WmfBuilder& WhiteWithOutlines(WmfBuilder& wmf, int16_t width, int16_t height) {
+    wmf.SolidBrush(kWhite).Select(0).Record(0x061D, {0x0021, 0x00F0, height, width, 0, 0});
+    return wmf.Pen(0, 0, kBlue).Select(1).Record(0x02FC, {1, 0, 0, 0}).Select(2);
+}
+
+WmfBuilder& BluePixel(WmfBuilder& wmf, int16_t x, int16_t y) {
+    return wmf.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), y, x});
+}
+
+const FloodCase kFloods[] = {
+    {"border_solid", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(5, 5, 35, 25);
+         Flood(w.SolidBrush(kRed).Select(2), kBorder, kBlue, 20, 15);
+     }},
+    {"surface_solid_inside_a_smoothed_ellipse", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"surface_hatched_transparent", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4}).Record(0x0102, {1});
+         Flood(w.HatchBrush(kRed, 5).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"surface_hatched_opaque", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4});
+         w.Record(0x0102, {2}).Record(0x0201, {0xFF00, 0});
+         Flood(w.HatchBrush(kRed, 2).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"border_pattern_at_an_odd_corner", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(7, 5, 33, 26);
+         Flood(PatternBrush(w).Select(2), kBorder, kBlue, 20, 15);
+     }},
+    // Two filled holes and an outlined island whose inside is not reached.
+    {"surface_around_holes", 60, 40, 60, 40,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 60, 40).Rectangle(2, 2, 58, 38).Record(0x0418, {30, 54, 10, 38});
+         w.SolidBrush(kBlue).Select(3).Pen(5, 0, 0).Select(4).Rectangle(10, 10, 20, 20).Rectangle(30, 8, 34, 30);
+         Flood(w.SolidBrush(kRed).Select(5), kSurface, kWhite, 6, 30);
+     }},
+    // The fill winds through a gap on the right, then one on the left, and stops at a full row.
+    {"tall_and_three_wide", 3, 300, 3, 300,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 3, 300);
+         BluePixel(BluePixel(w, 0, 100), 1, 100);
+         BluePixel(BluePixel(w, 1, 200), 2, 200);
+         BluePixel(BluePixel(BluePixel(w, 0, 250), 1, 250), 2, 250);
+         Flood(PatternBrush(w).Select(3), kSurface, kWhite, 1, 10);
+     }},
+    {"tall_and_one_wide", 1, 200, 1, 200,
+     [](WmfBuilder& w) { Flood(BluePixel(w, 0, 120).HatchBrush(kRed, 0).Select(0), kBorder, kBlue, 0, 10); }},
+    {"exclusive_or_mix", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4}).Record(0x0104, {7});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    // The region is found across the whole picture but painted only inside the clip.
+    {"clipped_to_a_rectangle_less_a_hole", 60, 40, 60, 40,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 60, 40).Rectangle(3, 3, 57, 37);
+         w.Record(0x0416, {40, 50, 0, 10}).Record(0x0415, {25, 30, 15, 20});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 5, 20);
+     }},
+    // A window five times the picture: the hatch keeps its size in pixels.
+    {"border_hatched_in_a_scaled_window", 200, 150, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(20, 20, 180, 130);
+         Flood(w.HatchBrush(kRed, 4).Select(2), kBorder, kBlue, 100, 75);
+     }},
+};
+
+class Floods : public ::testing::TestWithParam<FloodCase> {};
+
+TEST_P(Floods, FillTheSamePixelsAsBefore) {
+    const FloodCase& c = GetParam();
+    WmfBuilder wmf;
+    c.draw(wmf.Window(0, 0, c.width, c.height));
+    const std::vector<uint8_t> bytes = wmf.Bytes();
+    ASSERT_TRUE(platform::CheckWindowsMetafile(bytes));
+    QImage played(c.targetWidth, c.targetHeight, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(platform::PlayWindowsMetafile(bytes, std::nullopt, played));
+    const std::string golden = std::string(QUILLEX_TEST_DATA) + "/metafiles/floods/" + c.name + ".png";
+    const QImage want = QImage(QString::fromStdString(golden)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(want.size(), played.size()) << golden;
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (want.pixel(x, y) != played.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, Floods, ::testing::ValuesIn(kFloods),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 std::string RealFile(const std::string& name) { return std::string(QUILLEX_TEST_DATA) + "/metafiles/real/" + name; }
 
 QRect PaintedBox(const std::function<int(int, int)>& alpha, int width, int height) {
