@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -455,9 +456,84 @@ bool SameColour(QRgb pixel, QRgb colour) {
            std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
 }
 
+// The pixels of a flood, found row run by row run, each run as long as
+// its row lets it run and found once. Each is painted once it is marked
+// seen, and only unseen pixels are read: what lies beside a run in its own
+// row is seen or does not fill, so the painting never changes a pixel that
+// is read afterwards.
+class FloodFill {
+public:
+    FloodFill(const QImage& image, QRgb colour, bool surface, QPainter& painter)
+        : bits_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+          colour_(colour), surface_(surface), painter_(painter), seen_(size_t(width_) * size_t(height_)) {}
+
+    void From(QPoint start) {
+        if (!Open(start.x(), start.y())) return;
+        Find(start.x(), start.y());
+        while (!pending_.empty()) {
+            const Run run = pending_.front();
+            pending_.pop_front();
+            for (const int y : {run.y - 1, run.y + 1}) {
+                if (y < 0 || y >= height_) continue;
+                for (int x = run.left; x <= run.right; ++x)
+                    if (Open(x, y)) x = Find(x, y);
+            }
+        }
+        Paint();
+    }
+
+private:
+    struct Run {
+        int y, left, right;
+    };
+
+    // Rectangles painted at once: few enough to cost little beside the canvas.
+    static constexpr size_t kBatch = 4096;
+
+    bool Open(int x, int y) const {
+        if (seen_[size_t(y) * size_t(width_) + size_t(x)]) return false;
+        const auto* row = reinterpret_cast<const QRgb*>(bits_ + qsizetype(y) * stride_);
+        return SameColour(row[x], colour_) == surface_;
+    }
+
+    // The run through (x, y), marked seen, painted and left for its
+    // neighbours to be looked at; its right end.
+    int Find(int x, int y) {
+        int left = x, right = x;
+        while (left > 0 && Open(left - 1, y)) --left;
+        while (right + 1 < width_ && Open(right + 1, y)) ++right;
+        const size_t row = size_t(y) * size_t(width_);
+        std::fill(seen_.begin() + long(row + size_t(left)), seen_.begin() + long(row + size_t(right) + 1), true);
+        pending_.push_back({y, left, right});
+        batch_.push_back(QRect(left, y, right - left + 1, 1));
+        if (batch_.size() >= kBatch) Paint();
+        return right;
+    }
+
+    void Paint() {
+        painter_.drawRects(batch_.data(), int(batch_.size()));
+        batch_.clear();
+    }
+
+    const uchar* const bits_;
+    const qsizetype stride_;
+    const int width_, height_;
+    const QRgb colour_;
+    const bool surface_;
+    QPainter& painter_;
+    std::vector<bool> seen_;
+    // Runs are looked at in the order found: in a picture of stripes or of
+    // a comb those waiting are then about one row's worth, where the last
+    // found first would keep one for every four pixels waiting.
+    std::deque<Run> pending_;
+    std::vector<QRect> batch_;
+};
+
 // Fills with the brush from the point, through the pixels of the given
 // colour (a surface fill) or up to pixels of it (a border fill), row runs
-// four-connected, on what has been drawn so far.
+// four-connected, on what has been drawn so far. Each run is painted as a
+// whole-pixel rectangle, unsmoothed, in the mix that Prepare chose and
+// inside the clip; patterns and hatches line up with the target's corner.
 void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (!Prepare(api, flood->dc)) return;
     QPainter& painter = *DeviceOf(api).painter;
@@ -465,40 +541,16 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (image == nullptr) return;
     const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
     if (!image->rect().contains(start)) return;
-    const QRgb colour = qRgb(flood->color.r, flood->color.g, flood->color.b);
-    const bool surface = flood->type == FLOODFILLSURFACE;
-    const auto fills = [&](int x, int y) {
-        const QRgb pixel = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
-        return SameColour(pixel, colour) == surface;
-    };
-    if (!fills(start.x(), start.y())) return;
-    std::vector<bool> seen(size_t(image->width()) * size_t(image->height()));
-    std::vector<QPoint> pending = {start};
-    QPainterPath runs;
-    while (!pending.empty()) {
-        const QPoint p = pending.back();
-        pending.pop_back();
-        if (seen[size_t(p.y()) * size_t(image->width()) + size_t(p.x())]) continue;
-        int left = p.x(), right = p.x();
-        while (left > 0 && fills(left - 1, p.y())) --left;
-        while (right + 1 < image->width() && fills(right + 1, p.y())) ++right;
-        for (int x = left; x <= right; ++x) {
-            seen[size_t(p.y()) * size_t(image->width()) + size_t(x)] = true;
-            for (const int y : {p.y() - 1, p.y() + 1})
-                if (y >= 0 && y < image->height() && !seen[size_t(y) * size_t(image->width()) + size_t(x)] &&
-                    fills(x, y))
-                    pending.emplace_back(x, y);
-        }
-        runs.addRect(QRectF(left, p.y(), right - left + 1, 1));
-    }
-    const QTransform framed = painter.transform();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, false);
     QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
     brush.setTransform(QTransform());
-    painter.fillPath(runs.simplified(), brush);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(framed);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    FloodFill(*image, qRgb(flood->color.r, flood->color.g, flood->color.b), flood->type == FLOODFILLSURFACE, painter)
+        .From(start);
+    painter.restore();
 }
 
 QPainterPath Rectangles(const wmfPolyRectangle_t* rectangles) {

@@ -556,6 +556,8 @@ const FloodCase kFloods[] = {
      }},
 };
 
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
 class Floods : public ::testing::TestWithParam<FloodCase> {};
 
 TEST_P(Floods, FillTheSamePixelsAsBefore) {
