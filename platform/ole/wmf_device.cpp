@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
@@ -24,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -456,6 +458,35 @@ bool SameColour(QRgb pixel, QRgb colour) {
            std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
 }
 
+// Paints whole-pixel rectangles in the brush as a screen's fills do:
+// unsmoothed, in the mix and clip in force, the brush's pattern lined up
+// with the target's corner. The painter is as it was once this is gone.
+class PixelPainter {
+public:
+    PixelPainter(QPainter& painter, QBrush brush) : painter_(painter) {
+        brush.setTransform(QTransform());
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+    }
+    PixelPainter(const PixelPainter&) = delete;
+    PixelPainter& operator=(const PixelPainter&) = delete;
+    ~PixelPainter() { painter_.restore(); }
+
+    void Paint(std::span<const QRect> rects) {
+        for (size_t at = 0; at < rects.size(); at += kBatch)
+            painter_.drawRects(rects.data() + at, int(std::min(kBatch, rects.size() - at)));
+    }
+
+    // Rectangles painted at once: few enough to cost little beside the canvas.
+    static constexpr size_t kBatch = 4096;
+
+private:
+    QPainter& painter_;
+};
+
 // The pixels of a flood, found row run by row run, each run as long as
 // its row lets it run and found once. Each is painted once it is marked
 // seen, and only unseen pixels are read: what lies beside a run in its own
@@ -463,7 +494,7 @@ bool SameColour(QRgb pixel, QRgb colour) {
 // is read afterwards.
 class FloodFill {
 public:
-    FloodFill(const QImage& image, QRgb colour, bool surface, QPainter& painter)
+    FloodFill(const QImage& image, QRgb colour, bool surface, PixelPainter& painter)
         : bits_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
           colour_(colour), surface_(surface), painter_(painter), seen_(size_t(width_) * size_t(height_)) {}
 
@@ -487,9 +518,6 @@ private:
         int y, left, right;
     };
 
-    // Rectangles painted at once: few enough to cost little beside the canvas.
-    static constexpr size_t kBatch = 4096;
-
     bool Open(int x, int y) const {
         if (seen_[size_t(y) * size_t(width_) + size_t(x)]) return false;
         const auto* row = reinterpret_cast<const QRgb*>(bits_ + qsizetype(y) * stride_);
@@ -506,12 +534,12 @@ private:
         std::fill(seen_.begin() + long(row + size_t(left)), seen_.begin() + long(row + size_t(right) + 1), true);
         pending_.push_back({y, left, right});
         batch_.push_back(QRect(left, y, right - left + 1, 1));
-        if (batch_.size() >= kBatch) Paint();
+        if (batch_.size() >= PixelPainter::kBatch) Paint();
         return right;
     }
 
     void Paint() {
-        painter_.drawRects(batch_.data(), int(batch_.size()));
+        painter_.Paint(batch_);
         batch_.clear();
     }
 
@@ -520,7 +548,7 @@ private:
     const int width_, height_;
     const QRgb colour_;
     const bool surface_;
-    QPainter& painter_;
+    PixelPainter& painter_;
     std::vector<bool> seen_;
     // Runs are looked at in the order found: in a picture of stripes or of
     // a comb those waiting are then about one row's worth, where the last
@@ -531,9 +559,7 @@ private:
 
 // Fills with the brush from the point, through the pixels of the given
 // colour (a surface fill) or up to pixels of it (a border fill), row runs
-// four-connected, on what has been drawn so far. Each run is painted as a
-// whole-pixel rectangle, unsmoothed, in the mix that Prepare chose and
-// inside the clip; patterns and hatches line up with the target's corner.
+// four-connected, on what has been drawn so far.
 void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (!Prepare(api, flood->dc)) return;
     QPainter& painter = *DeviceOf(api).painter;
@@ -541,51 +567,99 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (image == nullptr) return;
     const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
     if (!image->rect().contains(start)) return;
-    QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
-    brush.setTransform(QTransform());
-    painter.save();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    FloodFill(*image, qRgb(flood->color.r, flood->color.g, flood->color.b), flood->type == FLOODFILLSURFACE, painter)
+    PixelPainter pixels(painter, MakeBrush(DeviceOf(api), flood->dc));
+    FloodFill(*image, qRgb(flood->color.r, flood->color.g, flood->color.b), flood->type == FLOODFILLSURFACE, pixels)
         .From(start);
-    painter.restore();
 }
 
-QPainterPath Rectangles(const wmfPolyRectangle_t* rectangles) {
-    QPainterPath path;
-    for (unsigned i = 0; i < rectangles->count; ++i) path.addRect(Corners(rectangles->TL[i], rectangles->BR[i]));
-    return path;
+// The pixels whose centres a rectangle in device space holds: those that
+// a fill without smoothing covers, within the target.
+QRect PixelRect(const Device& device, const QRectF& rect) {
+    const QRectF mapped = device.painter->transform().mapRect(rect.normalized());
+    const auto edge = [](double at, double limit) {
+        const double pixel = std::ceil(at - 0.5);
+        return pixel > limit ? int(limit) : pixel > 0 ? int(pixel) : 0;
+    };
+    return QRect(QPoint(edge(mapped.left(), device.width), edge(mapped.top(), device.height)),
+                 QPoint(edge(mapped.right(), device.width) - 1, edge(mapped.bottom(), device.height) - 1));
+}
+
+// A region's rectangles on the target's pixels; those that hold none left out.
+std::vector<QRect> PixelRects(const Device& device, const wmfPolyRectangle_t* region) {
+    std::vector<QRect> rects;
+    for (unsigned i = 0; i < region->count; ++i)
+        if (const QRect rect = PixelRect(device, Corners(region->TL[i], region->BR[i])); !rect.isEmpty())
+            rects.push_back(rect);
+    return rects;
 }
 
 void PaintRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     if (!Prepare(api, region->dc)) return;
     const Device& device = DeviceOf(api);
-    device.painter->fillPath(Rectangles(region), MakeBrush(device, region->dc));
+    const std::vector<QRect> rects = PixelRects(device, region);
+    PixelPainter(*device.painter, MakeBrush(device, region->dc)).Paint(rects);
 }
 
-// A frame of the given thickness inside each rectangle, in the brush.
+// A frame of the given thickness inside each rectangle, in the brush: the
+// pixels of the rectangle or of the one drawn in by the thickness, not both.
 void FrameRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     if (!Prepare(api, region->dc)) return;
     const Device& device = DeviceOf(api);
-    QPainterPath frame;
+    std::vector<QRect> frames;
     for (unsigned i = 0; i < region->count; ++i) {
         const QRectF outer = Corners(region->TL[i], region->BR[i]);
-        frame.addRect(outer);
-        frame.addRect(outer.adjusted(region->width, region->height, -region->width, -region->height));
+        const QRectF inner = outer.adjusted(region->width, region->height, -region->width, -region->height);
+        const QRegion frame = QRegion(PixelRect(device, outer)).xored(PixelRect(device, inner));
+        frames.insert(frames.end(), frame.begin(), frame.end());
     }
-    frame.setFillRule(Qt::OddEvenFill);
-    device.painter->fillPath(frame, MakeBrush(device, region->dc));
+    PixelPainter(*device.painter, MakeBrush(device, region->dc)).Paint(frames);
 }
 
-// The clip region as rectangles in device space; none clears it.
+// Qt lays a clip region out as spans for each of its rectangles on each row
+// of its height at once, and counts them in an int; a region that would
+// take more clips to its bounding rectangle, which no drawing in use comes
+// near.
+constexpr int64_t kMostClipSpans = int64_t(1) << 22;
+
+// The region of the rectangles, which libwmf gives in bands of one top and
+// bottom each, left to right.
+QRegion ClipOf(std::vector<QRect> rects) {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+    });
+    QRect bounds;
+    std::vector<QRect> bands;
+    bool banded = true;
+    for (const QRect& rect : rects) {
+        bounds |= rect;
+        QRect* last = bands.empty() ? nullptr : &bands.back();
+        const bool sameBand = last && rect.top() == last->top() && rect.bottom() == last->bottom();
+        if (sameBand && rect.left() <= last->right() + 1) last->setRight(std::max(last->right(), rect.right()));
+        else if (!last || sameBand || rect.top() > last->bottom()) bands.push_back(rect);
+        else banded = false;
+    }
+    if (!banded || int64_t(bands.size()) * bounds.height() > kMostClipSpans) return QRegion(bounds);
+    QRegion region;
+    region.setRects(bands.data(), int(bands.size()));
+    return region;
+}
+
+// The clip region as rectangles in device space, taken on the target's
+// pixels as fills take them; none clears it.
 void ClipRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     Device& device = DeviceOf(api);
     EnsureFramed(device, region->dc);
     if (!device.drawable) return;
-    if (region->count == 0) device.painter->setClipping(false);
-    else device.painter->setClipPath(Rectangles(region));
+    QPainter& painter = *device.painter;
+    if (region->count == 0) {
+        painter.setClipping(false);
+        return;
+    }
+    const QRegion clip = ClipOf(PixelRects(device, region));
+    const QTransform framed = painter.transform();
+    painter.resetTransform();
+    painter.setClipRegion(clip);
+    painter.setTransform(framed);
 }
 
 // libwmf sizes text with these while it scans and plays: widths from the

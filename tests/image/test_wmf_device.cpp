@@ -463,6 +463,52 @@ TEST(WmfDrawing, NothingInsideTheFrameIsFramedByWhatIsPainted) {
     EXPECT_FALSE(nothing.LoadPicture_Stream(ByteArray(empty.Bytes())));
 }
 
+// Clip rectangles whose edges fall inside pixels, in a window of 100 units
+// on 40 pixels running down or up: a pixel is painted whole when its centre
+// lies inside the clip and left alone when not, as a screen clips.
+TEST(WmfDrawing, ClipsTakeWholePixelsByTheirCentres) {
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "y up" : "y down");
+        const auto y = [&](int16_t units) { return int16_t(up ? 100 - units : units); };
+        WmfBuilder wmf;
+        wmf.Window(0, y(0), 100, up ? -100 : 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {y(77), 89, y(13), 11})
+            .Record(0x0415, {y(52), 61, y(29), 33})
+            .Rectangle(0, y(0), 100, y(100));
+        QImage played(40, 40, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        const auto inside = [](double at, double from, double to) { return at > from && at < to; };
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px) {
+                const double cx = (px + 0.5) * 2.5, cy = (py + 0.5) * 2.5; // the centre, in units running down
+                const bool clipped =
+                    inside(cx, 11, 89) && inside(cy, 13, 77) && !(inside(cx, 33, 61) && inside(cy, 29, 52));
+                EXPECT_EQ(played.pixel(px, py), clipped ? 0xFFFF0000u : 0u) << px << "," << py;
+            }
+    }
+}
+
+// Clip regions cut by nested exclusions in a picture 30,000 pixels high:
+// one of a few dozen rectangles keeps its holes, one of hundreds (more than
+// the painter lays out at once over that height) clips to its bounds.
+TEST(WmfDrawing, ClipOfTooManyRectanglesTakesItsBounds) {
+    constexpr int16_t kHeight = 30000;
+    for (const auto& [exclusions, holesPainted] : {std::pair{4, false}, {16, true}}) {
+        SCOPED_TRACE(exclusions);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 40, kHeight).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {kHeight, 36, 0, 0});
+        for (int16_t i = 0; i < exclusions; ++i)
+            wmf.Record(0x0415, {int16_t(kHeight - i), int16_t(2 * i + 2), i, int16_t(2 * i + 1)});
+        wmf.Rectangle(0, 0, 40, kHeight);
+        QImage played(40, kHeight, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        EXPECT_EQ(played.pixel(0, 15000), 0xFFFF0000u);
+        EXPECT_EQ(played.pixel(3, 15000), holesPainted ? 0xFFFF0000u : 0u);
+        EXPECT_EQ(played.pixel(38, 15000), 0u);
+    }
+}
+
 // Flood fills against pictures kept of what they paint (in floods/): each
 // must go on filling exactly the same pixels in the same brush, patterns
 // and hatches lined up with the picture's corner.
