@@ -205,6 +205,21 @@ QBrush MakeBrush(const Device& device, const wmfDC* dc) {
 
 Qt::FillRule FillRule(const wmfDC* dc) { return dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
 
+// Qt's smoothing rasterizer sorts each row's edge crossings one by one, so a
+// path whose edges cross its rows many times over (a star of a few hundred
+// points) takes it seconds to minutes where plain rasterizing takes a small
+// part of that; beyond this many crossings a row, on average, the path is
+// painted unsmoothed, which at that density no eye tells apart.
+constexpr double kMostSmoothedCrossings = 32;
+
+bool Tangled(const QPainterPath& path, const QTransform& framed) {
+    double crossings = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (!path.elementAt(i).isMoveTo()) crossings += std::abs(path.elementAt(i).y - path.elementAt(i - 1).y);
+    const double rows = std::max(1.0, path.boundingRect().height() * std::abs(framed.m22()));
+    return crossings * std::abs(framed.m22()) / rows > kMostSmoothedCrossings;
+}
+
 // Fills the path with the context's brush (hatches over the background
 // colour in opaque mode) and outlines it with its pen.
 void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
@@ -212,18 +227,21 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
     const Device& device = DeviceOf(api);
     QPainter& painter = *device.painter;
     path.setFillRule(FillRule(dc));
+    painter.setRenderHint(QPainter::Antialiasing, !Tangled(path, painter.transform()));
     if (fill && dc->brush) {
         if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) painter.fillPath(path, Colour(dc->bgcolor));
         painter.fillPath(path, MakeBrush(device, dc));
     }
     const QPen pen = MakePen(device, dc);
-    if (pen.style() == Qt::NoPen) return;
-    // A line on whole coordinates covers the pixels to its right and below,
-    // not halves of the pixels on either side.
-    const QTransform framed = painter.transform();
-    painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
-    painter.strokePath(path, pen);
-    painter.setTransform(framed);
+    if (pen.style() != Qt::NoPen) {
+        // A line on whole coordinates covers the pixels to its right and
+        // below, not halves of the pixels on either side.
+        const QTransform framed = painter.transform();
+        painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
+        painter.strokePath(path, pen);
+        painter.setTransform(framed);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
 }
 
 QPolygonF Polygon(const wmfD_Coord* points, unsigned count) {

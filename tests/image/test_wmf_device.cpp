@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 
 using namespace rendertest;
@@ -506,6 +508,29 @@ TEST(WmfDrawing, ClipOfTooManyRectanglesTakesItsBounds) {
         EXPECT_EQ(played.pixel(0, 15000), 0xFFFF0000u);
         EXPECT_EQ(played.pixel(3, 15000), holesPainted ? 0xFFFF0000u : 0u);
         EXPECT_EQ(played.pixel(38, 15000), 0u);
+    }
+}
+
+// A polygon whose edges cross each row hundreds of times is painted
+// unsmoothed, every pixel whole or untouched; a plain one keeps its
+// smoothed edges.
+TEST(WmfDrawing, OnlyPolygonsOfFewCrossingsARowAreSmoothed) {
+    for (const int points : {3, 301}) {
+        SCOPED_TRACE(points);
+        std::vector<uint16_t> polygon = {uint16_t(points)};
+        for (int i = 0; i < points; ++i) {
+            const double angle = i * 2 * std::numbers::pi * (points / 2) / points; // a star of the points
+            polygon.push_back(uint16_t(std::lround(50 + 45 * std::cos(angle))));
+            polygon.push_back(uint16_t(std::lround(50 + 45 * std::sin(angle))));
+        }
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1).Record(0x0324, polygon);
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        int partial = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) partial += qAlpha(played.pixel(x, y)) % 255 != 0;
+        EXPECT_EQ(partial > 0, points == 3) << partial;
     }
 }
 
