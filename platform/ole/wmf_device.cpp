@@ -729,38 +729,126 @@ void SetUpDevice(wmfAPI* api) {
     fonts->user_data = nullptr;
 }
 
-// libwmf reads a flood fill record (three parameters) as an extended one
-// (four, the first the fill type) and refuses the file for it; the copy it
-// plays has each as the extended record of the same meaning. The header's
-// sizes follow. The records' lengths were checked before.
+// What libwmf keeps while it plays grows with some records, and its work
+// with what it keeps: a clip record leaves memory on a list that every
+// later free searches, until a RestoreDC gives it back; a saved state
+// stays on that list until restored; an exclusion can split every band of
+// the clip region in force, which each later clip record walks; a region's
+// rectangles are joined one by one. Drawings in use stay far inside these
+// limits: records past them are left out of the copy libwmf plays, and a
+// region of more rectangles is the bounding rectangle it declares.
+constexpr size_t kMostClipRecords = 1024, kMostExclusions = 16, kMostSavedStates = 64, kMostRegionRectangles = 4096;
+
+class RecordLimits {
+public:
+    // False for a record to leave out. A RestoreDC is taken to give back
+    // one saved state, the least libwmf gives back for any.
+    bool Keep(uint16_t function) {
+        constexpr uint16_t kSaveDC = 0x001E, kRestoreDC = 0x0127, kExcludeClipRect = 0x0415,
+                           kIntersectClipRect = 0x0416, kOffsetClipRgn = 0x0220, kSelectClipRegion = 0x012C;
+        switch (function) {
+        case kSaveDC:
+            if (saved_.size() >= kMostSavedStates) return ++unsaved_, false;
+            saved_.push_back(inForce_);
+            return true;
+        case kRestoreDC:
+            if (unsaved_ > 0) return --unsaved_, false;
+            if (!saved_.empty()) inForce_ = saved_.back(), saved_.pop_back();
+            return true;
+        case kExcludeClipRect:
+            if (inForce_.exclusions >= kMostExclusions || inForce_.clips >= kMostClipRecords) return false;
+            ++inForce_.exclusions, ++inForce_.clips;
+            return true;
+        case kIntersectClipRect:
+        case kOffsetClipRgn:
+        case kSelectClipRegion:
+            if (inForce_.clips >= kMostClipRecords) return false;
+            ++inForce_.clips;
+            return true;
+        default: return true;
+        }
+    }
+
+private:
+    struct InForce {
+        size_t clips = 0, exclusions = 0;
+    };
+    InForce inForce_;
+    std::vector<InForce> saved_;
+    size_t unsaved_ = 0; // SaveDC records left out, whose RestoreDC records go too
+};
+
+// A region record's rectangles, counted in its scans: each an edge count,
+// top, bottom, the edges and the count again.
+size_t RegionRectangles(std::span<const uint8_t> record) {
+    constexpr size_t kScansFrom = 6 + 22;
+    size_t rectangles = 0;
+    for (size_t at = kScansFrom; at + 2 <= record.size(); at += (size_t(LoadLE16(&record[at])) + 3) * 2)
+        rectangles += LoadLE16(&record[at]) / 2;
+    return rectangles;
+}
+
+// The region record of one rectangle, the bounds the record declares.
+void AppendBoundsRegion(std::vector<unsigned char>& copy, std::span<const uint8_t> record) {
+    const size_t at = copy.size();
+    copy.resize(at + 40);
+    StoreLE32(&copy[at], 20);
+    StoreLE16(&copy[at + 4], 0x06FF);
+    StoreLE16(&copy[at + 8], 6);                                       // a region
+    StoreLE16(&copy[at + 14], 34);                                     // its size in bytes
+    StoreLE16(&copy[at + 16], 1);                                      // one scan
+    StoreLE16(&copy[at + 18], 2);                                      // of two edges
+    std::copy_n(record.begin() + 20, 8, copy.begin() + long(at + 20)); // left, top, right, bottom
+    StoreLE16(&copy[at + 28], 2);
+    std::copy_n(record.begin() + 22, 2, copy.begin() + long(at + 30)); // top
+    std::copy_n(record.begin() + 26, 2, copy.begin() + long(at + 32)); // bottom
+    std::copy_n(record.begin() + 20, 2, copy.begin() + long(at + 34)); // left
+    std::copy_n(record.begin() + 24, 2, copy.begin() + long(at + 36)); // right
+    StoreLE16(&copy[at + 38], 2);
+}
+
+// The copy libwmf plays. It reads a flood fill record (three parameters)
+// as an extended one (four, the first the fill type) and refuses the file
+// for it: the copy has each as the extended record of the same meaning.
+// Records past the limits above are left out. The header's sizes follow.
+// The records' lengths were checked before.
 std::vector<unsigned char> PlayableCopy(std::span<const uint8_t> bytes) {
-    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kEndOfFile = 0x0000;
+    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kCreateRegion = 0x06FF, kEndOfFile = 0x0000;
     const size_t header = ReadLE32(bytes, 0) == 0x9AC6CDD7 ? 22 : 0;
     std::vector<unsigned char> copy(bytes.begin(), bytes.begin() + long(std::min(bytes.size(), header + 18)));
     size_t pos = copy.size();
-    uint32_t added = 0;
+    RecordLimits limits;
+    bool rewritten = false;
     while (pos < bytes.size()) {
         const auto words = ReadLE32(bytes, pos);
         const auto function = ReadLE16(bytes, pos + 4);
         if (!words || !function || *words < 3 || *words > (bytes.size() - pos) / 2) break;
+        const auto record = bytes.subspan(pos, size_t(*words) * 2);
         if (*function == kFloodFill && *words == 7) {
             const size_t at = copy.size();
             copy.resize(at + 16);
             StoreLE32(&copy[at], 8);
             StoreLE16(&copy[at + 4], kExtFloodFill);
             StoreLE16(&copy[at + 6], FLOODFILLBORDER);
-            std::copy_n(bytes.begin() + long(pos + 6), 8, copy.begin() + long(at + 8));
-            ++added;
+            std::copy_n(record.begin() + 6, 8, copy.begin() + long(at + 8));
+            rewritten = true;
+        } else if (*function == kCreateRegion && record.size() >= 28 &&
+                   RegionRectangles(record) > kMostRegionRectangles) {
+            AppendBoundsRegion(copy, record);
+            rewritten = true;
+        } else if (limits.Keep(*function)) {
+            copy.insert(copy.end(), record.begin(), record.end());
         } else {
-            copy.insert(copy.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + size_t(*words) * 2));
+            rewritten = true;
         }
-        pos += size_t(*words) * 2;
+        pos += record.size();
         if (*function == kEndOfFile) break;
     }
     copy.insert(copy.end(), bytes.begin() + long(pos), bytes.end());
-    if (added > 0 && copy.size() >= header + 18) {
-        StoreLE32(&copy[header + 6], LoadLE32(&copy[header + 6]) + added);
-        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 8));
+    if (rewritten && copy.size() >= header + 18) {
+        const int64_t size = int64_t(LoadLE32(&copy[header + 6])) + (int64_t(copy.size()) - int64_t(bytes.size())) / 2;
+        StoreLE32(&copy[header + 6], uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX)));
+        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 20));
     }
     return copy;
 }

@@ -534,6 +534,82 @@ TEST(WmfDrawing, OnlyPolygonsOfFewCrossingsARowAreSmoothed) {
     }
 }
 
+// Records past what libwmf can keep cheaply are left out, and a region of
+// more rectangles than it can join cheaply is its declared bounds: where
+// each shows on a 100 x 100 picture, filled in red after the clip records.
+TEST(WmfDrawing, RecordsPastLibwmfsLimitsAreLeftOut) {
+    const auto exclude = [](WmfBuilder& w, int16_t x) { w.Record(0x0415, {60, int16_t(x + 1), 40, x}); };
+    const auto intersectLeftHalf = [](WmfBuilder& w) { w.Record(0x0416, {100, 50, 0, 0}); };
+    // A region of one band of rectangles between x = 10 and 20 declaring
+    // bounds of (10, 10) to (90, 90), filled in blue; libwmf fills the
+    // bounds of such a region itself, so the one taken as its bounds
+    // shows no change.
+    const auto fillRegion = [&](WmfBuilder& w, uint16_t rectangles) {
+        const uint16_t edges = uint16_t(2 * rectangles);
+        std::vector<uint16_t> region = {0, 6, 0, 0, 0, 1, edges, 10, 10, 90, 90, edges, 10, 90};
+        for (uint16_t i = 0; i < rectangles; ++i)
+            region.insert(region.end(), {uint16_t(10 + 2 * (i % 5)), uint16_t(11 + 2 * (i % 5))});
+        region.push_back(edges);
+        w.Record(0x06FF, region).SolidBrush(kBlue).Record(0x0228, {2, 3});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(WmfBuilder&)> records;
+        std::vector<std::pair<int, int>> painted, clear;
+    } const cases[] = {
+        {"sixteen exclusions in force, the rest left out",
+         [&](WmfBuilder& w) {
+             for (int16_t i = 0; i < 20; ++i) exclude(w, int16_t(2 + 4 * i));
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{78, 50}, {90, 50}},
+         {{2, 50}, {62, 50}}},
+        {"a restored state's exclusions are out of force",
+         [&](WmfBuilder& w) {
+             w.Record(0x001E, {});
+             for (int16_t i = 0; i < 16; ++i) exclude(w, int16_t(2 + 4 * i));
+             w.Record(0x0127, {-1});
+             exclude(w, 90);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{2, 50}},
+         {{90, 50}}},
+        {"clip records past 1024 in force left out",
+         [&](WmfBuilder& w) {
+             for (int i = 0; i < 1024; ++i) w.Record(0x0416, {100, 100, 0, 0});
+             intersectLeftHalf(w);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{10, 50}, {70, 50}},
+         {}},
+        {"clip records in restored states are out of force",
+         [&](WmfBuilder& w) {
+             w.Record(0x001E, {});
+             for (int i = 0; i < 1024; ++i) w.Record(0x0416, {100, 100, 0, 0});
+             w.Record(0x0127, {-1});
+             intersectLeftHalf(w);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{10, 50}},
+         {{70, 50}}},
+        {"a region of more than 4096 rectangles is its bounds",
+         [&](WmfBuilder& w) { fillRegion(w, 4097); },
+         {{10, 50}, {50, 50}},
+         {{95, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {100, 100, 0, 0});
+        c.records(wmf);
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        for (auto [x, y] : c.painted) EXPECT_NE(played.pixel(x, y), 0u) << x << "," << y;
+        for (auto [x, y] : c.clear) EXPECT_EQ(played.pixel(x, y), 0u) << x << "," << y;
+    }
+}
+
 // Flood fills against pictures kept of what they paint (in floods/): each
 // must go on filling exactly the same pixels in the same brush, patterns
 // and hatches lined up with the picture's corner.
