@@ -205,11 +205,98 @@ QBrush MakeBrush(const Device& device, const wmfDC* dc) {
 
 Qt::FillRule FillRule(const wmfDC* dc) { return dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
 
-// Qt's smoothing rasterizer sorts each row's edge crossings one by one, so a
-// path whose edges cross its rows many times over (a star of a few hundred
-// points) takes it seconds to minutes where plain rasterizing takes a small
-// part of that; beyond this many crossings a row, on average, the path is
-// painted unsmoothed, which at that density no eye tells apart.
+// Paints whole-pixel rectangles in the brush as a screen's fills do:
+// unsmoothed, in the mix and clip in force, the brush's pattern placed on
+// the target's pixels by its own transform. The painter is as it was once
+// this is gone.
+class PixelPainter {
+public:
+    PixelPainter(QPainter& painter, const QBrush& brush) : painter_(painter) {
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+    }
+    PixelPainter(const PixelPainter&) = delete;
+    PixelPainter& operator=(const PixelPainter&) = delete;
+    ~PixelPainter() { painter_.restore(); }
+
+    void Paint(std::span<const QRect> rects) {
+        for (size_t at = 0; at < rects.size(); at += kBatch)
+            painter_.drawRects(rects.data() + at, int(std::min(kBatch, rects.size() - at)));
+    }
+
+    // Rectangles painted at once: few enough to cost little beside the canvas.
+    static constexpr size_t kBatch = 4096;
+
+private:
+    QPainter& painter_;
+};
+
+// The brush placed on the target's pixels as the framed painter places it.
+QBrush OnPixels(QBrush brush, const QTransform& framed) {
+    brush.setTransform(brush.transform() * framed);
+    return brush;
+}
+
+// Fills a path on the target's pixels, unsmoothed, row by row: the
+// crossings of each row's line of pixel centres, sorted, give its spans. Its
+// time grows with the rows times the edges crossing them, where Qt's
+// rasterizers take each row's crossings one by one into a sorted list.
+void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& transform, const QBrush& brush) {
+    struct Edge {
+        double top, bottom, x, slope; // x at the top
+        int direction;
+    };
+    std::vector<Edge> edges;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(transform))
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
+            const QPointF& top = a.y() < b.y() ? a : b;
+            const QPointF& bottom = a.y() < b.y() ? b : a;
+            edges.push_back({top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y()),
+                             a.y() < b.y() ? 1 : -1});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    const int width = painter.device()->width(), height = painter.device()->height();
+    // The first pixel whose centre lies past `at`, within 0 to `limit`.
+    const auto pixel = [](double at, int limit) {
+        const double first = std::ceil(at - 0.5);
+        return first > limit ? limit : first > 0 ? int(first) : 0;
+    };
+    PixelPainter pixels(painter, OnPixels(brush, transform));
+    std::vector<QRect> spans;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    size_t next = 0;
+    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
+        const double y = row + 0.5;
+        for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
+        std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
+        if (active.empty() && next == edges.size()) break;
+        crossings.clear();
+        for (const Edge* edge : active)
+            crossings.emplace_back(edge->x + (y - edge->top) * edge->slope, edge->direction);
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
+            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
+            if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
+        }
+        if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();
+    }
+    pixels.Paint(spans);
+}
+
+// Qt's rasterizers take each row's edge crossings one by one into a sorted
+// list, so a path whose edges cross its rows many times over (a star of a
+// few hundred points) takes them seconds to minutes. Beyond this many
+// crossings a row, on average, the path is filled by FillRows instead,
+// unsmoothed, which at that density no eye tells apart.
 constexpr double kMostSmoothedCrossings = 32;
 
 bool Tangled(const QPainterPath& path, const QTransform& framed) {
@@ -227,21 +314,28 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
     const Device& device = DeviceOf(api);
     QPainter& painter = *device.painter;
     path.setFillRule(FillRule(dc));
-    painter.setRenderHint(QPainter::Antialiasing, !Tangled(path, painter.transform()));
+    const QTransform framed = painter.transform();
+    const bool tangled = Tangled(path, framed);
     if (fill && dc->brush) {
-        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) painter.fillPath(path, Colour(dc->bgcolor));
-        painter.fillPath(path, MakeBrush(device, dc));
+        const auto fillPath = [&](const QBrush& brush) {
+            if (tangled) FillRows(painter, path, framed, brush);
+            else painter.fillPath(path, brush);
+        };
+        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) fillPath(Colour(dc->bgcolor));
+        fillPath(MakeBrush(device, dc));
     }
     const QPen pen = MakePen(device, dc);
-    if (pen.style() != Qt::NoPen) {
-        // A line on whole coordinates covers the pixels to its right and
-        // below, not halves of the pixels on either side.
-        const QTransform framed = painter.transform();
-        painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
-        painter.strokePath(path, pen);
-        painter.setTransform(framed);
+    if (pen.style() == Qt::NoPen) return;
+    // A line on whole coordinates covers the pixels to its right and below,
+    // not halves of the pixels on either side.
+    const QTransform lines = framed * QTransform::fromTranslate(0.5, 0.5);
+    if (tangled && pen.widthF() > 0) {
+        FillRows(painter, QPainterPathStroker(pen).createStroke(path), lines, pen.brush());
+        return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(lines);
+    painter.strokePath(path, pen);
+    painter.setTransform(framed);
 }
 
 QPolygonF Polygon(const wmfD_Coord* points, unsigned count) {
@@ -476,35 +570,6 @@ bool SameColour(QRgb pixel, QRgb colour) {
            std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
 }
 
-// Paints whole-pixel rectangles in the brush as a screen's fills do:
-// unsmoothed, in the mix and clip in force, the brush's pattern lined up
-// with the target's corner. The painter is as it was once this is gone.
-class PixelPainter {
-public:
-    PixelPainter(QPainter& painter, QBrush brush) : painter_(painter) {
-        brush.setTransform(QTransform());
-        painter.save();
-        painter.resetTransform();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(brush);
-    }
-    PixelPainter(const PixelPainter&) = delete;
-    PixelPainter& operator=(const PixelPainter&) = delete;
-    ~PixelPainter() { painter_.restore(); }
-
-    void Paint(std::span<const QRect> rects) {
-        for (size_t at = 0; at < rects.size(); at += kBatch)
-            painter_.drawRects(rects.data() + at, int(std::min(kBatch, rects.size() - at)));
-    }
-
-    // Rectangles painted at once: few enough to cost little beside the canvas.
-    static constexpr size_t kBatch = 4096;
-
-private:
-    QPainter& painter_;
-};
-
 // The pixels of a flood, found row run by row run, each run as long as
 // its row lets it run and found once. Each is painted once it is marked
 // seen, and only unseen pixels are read: what lies beside a run in its own
@@ -585,7 +650,10 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (image == nullptr) return;
     const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
     if (!image->rect().contains(start)) return;
-    PixelPainter pixels(painter, MakeBrush(DeviceOf(api), flood->dc));
+    // The pattern lines up with the target's corner.
+    QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
+    brush.setTransform(QTransform());
+    PixelPainter pixels(painter, brush);
     FloodFill(*image, qRgb(flood->color.r, flood->color.g, flood->color.b), flood->type == FLOODFILLSURFACE, pixels)
         .From(start);
 }
@@ -615,7 +683,7 @@ void PaintRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     if (!Prepare(api, region->dc)) return;
     const Device& device = DeviceOf(api);
     const std::vector<QRect> rects = PixelRects(device, region);
-    PixelPainter(*device.painter, MakeBrush(device, region->dc)).Paint(rects);
+    PixelPainter(*device.painter, OnPixels(MakeBrush(device, region->dc), device.painter->transform())).Paint(rects);
 }
 
 // A frame of the given thickness inside each rectangle, in the brush: the
@@ -630,7 +698,7 @@ void FrameRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
         const QRegion frame = QRegion(PixelRect(device, outer)).xored(PixelRect(device, inner));
         frames.insert(frames.end(), frame.begin(), frame.end());
     }
-    PixelPainter(*device.painter, MakeBrush(device, region->dc)).Paint(frames);
+    PixelPainter(*device.painter, OnPixels(MakeBrush(device, region->dc), device.painter->transform())).Paint(frames);
 }
 
 // Qt lays a clip region out as spans for each of its rectangles on each row
