@@ -307,6 +307,9 @@ bool Tangled(const QPainterPath& path, const QTransform& framed) {
     return crossings * std::abs(framed.m22()) / rows > kMostSmoothedCrossings;
 }
 
+// Times the target's size beyond which an outline is drawn without dashes.
+constexpr double kMostDashedExtent = 16;
+
 // Fills the path with the context's brush (hatches over the background
 // colour in opaque mode) and outlines it with its pen.
 void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
@@ -324,8 +327,14 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
         if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) fillPath(Colour(dc->bgcolor));
         fillPath(MakeBrush(device, dc));
     }
-    const QPen pen = MakePen(device, dc);
+    QPen pen = MakePen(device, dc);
     if (pen.style() == Qt::NoPen) return;
+    // Qt's dasher walks every dash of the whole outline, up to ten thousand
+    // repeats of the pattern, wherever it lies; an outline many times the
+    // target's size, of which the target shows a sliver, is drawn solid.
+    const QRectF extent = framed.mapRect(path.boundingRect());
+    if (extent.width() + extent.height() > kMostDashedExtent * (device.width + device.height))
+        pen.setStyle(Qt::SolidLine);
     // A line on whole coordinates covers the pixels to its right and below,
     // not halves of the pixels on either side.
     const QTransform lines = framed * QTransform::fromTranslate(0.5, 0.5);

@@ -610,6 +610,22 @@ TEST(WmfDrawing, RecordsPastLibwmfsLimitsAreLeftOut) {
     }
 }
 
+// A dashed line across the picture keeps its gaps; one running far past it
+// on both sides, sixteen times the picture's size and more, is drawn solid.
+TEST(WmfDrawing, DashesOfOutlinesFarLargerThanThePictureAreDrawnSolid) {
+    for (const int16_t reach : {0, 2000}) {
+        SCOPED_TRACE(reach);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).Pen(1, 0, kBlue).Select(0);
+        wmf.Record(0x0214, {50, int16_t(-reach)}).Record(0x0213, {50, int16_t(100 + reach)});
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        int gaps = 0;
+        for (int x = 2; x < 98; ++x) gaps += qAlpha(played.pixel(x, 50)) < 128;
+        EXPECT_EQ(gaps > 0, reach == 0) << gaps;
+    }
+}
+
 // Flood fills against pictures kept of what they paint (in floods/): each
 // must go on filling exactly the same pixels in the same brush, patterns
 // and hatches lined up with the picture's corner.
