@@ -657,7 +657,10 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
     QPainter& painter = *DeviceOf(api).painter;
     const auto* image = dynamic_cast<const QImage*>(painter.device());
     if (image == nullptr) return;
-    const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
+    // A point far outside the target would not round to an int.
+    const QPointF at = painter.transform().map(QPointF(flood->pt.x, flood->pt.y));
+    if (!(std::abs(at.x()) < 1e9 && std::abs(at.y()) < 1e9)) return;
+    const QPoint start = at.toPoint();
     if (!image->rect().contains(start)) return;
     // The pattern lines up with the target's corner.
     QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
