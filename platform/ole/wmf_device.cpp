@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
@@ -21,8 +22,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -202,6 +205,111 @@ QBrush MakeBrush(const Device& device, const wmfDC* dc) {
 
 Qt::FillRule FillRule(const wmfDC* dc) { return dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
 
+// Paints whole-pixel rectangles in the brush as a screen's fills do:
+// unsmoothed, in the mix and clip in force, the brush's pattern placed on
+// the target's pixels by its own transform. The painter is as it was once
+// this is gone.
+class PixelPainter {
+public:
+    PixelPainter(QPainter& painter, const QBrush& brush) : painter_(painter) {
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+    }
+    PixelPainter(const PixelPainter&) = delete;
+    PixelPainter& operator=(const PixelPainter&) = delete;
+    ~PixelPainter() { painter_.restore(); }
+
+    void Paint(std::span<const QRect> rects) {
+        for (size_t at = 0; at < rects.size(); at += kBatch)
+            painter_.drawRects(rects.data() + at, int(std::min(kBatch, rects.size() - at)));
+    }
+
+    // Rectangles painted at once: few enough to cost little beside the canvas.
+    static constexpr size_t kBatch = 4096;
+
+private:
+    QPainter& painter_;
+};
+
+// The brush placed on the target's pixels as the framed painter places it.
+QBrush OnPixels(QBrush brush, const QTransform& framed) {
+    brush.setTransform(brush.transform() * framed);
+    return brush;
+}
+
+// Fills a path on the target's pixels, unsmoothed, row by row: the
+// crossings of each row's line of pixel centres, sorted, give its spans. Its
+// time grows with the rows times the edges crossing them, where Qt's
+// rasterizers take each row's crossings one by one into a sorted list.
+void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& transform, const QBrush& brush) {
+    struct Edge {
+        double top, bottom, x, slope; // x at the top
+        int direction;
+    };
+    std::vector<Edge> edges;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(transform))
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
+            const QPointF& top = a.y() < b.y() ? a : b;
+            const QPointF& bottom = a.y() < b.y() ? b : a;
+            edges.push_back({top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y()),
+                             a.y() < b.y() ? 1 : -1});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    const int width = painter.device()->width(), height = painter.device()->height();
+    // The first pixel whose centre lies past `at`, within 0 to `limit`.
+    const auto pixel = [](double at, int limit) {
+        const double first = std::ceil(at - 0.5);
+        return first > limit ? limit : first > 0 ? int(first) : 0;
+    };
+    PixelPainter pixels(painter, OnPixels(brush, transform));
+    std::vector<QRect> spans;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    size_t next = 0;
+    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
+        const double y = row + 0.5;
+        for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
+        std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
+        if (active.empty() && next == edges.size()) break;
+        crossings.clear();
+        for (const Edge* edge : active)
+            crossings.emplace_back(edge->x + (y - edge->top) * edge->slope, edge->direction);
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
+            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
+            if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
+        }
+        if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();
+    }
+    pixels.Paint(spans);
+}
+
+// Qt's rasterizers take each row's edge crossings one by one into a sorted
+// list, so a path whose edges cross its rows many times over (a star of a
+// few hundred points) takes them seconds to minutes. Beyond this many
+// crossings a row, on average, the path is filled by FillRows instead,
+// unsmoothed, which at that density no eye tells apart.
+constexpr double kMostSmoothedCrossings = 32;
+
+bool Tangled(const QPainterPath& path, const QTransform& framed) {
+    double crossings = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (!path.elementAt(i).isMoveTo()) crossings += std::abs(path.elementAt(i).y - path.elementAt(i - 1).y);
+    const double rows = std::max(1.0, path.boundingRect().height() * std::abs(framed.m22()));
+    return crossings * std::abs(framed.m22()) / rows > kMostSmoothedCrossings;
+}
+
+// Times the target's size beyond which an outline is drawn without dashes.
+constexpr double kMostDashedExtent = 16;
+
 // Fills the path with the context's brush (hatches over the background
 // colour in opaque mode) and outlines it with its pen.
 void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
@@ -209,16 +317,32 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
     const Device& device = DeviceOf(api);
     QPainter& painter = *device.painter;
     path.setFillRule(FillRule(dc));
+    const QTransform framed = painter.transform();
+    const bool tangled = Tangled(path, framed);
     if (fill && dc->brush) {
-        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) painter.fillPath(path, Colour(dc->bgcolor));
-        painter.fillPath(path, MakeBrush(device, dc));
+        const auto fillPath = [&](const QBrush& brush) {
+            if (tangled) FillRows(painter, path, framed, brush);
+            else painter.fillPath(path, brush);
+        };
+        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) fillPath(Colour(dc->bgcolor));
+        fillPath(MakeBrush(device, dc));
     }
-    const QPen pen = MakePen(device, dc);
+    QPen pen = MakePen(device, dc);
     if (pen.style() == Qt::NoPen) return;
+    // Qt's dasher walks every dash of the whole outline, up to ten thousand
+    // repeats of the pattern, wherever it lies; an outline many times the
+    // target's size, of which the target shows a sliver, is drawn solid.
+    const QRectF extent = framed.mapRect(path.boundingRect());
+    if (extent.width() + extent.height() > kMostDashedExtent * (device.width + device.height))
+        pen.setStyle(Qt::SolidLine);
     // A line on whole coordinates covers the pixels to its right and below,
     // not halves of the pixels on either side.
-    const QTransform framed = painter.transform();
-    painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
+    const QTransform lines = framed * QTransform::fromTranslate(0.5, 0.5);
+    if (tangled && pen.widthF() > 0) {
+        FillRows(painter, QPainterPathStroker(pen).createStroke(path), lines, pen.brush());
+        return;
+    }
+    painter.setTransform(lines);
     painter.strokePath(path, pen);
     painter.setTransform(framed);
 }
@@ -455,6 +579,76 @@ bool SameColour(QRgb pixel, QRgb colour) {
            std::abs(qGreen(pixel) - qGreen(colour)) < 48 && std::abs(qBlue(pixel) - qBlue(colour)) < 48;
 }
 
+// The pixels of a flood, found row run by row run, each run as long as
+// its row lets it run and found once. Each is painted once it is marked
+// seen, and only unseen pixels are read: what lies beside a run in its own
+// row is seen or does not fill, so the painting never changes a pixel that
+// is read afterwards.
+class FloodFill {
+public:
+    FloodFill(const QImage& image, QRgb colour, bool surface, PixelPainter& painter)
+        : bits_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+          colour_(colour), surface_(surface), painter_(painter), seen_(size_t(width_) * size_t(height_)) {}
+
+    void From(QPoint start) {
+        if (!Open(start.x(), start.y())) return;
+        Find(start.x(), start.y());
+        while (!pending_.empty()) {
+            const Run run = pending_.front();
+            pending_.pop_front();
+            for (const int y : {run.y - 1, run.y + 1}) {
+                if (y < 0 || y >= height_) continue;
+                for (int x = run.left; x <= run.right; ++x)
+                    if (Open(x, y)) x = Find(x, y);
+            }
+        }
+        Paint();
+    }
+
+private:
+    struct Run {
+        int y, left, right;
+    };
+
+    bool Open(int x, int y) const {
+        if (seen_[size_t(y) * size_t(width_) + size_t(x)]) return false;
+        const auto* row = reinterpret_cast<const QRgb*>(bits_ + qsizetype(y) * stride_);
+        return SameColour(row[x], colour_) == surface_;
+    }
+
+    // The run through (x, y), marked seen, painted and left for its
+    // neighbours to be looked at; its right end.
+    int Find(int x, int y) {
+        int left = x, right = x;
+        while (left > 0 && Open(left - 1, y)) --left;
+        while (right + 1 < width_ && Open(right + 1, y)) ++right;
+        const size_t row = size_t(y) * size_t(width_);
+        std::fill(seen_.begin() + long(row + size_t(left)), seen_.begin() + long(row + size_t(right) + 1), true);
+        pending_.push_back({y, left, right});
+        batch_.push_back(QRect(left, y, right - left + 1, 1));
+        if (batch_.size() >= PixelPainter::kBatch) Paint();
+        return right;
+    }
+
+    void Paint() {
+        painter_.Paint(batch_);
+        batch_.clear();
+    }
+
+    const uchar* const bits_;
+    const qsizetype stride_;
+    const int width_, height_;
+    const QRgb colour_;
+    const bool surface_;
+    PixelPainter& painter_;
+    std::vector<bool> seen_;
+    // Runs are looked at in the order found: in a picture of stripes or of
+    // a comb those waiting are then about one row's worth, where the last
+    // found first would keep one for every four pixels waiting.
+    std::deque<Run> pending_;
+    std::vector<QRect> batch_;
+};
+
 // Fills with the brush from the point, through the pixels of the given
 // colour (a surface fill) or up to pixels of it (a border fill), row runs
 // four-connected, on what has been drawn so far.
@@ -463,77 +657,107 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
     QPainter& painter = *DeviceOf(api).painter;
     const auto* image = dynamic_cast<const QImage*>(painter.device());
     if (image == nullptr) return;
-    const QPoint start = painter.transform().map(QPointF(flood->pt.x, flood->pt.y)).toPoint();
+    // A point far outside the target would not round to an int.
+    const QPointF at = painter.transform().map(QPointF(flood->pt.x, flood->pt.y));
+    if (!(std::abs(at.x()) < 1e9 && std::abs(at.y()) < 1e9)) return;
+    const QPoint start = at.toPoint();
     if (!image->rect().contains(start)) return;
-    const QRgb colour = qRgb(flood->color.r, flood->color.g, flood->color.b);
-    const bool surface = flood->type == FLOODFILLSURFACE;
-    const auto fills = [&](int x, int y) {
-        const QRgb pixel = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
-        return SameColour(pixel, colour) == surface;
-    };
-    if (!fills(start.x(), start.y())) return;
-    std::vector<bool> seen(size_t(image->width()) * size_t(image->height()));
-    std::vector<QPoint> pending = {start};
-    QPainterPath runs;
-    while (!pending.empty()) {
-        const QPoint p = pending.back();
-        pending.pop_back();
-        if (seen[size_t(p.y()) * size_t(image->width()) + size_t(p.x())]) continue;
-        int left = p.x(), right = p.x();
-        while (left > 0 && fills(left - 1, p.y())) --left;
-        while (right + 1 < image->width() && fills(right + 1, p.y())) ++right;
-        for (int x = left; x <= right; ++x) {
-            seen[size_t(p.y()) * size_t(image->width()) + size_t(x)] = true;
-            for (const int y : {p.y() - 1, p.y() + 1})
-                if (y >= 0 && y < image->height() && !seen[size_t(y) * size_t(image->width()) + size_t(x)] &&
-                    fills(x, y))
-                    pending.emplace_back(x, y);
-        }
-        runs.addRect(QRectF(left, p.y(), right - left + 1, 1));
-    }
-    const QTransform framed = painter.transform();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The pattern lines up with the target's corner.
     QBrush brush = MakeBrush(DeviceOf(api), flood->dc);
     brush.setTransform(QTransform());
-    painter.fillPath(runs.simplified(), brush);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(framed);
+    PixelPainter pixels(painter, brush);
+    FloodFill(*image, qRgb(flood->color.r, flood->color.g, flood->color.b), flood->type == FLOODFILLSURFACE, pixels)
+        .From(start);
 }
 
-QPainterPath Rectangles(const wmfPolyRectangle_t* rectangles) {
-    QPainterPath path;
-    for (unsigned i = 0; i < rectangles->count; ++i) path.addRect(Corners(rectangles->TL[i], rectangles->BR[i]));
-    return path;
+// The pixels whose centres a rectangle in device space holds: those that
+// a fill without smoothing covers, within the target.
+QRect PixelRect(const Device& device, const QRectF& rect) {
+    const QRectF mapped = device.painter->transform().mapRect(rect.normalized());
+    const auto edge = [](double at, double limit) {
+        const double pixel = std::ceil(at - 0.5);
+        return pixel > limit ? int(limit) : pixel > 0 ? int(pixel) : 0;
+    };
+    return QRect(QPoint(edge(mapped.left(), device.width), edge(mapped.top(), device.height)),
+                 QPoint(edge(mapped.right(), device.width) - 1, edge(mapped.bottom(), device.height) - 1));
+}
+
+// A region's rectangles on the target's pixels; those that hold none left out.
+std::vector<QRect> PixelRects(const Device& device, const wmfPolyRectangle_t* region) {
+    std::vector<QRect> rects;
+    for (unsigned i = 0; i < region->count; ++i)
+        if (const QRect rect = PixelRect(device, Corners(region->TL[i], region->BR[i])); !rect.isEmpty())
+            rects.push_back(rect);
+    return rects;
 }
 
 void PaintRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     if (!Prepare(api, region->dc)) return;
     const Device& device = DeviceOf(api);
-    device.painter->fillPath(Rectangles(region), MakeBrush(device, region->dc));
+    const std::vector<QRect> rects = PixelRects(device, region);
+    PixelPainter(*device.painter, OnPixels(MakeBrush(device, region->dc), device.painter->transform())).Paint(rects);
 }
 
-// A frame of the given thickness inside each rectangle, in the brush.
+// A frame of the given thickness inside each rectangle, in the brush: the
+// pixels of the rectangle or of the one drawn in by the thickness, not both.
 void FrameRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     if (!Prepare(api, region->dc)) return;
     const Device& device = DeviceOf(api);
-    QPainterPath frame;
+    std::vector<QRect> frames;
     for (unsigned i = 0; i < region->count; ++i) {
         const QRectF outer = Corners(region->TL[i], region->BR[i]);
-        frame.addRect(outer);
-        frame.addRect(outer.adjusted(region->width, region->height, -region->width, -region->height));
+        const QRectF inner = outer.adjusted(region->width, region->height, -region->width, -region->height);
+        const QRegion frame = QRegion(PixelRect(device, outer)).xored(PixelRect(device, inner));
+        frames.insert(frames.end(), frame.begin(), frame.end());
     }
-    frame.setFillRule(Qt::OddEvenFill);
-    device.painter->fillPath(frame, MakeBrush(device, region->dc));
+    PixelPainter(*device.painter, OnPixels(MakeBrush(device, region->dc), device.painter->transform())).Paint(frames);
 }
 
-// The clip region as rectangles in device space; none clears it.
+// Qt lays a clip region out as spans for each of its rectangles on each row
+// of its height at once, and counts them in an int; a region that would
+// take more clips to its bounding rectangle, which no drawing in use comes
+// near.
+constexpr int64_t kMostClipSpans = int64_t(1) << 22;
+
+// The region of the rectangles, which libwmf gives in bands of one top and
+// bottom each, left to right.
+QRegion ClipOf(std::vector<QRect> rects) {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+    });
+    QRect bounds;
+    std::vector<QRect> bands;
+    bool banded = true;
+    for (const QRect& rect : rects) {
+        bounds |= rect;
+        QRect* last = bands.empty() ? nullptr : &bands.back();
+        const bool sameBand = last && rect.top() == last->top() && rect.bottom() == last->bottom();
+        if (sameBand && rect.left() <= last->right() + 1) last->setRight(std::max(last->right(), rect.right()));
+        else if (!last || sameBand || rect.top() > last->bottom()) bands.push_back(rect);
+        else banded = false;
+    }
+    if (!banded || int64_t(bands.size()) * bounds.height() > kMostClipSpans) return QRegion(bounds);
+    QRegion region;
+    region.setRects(bands.data(), int(bands.size()));
+    return region;
+}
+
+// The clip region as rectangles in device space, taken on the target's
+// pixels as fills take them; none clears it.
 void ClipRegion(wmfAPI* api, wmfPolyRectangle_t* region) {
     Device& device = DeviceOf(api);
     EnsureFramed(device, region->dc);
     if (!device.drawable) return;
-    if (region->count == 0) device.painter->setClipping(false);
-    else device.painter->setClipPath(Rectangles(region));
+    QPainter& painter = *device.painter;
+    if (region->count == 0) {
+        painter.setClipping(false);
+        return;
+    }
+    const QRegion clip = ClipOf(PixelRects(device, region));
+    const QTransform framed = painter.transform();
+    painter.resetTransform();
+    painter.setClipRegion(clip);
+    painter.setTransform(framed);
 }
 
 // libwmf sizes text with these while it scans and plays: widths from the
@@ -585,38 +809,126 @@ void SetUpDevice(wmfAPI* api) {
     fonts->user_data = nullptr;
 }
 
-// libwmf reads a flood fill record (three parameters) as an extended one
-// (four, the first the fill type) and refuses the file for it; the copy it
-// plays has each as the extended record of the same meaning. The header's
-// sizes follow. The records' lengths were checked before.
+// What libwmf keeps while it plays grows with some records, and its work
+// with what it keeps: a clip record leaves memory on a list that every
+// later free searches, until a RestoreDC gives it back; a saved state
+// stays on that list until restored; an exclusion can split every band of
+// the clip region in force, which each later clip record walks; a region's
+// rectangles are joined one by one. Drawings in use stay far inside these
+// limits: records past them are left out of the copy libwmf plays, and a
+// region of more rectangles is the bounding rectangle it declares.
+constexpr size_t kMostClipRecords = 1024, kMostExclusions = 16, kMostSavedStates = 64, kMostRegionRectangles = 4096;
+
+class RecordLimits {
+public:
+    // False for a record to leave out. A RestoreDC is taken to give back
+    // one saved state, the least libwmf gives back for any.
+    bool Keep(uint16_t function) {
+        constexpr uint16_t kSaveDC = 0x001E, kRestoreDC = 0x0127, kExcludeClipRect = 0x0415,
+                           kIntersectClipRect = 0x0416, kOffsetClipRgn = 0x0220, kSelectClipRegion = 0x012C;
+        switch (function) {
+        case kSaveDC:
+            if (saved_.size() >= kMostSavedStates) return ++unsaved_, false;
+            saved_.push_back(inForce_);
+            return true;
+        case kRestoreDC:
+            if (unsaved_ > 0) return --unsaved_, false;
+            if (!saved_.empty()) inForce_ = saved_.back(), saved_.pop_back();
+            return true;
+        case kExcludeClipRect:
+            if (inForce_.exclusions >= kMostExclusions || inForce_.clips >= kMostClipRecords) return false;
+            ++inForce_.exclusions, ++inForce_.clips;
+            return true;
+        case kIntersectClipRect:
+        case kOffsetClipRgn:
+        case kSelectClipRegion:
+            if (inForce_.clips >= kMostClipRecords) return false;
+            ++inForce_.clips;
+            return true;
+        default: return true;
+        }
+    }
+
+private:
+    struct InForce {
+        size_t clips = 0, exclusions = 0;
+    };
+    InForce inForce_;
+    std::vector<InForce> saved_;
+    size_t unsaved_ = 0; // SaveDC records left out, whose RestoreDC records go too
+};
+
+// A region record's rectangles, counted in its scans: each an edge count,
+// top, bottom, the edges and the count again.
+size_t RegionRectangles(std::span<const uint8_t> record) {
+    constexpr size_t kScansFrom = 6 + 22;
+    size_t rectangles = 0;
+    for (size_t at = kScansFrom; at + 2 <= record.size(); at += (size_t(LoadLE16(&record[at])) + 3) * 2)
+        rectangles += LoadLE16(&record[at]) / 2;
+    return rectangles;
+}
+
+// The region record of one rectangle, the bounds the record declares.
+void AppendBoundsRegion(std::vector<unsigned char>& copy, std::span<const uint8_t> record) {
+    const size_t at = copy.size();
+    copy.resize(at + 40);
+    StoreLE32(&copy[at], 20);
+    StoreLE16(&copy[at + 4], 0x06FF);
+    StoreLE16(&copy[at + 8], 6);                                       // a region
+    StoreLE16(&copy[at + 14], 34);                                     // its size in bytes
+    StoreLE16(&copy[at + 16], 1);                                      // one scan
+    StoreLE16(&copy[at + 18], 2);                                      // of two edges
+    std::copy_n(record.begin() + 20, 8, copy.begin() + long(at + 20)); // left, top, right, bottom
+    StoreLE16(&copy[at + 28], 2);
+    std::copy_n(record.begin() + 22, 2, copy.begin() + long(at + 30)); // top
+    std::copy_n(record.begin() + 26, 2, copy.begin() + long(at + 32)); // bottom
+    std::copy_n(record.begin() + 20, 2, copy.begin() + long(at + 34)); // left
+    std::copy_n(record.begin() + 24, 2, copy.begin() + long(at + 36)); // right
+    StoreLE16(&copy[at + 38], 2);
+}
+
+// The copy libwmf plays. It reads a flood fill record (three parameters)
+// as an extended one (four, the first the fill type) and refuses the file
+// for it: the copy has each as the extended record of the same meaning.
+// Records past the limits above are left out. The header's sizes follow.
+// The records' lengths were checked before.
 std::vector<unsigned char> PlayableCopy(std::span<const uint8_t> bytes) {
-    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kEndOfFile = 0x0000;
+    constexpr uint16_t kFloodFill = 0x0419, kExtFloodFill = 0x0548, kCreateRegion = 0x06FF, kEndOfFile = 0x0000;
     const size_t header = ReadLE32(bytes, 0) == 0x9AC6CDD7 ? 22 : 0;
     std::vector<unsigned char> copy(bytes.begin(), bytes.begin() + long(std::min(bytes.size(), header + 18)));
     size_t pos = copy.size();
-    uint32_t added = 0;
+    RecordLimits limits;
+    bool rewritten = false;
     while (pos < bytes.size()) {
         const auto words = ReadLE32(bytes, pos);
         const auto function = ReadLE16(bytes, pos + 4);
         if (!words || !function || *words < 3 || *words > (bytes.size() - pos) / 2) break;
+        const auto record = bytes.subspan(pos, size_t(*words) * 2);
         if (*function == kFloodFill && *words == 7) {
             const size_t at = copy.size();
             copy.resize(at + 16);
             StoreLE32(&copy[at], 8);
             StoreLE16(&copy[at + 4], kExtFloodFill);
             StoreLE16(&copy[at + 6], FLOODFILLBORDER);
-            std::copy_n(bytes.begin() + long(pos + 6), 8, copy.begin() + long(at + 8));
-            ++added;
+            std::copy_n(record.begin() + 6, 8, copy.begin() + long(at + 8));
+            rewritten = true;
+        } else if (*function == kCreateRegion && record.size() >= 28 &&
+                   RegionRectangles(record) > kMostRegionRectangles) {
+            AppendBoundsRegion(copy, record);
+            rewritten = true;
+        } else if (limits.Keep(*function)) {
+            copy.insert(copy.end(), record.begin(), record.end());
         } else {
-            copy.insert(copy.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + size_t(*words) * 2));
+            rewritten = true;
         }
-        pos += size_t(*words) * 2;
+        pos += record.size();
         if (*function == kEndOfFile) break;
     }
     copy.insert(copy.end(), bytes.begin() + long(pos), bytes.end());
-    if (added > 0 && copy.size() >= header + 18) {
-        StoreLE32(&copy[header + 6], LoadLE32(&copy[header + 6]) + added);
-        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 8));
+    if (rewritten && copy.size() >= header + 18) {
+        const int64_t size = int64_t(LoadLE32(&copy[header + 6])) + (int64_t(copy.size()) - int64_t(bytes.size())) / 2;
+        StoreLE32(&copy[header + 6], uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX)));
+        StoreLE32(&copy[header + 12], std::max<uint32_t>(LoadLE32(&copy[header + 12]), 20));
     }
     return copy;
 }

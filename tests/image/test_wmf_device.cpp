@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 
 using namespace rendertest;
@@ -462,6 +464,286 @@ TEST(WmfDrawing, NothingInsideTheFrameIsFramedByWhatIsPainted) {
     cDib32 nothing;
     EXPECT_FALSE(nothing.LoadPicture_Stream(ByteArray(empty.Bytes())));
 }
+
+// Clip rectangles whose edges fall inside pixels, in a window of 100 units
+// on 40 pixels running down or up: a pixel is painted whole when its centre
+// lies inside the clip and left alone when not, as a screen clips.
+TEST(WmfDrawing, ClipsTakeWholePixelsByTheirCentres) {
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "y up" : "y down");
+        const auto y = [&](int16_t units) { return int16_t(up ? 100 - units : units); };
+        WmfBuilder wmf;
+        wmf.Window(0, y(0), 100, up ? -100 : 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {y(77), 89, y(13), 11})
+            .Record(0x0415, {y(52), 61, y(29), 33})
+            .Rectangle(0, y(0), 100, y(100));
+        QImage played(40, 40, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        const auto inside = [](double at, double from, double to) { return at > from && at < to; };
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px) {
+                const double cx = (px + 0.5) * 2.5, cy = (py + 0.5) * 2.5; // the centre, in units running down
+                const bool clipped =
+                    inside(cx, 11, 89) && inside(cy, 13, 77) && !(inside(cx, 33, 61) && inside(cy, 29, 52));
+                EXPECT_EQ(played.pixel(px, py), clipped ? 0xFFFF0000u : 0u) << px << "," << py;
+            }
+    }
+}
+
+// Clip regions cut by nested exclusions in a picture 30,000 pixels high:
+// one of a few dozen rectangles keeps its holes, one of hundreds (more than
+// the painter lays out at once over that height) clips to its bounds.
+TEST(WmfDrawing, ClipOfTooManyRectanglesTakesItsBounds) {
+    constexpr int16_t kHeight = 30000;
+    for (const auto& [exclusions, holesPainted] : {std::pair{4, false}, {16, true}}) {
+        SCOPED_TRACE(exclusions);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 40, kHeight).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {kHeight, 36, 0, 0});
+        for (int16_t i = 0; i < exclusions; ++i)
+            wmf.Record(0x0415, {int16_t(kHeight - i), int16_t(2 * i + 2), i, int16_t(2 * i + 1)});
+        wmf.Rectangle(0, 0, 40, kHeight);
+        QImage played(40, kHeight, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        EXPECT_EQ(played.pixel(0, 15000), 0xFFFF0000u);
+        EXPECT_EQ(played.pixel(3, 15000), holesPainted ? 0xFFFF0000u : 0u);
+        EXPECT_EQ(played.pixel(38, 15000), 0u);
+    }
+}
+
+// A polygon whose edges cross each row hundreds of times is painted
+// unsmoothed, every pixel whole or untouched; a plain one keeps its
+// smoothed edges.
+TEST(WmfDrawing, OnlyPolygonsOfFewCrossingsARowAreSmoothed) {
+    for (const int points : {3, 301}) {
+        SCOPED_TRACE(points);
+        std::vector<uint16_t> polygon = {uint16_t(points)};
+        for (int i = 0; i < points; ++i) {
+            const double angle = i * 2 * std::numbers::pi * (points / 2) / points; // a star of the points
+            polygon.push_back(uint16_t(std::lround(50 + 45 * std::cos(angle))));
+            polygon.push_back(uint16_t(std::lround(50 + 45 * std::sin(angle))));
+        }
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1).Record(0x0324, polygon);
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        int partial = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) partial += qAlpha(played.pixel(x, y)) % 255 != 0;
+        EXPECT_EQ(partial > 0, points == 3) << partial;
+    }
+}
+
+// Records past what libwmf can keep cheaply are left out, and a region of
+// more rectangles than it can join cheaply is its declared bounds: where
+// each shows on a 100 x 100 picture, filled in red after the clip records.
+TEST(WmfDrawing, RecordsPastLibwmfsLimitsAreLeftOut) {
+    const auto exclude = [](WmfBuilder& w, int16_t x) { w.Record(0x0415, {60, int16_t(x + 1), 40, x}); };
+    const auto intersectLeftHalf = [](WmfBuilder& w) { w.Record(0x0416, {100, 50, 0, 0}); };
+    // A region of one band of rectangles between x = 10 and 20 declaring
+    // bounds of (10, 10) to (90, 90), filled in blue; libwmf fills the
+    // bounds of such a region itself, so the one taken as its bounds
+    // shows no change.
+    const auto fillRegion = [&](WmfBuilder& w, uint16_t rectangles) {
+        const uint16_t edges = uint16_t(2 * rectangles);
+        std::vector<uint16_t> region = {0, 6, 0, 0, 0, 1, edges, 10, 10, 90, 90, edges, 10, 90};
+        for (uint16_t i = 0; i < rectangles; ++i)
+            region.insert(region.end(), {uint16_t(10 + 2 * (i % 5)), uint16_t(11 + 2 * (i % 5))});
+        region.push_back(edges);
+        w.Record(0x06FF, region).SolidBrush(kBlue).Record(0x0228, {2, 3});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(WmfBuilder&)> records;
+        std::vector<std::pair<int, int>> painted, clear;
+    } const cases[] = {
+        {"sixteen exclusions in force, the rest left out",
+         [&](WmfBuilder& w) {
+             for (int16_t i = 0; i < 20; ++i) exclude(w, int16_t(2 + 4 * i));
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{78, 50}, {90, 50}},
+         {{2, 50}, {62, 50}}},
+        {"a restored state's exclusions are out of force",
+         [&](WmfBuilder& w) {
+             w.Record(0x001E, {});
+             for (int16_t i = 0; i < 16; ++i) exclude(w, int16_t(2 + 4 * i));
+             w.Record(0x0127, {-1});
+             exclude(w, 90);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{2, 50}},
+         {{90, 50}}},
+        {"clip records past 1024 in force left out",
+         [&](WmfBuilder& w) {
+             for (int i = 0; i < 1024; ++i) w.Record(0x0416, {100, 100, 0, 0});
+             intersectLeftHalf(w);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{10, 50}, {70, 50}},
+         {}},
+        {"clip records in restored states are out of force",
+         [&](WmfBuilder& w) {
+             w.Record(0x001E, {});
+             for (int i = 0; i < 1024; ++i) w.Record(0x0416, {100, 100, 0, 0});
+             w.Record(0x0127, {-1});
+             intersectLeftHalf(w);
+             w.Rectangle(0, 0, 100, 100);
+         },
+         {{10, 50}},
+         {{70, 50}}},
+        {"a region of more than 4096 rectangles is its bounds",
+         [&](WmfBuilder& w) { fillRegion(w, 4097); },
+         {{10, 50}, {50, 50}},
+         {{95, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).SolidBrush(kRed).Select(0).Pen(5, 0, 0).Select(1);
+        wmf.Record(0x0416, {100, 100, 0, 0});
+        c.records(wmf);
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        for (auto [x, y] : c.painted) EXPECT_NE(played.pixel(x, y), 0u) << x << "," << y;
+        for (auto [x, y] : c.clear) EXPECT_EQ(played.pixel(x, y), 0u) << x << "," << y;
+    }
+}
+
+// A dashed line across the picture keeps its gaps; one running far past it
+// on both sides, sixteen times the picture's size and more, is drawn solid.
+TEST(WmfDrawing, DashesOfOutlinesFarLargerThanThePictureAreDrawnSolid) {
+    for (const int16_t reach : {0, 2000}) {
+        SCOPED_TRACE(reach);
+        WmfBuilder wmf;
+        wmf.Window(0, 0, 100, 100).Pen(1, 0, kBlue).Select(0);
+        wmf.Record(0x0214, {50, int16_t(-reach)}).Record(0x0213, {50, int16_t(100 + reach)});
+        QImage played(100, 100, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
+        int gaps = 0;
+        for (int x = 2; x < 98; ++x) gaps += qAlpha(played.pixel(x, 50)) < 128;
+        EXPECT_EQ(gaps > 0, reach == 0) << gaps;
+    }
+}
+
+// Flood fills against pictures kept of what they paint (in floods/): each
+// must go on filling exactly the same pixels in the same brush, patterns
+// and hatches lined up with the picture's corner.
+struct FloodCase {
+    const char* name;
+    int16_t width, height;         // the window
+    int targetWidth, targetHeight; // the picture played
+    std::function<void(WmfBuilder&)> draw;
+};
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBorder = 0, kSurface = 1;
+
+WmfBuilder& Flood(WmfBuilder& wmf, int32_t type, uint32_t colour, int16_t x, int16_t y) {
+    return wmf.Record(0x0548, {type, int32_t(colour & 0xFFFF), int32_t(colour >> 16), y, x});
+}
+
+// Objects 0 to 2: a white brush that has covered the whole window, then a
+// blue pen and no brush, selected for outlines.
+WmfBuilder& WhiteWithOutlines(WmfBuilder& wmf, int16_t width, int16_t height) {
+    wmf.SolidBrush(kWhite).Select(0).Record(0x061D, {0x0021, 0x00F0, height, width, 0, 0});
+    return wmf.Pen(0, 0, kBlue).Select(1).Record(0x02FC, {1, 0, 0, 0}).Select(2);
+}
+
+WmfBuilder& BluePixel(WmfBuilder& wmf, int16_t x, int16_t y) {
+    return wmf.Record(0x041F, {int32_t(kBlue & 0xFFFF), int32_t(kBlue >> 16), y, x});
+}
+
+const FloodCase kFloods[] = {
+    {"border_solid", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(5, 5, 35, 25);
+         Flood(w.SolidBrush(kRed).Select(2), kBorder, kBlue, 20, 15);
+     }},
+    {"surface_solid_inside_a_smoothed_ellipse", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"surface_hatched_transparent", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4}).Record(0x0102, {1});
+         Flood(w.HatchBrush(kRed, 5).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"surface_hatched_opaque", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4});
+         w.Record(0x0102, {2}).Record(0x0201, {0xFF00, 0});
+         Flood(w.HatchBrush(kRed, 2).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    {"border_pattern_at_an_odd_corner", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(7, 5, 33, 26);
+         Flood(PatternBrush(w).Select(2), kBorder, kBlue, 20, 15);
+     }},
+    // Two filled holes and an outlined island whose inside is not reached.
+    {"surface_around_holes", 60, 40, 60, 40,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 60, 40).Rectangle(2, 2, 58, 38).Record(0x0418, {30, 54, 10, 38});
+         w.SolidBrush(kBlue).Select(3).Pen(5, 0, 0).Select(4).Rectangle(10, 10, 20, 20).Rectangle(30, 8, 34, 30);
+         Flood(w.SolidBrush(kRed).Select(5), kSurface, kWhite, 6, 30);
+     }},
+    // The fill winds through a gap on the right, then one on the left, and stops at a full row.
+    {"tall_and_three_wide", 3, 300, 3, 300,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 3, 300);
+         BluePixel(BluePixel(w, 0, 100), 1, 100);
+         BluePixel(BluePixel(w, 1, 200), 2, 200);
+         BluePixel(BluePixel(BluePixel(w, 0, 250), 1, 250), 2, 250);
+         Flood(PatternBrush(w).Select(3), kSurface, kWhite, 1, 10);
+     }},
+    {"tall_and_one_wide", 1, 200, 1, 200,
+     [](WmfBuilder& w) { Flood(BluePixel(w, 0, 120).HatchBrush(kRed, 0).Select(0), kBorder, kBlue, 0, 10); }},
+    {"exclusive_or_mix", 40, 30, 40, 30,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 40, 30).Record(0x0418, {27, 36, 3, 4}).Record(0x0104, {7});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 20, 15);
+     }},
+    // The region is found across the whole picture but painted only inside the clip.
+    {"clipped_to_a_rectangle_less_a_hole", 60, 40, 60, 40,
+     [](WmfBuilder& w) {
+         WhiteWithOutlines(w, 60, 40).Rectangle(3, 3, 57, 37);
+         w.Record(0x0416, {40, 50, 0, 10}).Record(0x0415, {25, 30, 15, 20});
+         Flood(w.SolidBrush(kRed).Select(3), kSurface, kWhite, 5, 20);
+     }},
+    // A window five times the picture: the hatch keeps its size in pixels.
+    {"border_hatched_in_a_scaled_window", 200, 150, 40, 30,
+     [](WmfBuilder& w) {
+         w.Pen(0, 0, kBlue).Select(0).Record(0x02FC, {1, 0, 0, 0}).Select(1).Rectangle(20, 20, 180, 130);
+         Flood(w.HatchBrush(kRed, 4).Select(2), kBorder, kBlue, 100, 75);
+     }},
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class Floods : public ::testing::TestWithParam<FloodCase> {};
+
+TEST_P(Floods, FillTheSamePixelsAsBefore) {
+    const FloodCase& c = GetParam();
+    WmfBuilder wmf;
+    c.draw(wmf.Window(0, 0, c.width, c.height));
+    const std::vector<uint8_t> bytes = wmf.Bytes();
+    ASSERT_TRUE(platform::CheckWindowsMetafile(bytes));
+    QImage played(c.targetWidth, c.targetHeight, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(platform::PlayWindowsMetafile(bytes, std::nullopt, played));
+    const std::string golden = std::string(QUILLEX_TEST_DATA) + "/metafiles/floods/" + c.name + ".png";
+    const QImage want = QImage(QString::fromStdString(golden)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(want.size(), played.size()) << golden;
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (want.pixel(x, y) != played.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, Floods, ::testing::ValuesIn(kFloods),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string RealFile(const std::string& name) { return std::string(QUILLEX_TEST_DATA) + "/metafiles/real/" + name; }
 
