@@ -1,5 +1,7 @@
 #include "platform/ole/bounded_canvas.h"
 
+#include "platform/ole/pixel_painter.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -137,6 +139,80 @@ std::vector<LineRun> CutLines(const QPainterPath& path, const QTransform& toDevi
     return runs;
 }
 
+// Qt's rasterizers take each row's edge crossings one by one into a sorted
+// list, so a row of n crossings costs them n * n / 2 steps: a star of a few
+// thousand points takes seconds to minutes. A path whose rows would cost more
+// steps than this, taken as evenly crossed, is filled by FillRows instead,
+// unsmoothed, which at that density no eye tells apart; a line of text
+// drawn as outlines costs a small part of it.
+constexpr double kMostCrossingSteps = 1 << 24;
+
+bool Tangled(const QPainterPath& path, const QTransform& toDevice) {
+    double crossings = 0, top = INFINITY, bottom = -INFINITY;
+    double previous = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const double y = toDevice.map(QPointF(element.x, element.y)).y();
+        if (i > 0 && !element.isMoveTo()) crossings += std::abs(y - previous);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        previous = y;
+    }
+    const double rows = std::max(1.0, bottom - top);
+    return crossings * crossings / rows / 2 > kMostCrossingSteps;
+}
+
+// Fills a path on the target's pixels, unsmoothed, row by row: the
+// crossings of each row's line of pixel centres, sorted, give its spans. Its
+// time grows with the rows times the edges crossing them.
+void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& toDevice, const QBrush& brush) {
+    struct Edge {
+        double top, bottom, x, slope; // x at the top
+        int direction;
+    };
+    std::vector<Edge> edges;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(toDevice))
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
+            const QPointF& top = a.y() < b.y() ? a : b;
+            const QPointF& bottom = a.y() < b.y() ? b : a;
+            edges.push_back({top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y()),
+                             a.y() < b.y() ? 1 : -1});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    const int width = painter.device()->width(), height = painter.device()->height();
+    // The first pixel whose centre lies past `at`, within 0 to `limit`.
+    const auto pixel = [](double at, int limit) {
+        const double first = std::ceil(at - 0.5);
+        return first > limit ? limit : first > 0 ? int(first) : 0;
+    };
+    PixelPainter pixels(painter, OnPixels(brush, toDevice));
+    std::vector<QRect> spans;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    size_t next = 0;
+    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
+        const double y = row + 0.5;
+        for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
+        std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
+        if (active.empty() && next == edges.size()) break;
+        crossings.clear();
+        for (const Edge* edge : active)
+            crossings.emplace_back(edge->x + (y - edge->top) * edge->slope, edge->direction);
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
+            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
+            if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
+        }
+        if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();
+    }
+    pixels.Paint(spans);
+}
+
 class BoundedEngine final : public QPaintEngine {
 public:
     explicit BoundedEngine(QImage& image) : QPaintEngine(AllFeatures), image_(image) {}
@@ -173,8 +249,9 @@ public:
     }
 
     void drawPath(const QPainterPath& path) override {
-        if (IsNear(path.controlPointRect(), PenReach())) painter_.drawPath(path);
-        else DrawFar(path, true);
+        if (!IsNear(path.controlPointRect(), PenReach())) return DrawFar(path, true);
+        if (Tangled(path, painter_.transform())) return DrawTangled(path, true);
+        painter_.drawPath(path);
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
@@ -270,17 +347,15 @@ private:
         QPolygonF polygon;
         polygon.reserve(count);
         for (const Point& point : std::span(points, size_t(count))) polygon << QPointF(point);
-        if (IsNear(polygon.boundingRect(), PenReach())) {
-            if (mode == PolylineMode) painter_.drawPolyline(points, count);
-            else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
-            else painter_.drawPolygon(points, count, rule);
-            return;
-        }
         QPainterPath path;
         path.setFillRule(rule);
         path.addPolygon(polygon);
         if (mode != PolylineMode) path.closeSubpath();
-        DrawFar(path, mode != PolylineMode);
+        if (!IsNear(polygon.boundingRect(), PenReach())) return DrawFar(path, mode != PolylineMode);
+        if (Tangled(path, painter_.transform())) return DrawTangled(path, mode != PolylineMode);
+        if (mode == PolylineMode) painter_.drawPolyline(points, count);
+        else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
+        else painter_.drawPolygon(points, count, rule);
     }
 
     template <typename Rect>
@@ -349,7 +424,7 @@ private:
         const double dashUnit = pen.widthF() > 0 ? pen.widthF() : 1;
         const QTransform toMeasured = pen.isCosmetic() ? QTransform() : *toUser;
         const auto stroke = [&](const QPainterPath& lines, const QPen& linePen) {
-            if (reach <= widestReach_) return painter_.strokePath(toUser->map(lines), linePen);
+            if (reach <= widestReach_) return Stroke(toUser->map(lines), linePen);
             // A pen wider than the image many times over: its stroke, which
             // alone reaches far, is made in device space and cut as an area.
             QPainterPathStroker stroker(linePen);
@@ -377,12 +452,34 @@ private:
     void FillArea(const QPainterPath& path, const QBrush& brush) {
         const std::optional<QTransform> toUser = ToUser();
         if (!toUser) return;
-        const QPainterPath area = toUser->map(CutArea(path, painter_.transform(), fillBox_));
+        Fill(toUser->map(CutArea(path, painter_.transform(), fillBox_)), brush);
+    }
+
+    // A path whose edges cross its rows many times over: filled and
+    // stroked row by row.
+    void DrawTangled(const QPainterPath& path, bool fill) {
+        if (fill && painter_.brush().style() != Qt::NoBrush) Fill(path, painter_.brush());
+        Stroke(path, painter_.pen());
+    }
+
+    void Fill(const QPainterPath& path, const QBrush& brush) {
+        if (Tangled(path, painter_.transform())) return FillRows(painter_, path, painter_.transform(), brush);
         painter_.save();
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(brush);
-        painter_.drawPath(area);
+        painter_.drawPath(path);
         painter_.restore();
+    }
+
+    // A tangled path's stroke is filled row by row as an area; a hairline
+    // is drawn line by line anyway.
+    void Stroke(const QPainterPath& path, const QPen& pen) {
+        if (pen.style() == Qt::NoPen) return;
+        const QTransform toDevice = painter_.transform();
+        if (pen.widthF() == 0 || !Tangled(path, toDevice)) return painter_.strokePath(path, pen);
+        if (pen.isCosmetic())
+            FillRows(painter_, QPainterPathStroker(pen).createStroke(toDevice.map(path)), {}, pen.brush());
+        else FillRows(painter_, QPainterPathStroker(pen).createStroke(path), toDevice, pen.brush());
     }
 
     // Fills `rect` with a picture brush whose `source` rectangle lies over it.

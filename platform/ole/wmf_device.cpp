@@ -6,7 +6,9 @@
 
 #include "platform/decoders/bmp_decoder.h"
 #include "platform/little_endian.h"
+#include "platform/ole/bounded_canvas.h"
 #include "platform/ole/glyph_drawing.h"
+#include "platform/ole/pixel_painter.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,6 +50,7 @@ struct Device {
     // when the run ends.
     std::unordered_map<const void*, std::unique_ptr<WmfBitmap>> bitmaps;
     QPainter* painter = nullptr;
+    const QImage* target = nullptr; // what the painter paints on
     double width = 0, height = 0;
     std::optional<WmfBounds> bounds;
     wmfD_Rect scanned{};
@@ -205,111 +208,6 @@ QBrush MakeBrush(const Device& device, const wmfDC* dc) {
 
 Qt::FillRule FillRule(const wmfDC* dc) { return dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
 
-// Paints whole-pixel rectangles in the brush as a screen's fills do:
-// unsmoothed, in the mix and clip in force, the brush's pattern placed on
-// the target's pixels by its own transform. The painter is as it was once
-// this is gone.
-class PixelPainter {
-public:
-    PixelPainter(QPainter& painter, const QBrush& brush) : painter_(painter) {
-        painter.save();
-        painter.resetTransform();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(brush);
-    }
-    PixelPainter(const PixelPainter&) = delete;
-    PixelPainter& operator=(const PixelPainter&) = delete;
-    ~PixelPainter() { painter_.restore(); }
-
-    void Paint(std::span<const QRect> rects) {
-        for (size_t at = 0; at < rects.size(); at += kBatch)
-            painter_.drawRects(rects.data() + at, int(std::min(kBatch, rects.size() - at)));
-    }
-
-    // Rectangles painted at once: few enough to cost little beside the canvas.
-    static constexpr size_t kBatch = 4096;
-
-private:
-    QPainter& painter_;
-};
-
-// The brush placed on the target's pixels as the framed painter places it.
-QBrush OnPixels(QBrush brush, const QTransform& framed) {
-    brush.setTransform(brush.transform() * framed);
-    return brush;
-}
-
-// Fills a path on the target's pixels, unsmoothed, row by row: the
-// crossings of each row's line of pixel centres, sorted, give its spans. Its
-// time grows with the rows times the edges crossing them, where Qt's
-// rasterizers take each row's crossings one by one into a sorted list.
-void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& transform, const QBrush& brush) {
-    struct Edge {
-        double top, bottom, x, slope; // x at the top
-        int direction;
-    };
-    std::vector<Edge> edges;
-    for (const QPolygonF& polygon : path.toSubpathPolygons(transform))
-        for (qsizetype i = 0; i < polygon.size(); ++i) {
-            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
-            const QPointF& top = a.y() < b.y() ? a : b;
-            const QPointF& bottom = a.y() < b.y() ? b : a;
-            edges.push_back({top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y()),
-                             a.y() < b.y() ? 1 : -1});
-        }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    const int width = painter.device()->width(), height = painter.device()->height();
-    // The first pixel whose centre lies past `at`, within 0 to `limit`.
-    const auto pixel = [](double at, int limit) {
-        const double first = std::ceil(at - 0.5);
-        return first > limit ? limit : first > 0 ? int(first) : 0;
-    };
-    PixelPainter pixels(painter, OnPixels(brush, transform));
-    std::vector<QRect> spans;
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
-    size_t next = 0;
-    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
-        const double y = row + 0.5;
-        for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
-        std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
-        if (active.empty() && next == edges.size()) break;
-        crossings.clear();
-        for (const Edge* edge : active)
-            crossings.emplace_back(edge->x + (y - edge->top) * edge->slope, edge->direction);
-        std::sort(crossings.begin(), crossings.end());
-        int winding = 0;
-        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].second;
-            const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
-            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
-            if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
-        }
-        if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();
-    }
-    pixels.Paint(spans);
-}
-
-// Qt's rasterizers take each row's edge crossings one by one into a sorted
-// list, so a path whose edges cross its rows many times over (a star of a
-// few hundred points) takes them seconds to minutes. Beyond this many
-// crossings a row, on average, the path is filled by FillRows instead,
-// unsmoothed, which at that density no eye tells apart.
-constexpr double kMostSmoothedCrossings = 32;
-
-bool Tangled(const QPainterPath& path, const QTransform& framed) {
-    double crossings = 0;
-    for (int i = 1; i < path.elementCount(); ++i)
-        if (!path.elementAt(i).isMoveTo()) crossings += std::abs(path.elementAt(i).y - path.elementAt(i - 1).y);
-    const double rows = std::max(1.0, path.boundingRect().height() * std::abs(framed.m22()));
-    return crossings * std::abs(framed.m22()) / rows > kMostSmoothedCrossings;
-}
-
-// Times the target's size beyond which an outline is drawn without dashes.
-constexpr double kMostDashedExtent = 16;
-
 // Fills the path with the context's brush (hatches over the background
 // colour in opaque mode) and outlines it with its pen.
 void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
@@ -317,32 +215,16 @@ void Paint(wmfAPI* api, const wmfDC* dc, QPainterPath path, bool fill) {
     const Device& device = DeviceOf(api);
     QPainter& painter = *device.painter;
     path.setFillRule(FillRule(dc));
-    const QTransform framed = painter.transform();
-    const bool tangled = Tangled(path, framed);
     if (fill && dc->brush) {
-        const auto fillPath = [&](const QBrush& brush) {
-            if (tangled) FillRows(painter, path, framed, brush);
-            else painter.fillPath(path, brush);
-        };
-        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) fillPath(Colour(dc->bgcolor));
-        fillPath(MakeBrush(device, dc));
+        if (dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE) painter.fillPath(path, Colour(dc->bgcolor));
+        painter.fillPath(path, MakeBrush(device, dc));
     }
-    QPen pen = MakePen(device, dc);
+    const QPen pen = MakePen(device, dc);
     if (pen.style() == Qt::NoPen) return;
-    // Qt's dasher walks every dash of the whole outline, up to ten thousand
-    // repeats of the pattern, wherever it lies; an outline many times the
-    // target's size, of which the target shows a sliver, is drawn solid.
-    const QRectF extent = framed.mapRect(path.boundingRect());
-    if (extent.width() + extent.height() > kMostDashedExtent * (device.width + device.height))
-        pen.setStyle(Qt::SolidLine);
     // A line on whole coordinates covers the pixels to its right and below,
     // not halves of the pixels on either side.
-    const QTransform lines = framed * QTransform::fromTranslate(0.5, 0.5);
-    if (tangled && pen.widthF() > 0) {
-        FillRows(painter, QPainterPathStroker(pen).createStroke(path), lines, pen.brush());
-        return;
-    }
-    painter.setTransform(lines);
+    const QTransform framed = painter.transform();
+    painter.setTransform(framed * QTransform::fromTranslate(0.5, 0.5));
     painter.strokePath(path, pen);
     painter.setTransform(framed);
 }
@@ -655,7 +537,7 @@ private:
 void Flood(wmfAPI* api, wmfFlood_t* flood) {
     if (!Prepare(api, flood->dc)) return;
     QPainter& painter = *DeviceOf(api).painter;
-    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    const QImage* image = DeviceOf(api).target;
     if (image == nullptr) return;
     // A point far outside the target would not round to an int.
     const QPointF at = painter.transform().map(QPointF(flood->pt.x, flood->pt.y));
@@ -982,8 +864,10 @@ bool PlayWindowsMetafile(std::span<const uint8_t> bytes, const std::optional<Wmf
         device.height = target.height();
         device.bounds = bounds;
         device.framedByPainted = byPainted;
+        device.target = &target;
         target.fill(Qt::transparent);
-        QPainter painter(&target);
+        BoundedCanvas canvas(target);
+        QPainter painter(&canvas);
         // Smoothed edges keep the hairlines that office programs write as thin polygons.
         painter.setRenderHint(QPainter::Antialiasing);
         device.painter = &painter;

@@ -515,7 +515,7 @@ TEST(WmfDrawing, ClipOfTooManyRectanglesTakesItsBounds) {
 // unsmoothed, every pixel whole or untouched; a plain one keeps its
 // smoothed edges.
 TEST(WmfDrawing, OnlyPolygonsOfFewCrossingsARowAreSmoothed) {
-    for (const int points : {3, 301}) {
+    for (const int points : {3, 2001}) {
         SCOPED_TRACE(points);
         std::vector<uint16_t> polygon = {uint16_t(points)};
         for (int i = 0; i < points; ++i) {
@@ -610,9 +610,9 @@ TEST(WmfDrawing, RecordsPastLibwmfsLimitsAreLeftOut) {
     }
 }
 
-// A dashed line across the picture keeps its gaps; one running far past it
-// on both sides, sixteen times the picture's size and more, is drawn solid.
-TEST(WmfDrawing, DashesOfOutlinesFarLargerThanThePictureAreDrawnSolid) {
+// A dashed line across the picture keeps its gaps, and so does one running
+// far past it on both sides, which is cut to near the picture first.
+TEST(WmfDrawing, DashedOutlinesFarLargerThanThePictureKeepTheirGaps) {
     for (const int16_t reach : {0, 2000}) {
         SCOPED_TRACE(reach);
         WmfBuilder wmf;
@@ -622,7 +622,7 @@ TEST(WmfDrawing, DashesOfOutlinesFarLargerThanThePictureAreDrawnSolid) {
         ASSERT_TRUE(platform::PlayWindowsMetafile(wmf.Bytes(), std::nullopt, played));
         int gaps = 0;
         for (int x = 2; x < 98; ++x) gaps += qAlpha(played.pixel(x, 50)) < 128;
-        EXPECT_EQ(gaps > 0, reach == 0) << gaps;
+        EXPECT_GT(gaps, 0);
     }
 }
 

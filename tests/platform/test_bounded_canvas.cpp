@@ -217,6 +217,37 @@ TEST(BoundedCanvas, DrawingThatReachesFarShowsWhatItShowedDrawnStraight) {
     }
 }
 
+// A star of thousands of points crosses each row thousands of times, which
+// Qt's rasterizers take one by one: it is filled row by row, unsmoothed, as
+// Qt fills it unsmoothed but for a few pixels where crossings meet.
+TEST(BoundedCanvas, ATangledPathIsFilledUnsmoothed) {
+    QPolygonF star;
+    for (int i = 0; i < 2001; ++i) {
+        const double angle = i * 2 * M_PI * 700 / 2001;
+        star << QPointF(60 + 55 * std::cos(angle), 60 + 55 * std::sin(angle));
+    }
+    const Drawn smoothed = DrawBothWays(QSize(120, 120), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::red);
+        p.drawPolygon(star, Qt::WindingFill);
+    });
+    const Drawn unsmoothed = DrawBothWays(QSize(120, 120), [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::red);
+        p.drawPolygon(star, Qt::WindingFill);
+    });
+    int partial = 0, differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            partial += qAlpha(smoothed.bounded.pixel(x, y)) % 255 != 0;
+            differing += smoothed.bounded.pixel(x, y) != unsmoothed.straight.pixel(x, y);
+        }
+    EXPECT_EQ(partial, 0);
+    EXPECT_LE(differing, 120 * 120 / 200);
+    EXPECT_GT(Painted(smoothed.bounded), 120 * 120 / 8);
+}
+
 // What a singular transform flattens, or what lies beyond any number, shows nothing.
 TEST(BoundedCanvas, DrawingFlattenedOrBeyondNumbersShowsNothing) {
     const Drawn drawn = DrawBothWays(QSize(16, 16), [](QPainter& p) {
