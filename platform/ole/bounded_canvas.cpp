@@ -1,6 +1,7 @@
 #include "platform/ole/bounded_canvas.h"
 
-#include "platform/ole/pixel_painter.h"
+#include "platform/ole/row_fill.h"
+#include "platform/ole/shape_cutting.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -23,195 +24,77 @@ namespace {
 
 QRectF Grown(const QRectF& rect, double by) { return rect.adjusted(-by, -by, by, by); }
 
-bool IsFinite(QPointF point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
-
 // At least the most a transform stretches any length.
 double LargestStretch(const QTransform& t) {
     return std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
 }
 
-// The part of a closed polygon inside `box` (Sutherland and Hodgman, one
-// edge of the box at a time). Inside the box it covers what the polygon
-// covered, with the same winding; the edges it gains run along the box.
-QPolygonF CutPolygon(QPolygonF polygon, const QRectF& box) {
-    enum class Side { Left, Right, Top, Bottom };
-    const auto inside = [&](QPointF p, Side side) {
-        switch (side) {
-        case Side::Left: return p.x() >= box.left();
-        case Side::Right: return p.x() <= box.right();
-        case Side::Top: return p.y() >= box.top();
-        case Side::Bottom: return p.y() <= box.bottom();
-        }
-        return false;
-    };
-    const auto crossing = [&](QPointF a, QPointF b, Side side) {
-        const bool vertical = side == Side::Left || side == Side::Right;
-        const double edge = side == Side::Left    ? box.left()
-                            : side == Side::Right ? box.right()
-                            : side == Side::Top   ? box.top()
-                                                  : box.bottom();
-        const double t = vertical ? (edge - a.x()) / (b.x() - a.x()) : (edge - a.y()) / (b.y() - a.y());
-        return vertical ? QPointF(edge, a.y() + t * (b.y() - a.y())) : QPointF(a.x() + t * (b.x() - a.x()), edge);
-    };
-    for (const Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
-        if (polygon.isEmpty()) break;
-        QPolygonF kept;
-        kept.reserve(polygon.size() + 4);
-        QPointF previous = polygon.back();
-        for (const QPointF& point : polygon) {
-            const bool in = inside(point, side), wasIn = inside(previous, side);
-            if (in != wasIn) kept << crossing(previous, point, side);
-            if (in) kept << point;
-            previous = point;
-        }
-        polygon = std::move(kept);
-    }
-    return polygon;
+// At most the least a transform stretches any length.
+double SmallestStretch(const QTransform& t) {
+    const double squares = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    const double area = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+    return std::sqrt(std::max(0.0, (squares - std::sqrt(std::max(0.0, squares * squares - 4 * area * area))) / 2));
 }
 
-// Where a line from `a` to `b` runs inside `box`, as the parts of its
-// length (from, to) (Liang and Barsky); nothing when it misses the box.
-std::optional<std::pair<double, double>> CutLine(QPointF a, QPointF b, const QRectF& box) {
-    double from = 0, to = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) from = std::max(from, t);
-        else to = std::min(to, t);
-        if (from > to) return std::nullopt;
-    }
-    return std::pair(from, to);
-}
-
-// A path's subpaths flattened in device space; a subpath with a point that
-// does not map to a finite one is left out.
-QList<QPolygonF> DevicePolygons(const QPainterPath& path, const QTransform& toDevice) {
-    QList<QPolygonF> polygons = path.toSubpathPolygons(toDevice);
-    polygons.removeIf([](const QPolygonF& polygon) { return !std::all_of(polygon.begin(), polygon.end(), IsFinite); });
-    return polygons;
-}
-
-// The area of the path inside `box`, in device space.
-QPainterPath CutArea(const QPainterPath& path, const QTransform& toDevice, const QRectF& box) {
-    QPainterPath cut;
-    cut.setFillRule(path.fillRule());
-    for (const QPolygonF& polygon : DevicePolygons(path, toDevice)) {
-        const QPolygonF part = CutPolygon(polygon, box);
-        if (part.size() < 3) continue;
-        cut.addPolygon(part);
-        cut.closeSubpath();
-    }
-    return cut;
-}
-
-// A run of a path's lines inside the box, in device space, and how far
-// along its subpath it starts, measured where the pen's dashes are laid.
-struct LineRun {
-    QPolygonF points;
-    double start = 0;
-};
-
-std::vector<LineRun> CutLines(const QPainterPath& path, const QTransform& toDevice, const QTransform& toMeasured,
-                              const QRectF& box) {
-    std::vector<LineRun> runs;
-    for (const QPolygonF& line : DevicePolygons(path, toDevice)) {
-        double along = 0;
-        bool joined = false;
-        for (qsizetype i = 1; i < line.size(); ++i) {
-            const QPointF a = line[i - 1], b = line[i];
-            const double length = QLineF(toMeasured.map(a), toMeasured.map(b)).length();
-            const auto part = CutLine(a, b, box);
-            if (part) {
-                const QPointF from = a + part->first * (b - a), to = a + part->second * (b - a);
-                if (!joined || part->first > 0) runs.push_back({QPolygonF{from}, along + part->first * length});
-                runs.back().points << to;
-            }
-            joined = part && part->second == 1;
-            along += length;
-        }
-    }
-    return runs;
-}
-
-// Qt's rasterizers take each row's edge crossings one by one into a sorted
-// list, so a row of n crossings costs them n * n / 2 steps: a star of a few
-// thousand points takes seconds to minutes. A path whose rows would cost more
-// steps than this, taken as evenly crossed, is filled by FillRows instead,
-// unsmoothed, which at that density no eye tells apart; a line of text
-// drawn as outlines costs a small part of it.
-constexpr double kMostCrossingSteps = 1 << 24;
-
-bool Tangled(const QPainterPath& path, const QTransform& toDevice) {
-    double crossings = 0, top = INFINITY, bottom = -INFINITY;
-    double previous = 0;
+// How long the path's lines, curves at their control points, run on the target.
+double DeviceLength(const QPainterPath& path, const QTransform& toDevice) {
+    double length = 0;
+    QPointF previous;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        const double y = toDevice.map(QPointF(element.x, element.y)).y();
-        if (i > 0 && !element.isMoveTo()) crossings += std::abs(y - previous);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        previous = y;
+        const QPointF point = toDevice.map(QPointF(element.x, element.y));
+        if (i > 0 && !element.isMoveTo()) length += QLineF(previous, point).length();
+        previous = point;
     }
-    const double rows = std::max(1.0, bottom - top);
-    return crossings * crossings / rows / 2 > kMostCrossingSteps;
+    return length;
 }
 
-// Fills a path on the target's pixels, unsmoothed, row by row: the
-// crossings of each row's line of pixel centres, sorted, give its spans. Its
-// time grows with the rows times the edges crossing them.
-void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& toDevice, const QBrush& brush) {
-    struct Edge {
-        double top, bottom, x, slope; // x at the top
-        int direction;
-    };
-    std::vector<Edge> edges;
-    for (const QPolygonF& polygon : path.toSubpathPolygons(toDevice))
-        for (qsizetype i = 0; i < polygon.size(); ++i) {
-            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
-            const QPointF& top = a.y() < b.y() ? a : b;
-            const QPointF& bottom = a.y() < b.y() ? b : a;
-            edges.push_back({top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y()),
-                             a.y() < b.y() ? 1 : -1});
-        }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    const int width = painter.device()->width(), height = painter.device()->height();
-    // The first pixel whose centre lies past `at`, within 0 to `limit`.
-    const auto pixel = [](double at, int limit) {
-        const double first = std::ceil(at - 0.5);
-        return first > limit ? limit : first > 0 ? int(first) : 0;
-    };
-    PixelPainter pixels(painter, OnPixels(brush, toDevice));
-    std::vector<QRect> spans;
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
-    size_t next = 0;
-    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
-        const double y = row + 0.5;
-        for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
-        std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
-        if (active.empty() && next == edges.size()) break;
-        crossings.clear();
-        for (const Edge* edge : active)
-            crossings.emplace_back(edge->x + (y - edge->top) * edge->slope, edge->direction);
-        std::sort(crossings.begin(), crossings.end());
-        int winding = 0;
-        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].second;
-            const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
-            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
-            if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
-        }
-        if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();
+// Qt's dasher lays every dash of a line, however small the dashes are on the
+// target, at some microseconds each: dashes a thousandth of a pixel long lay
+// millions for one line across a picture. A line whose dashes repeat within
+// a pixel and would number more than this is drawn solid instead, its colour
+// faded by the part of the pattern that is drawn, as it shows at that size.
+constexpr double kMostDashes = 1024;
+
+QPen PenFittedTo(const QPen& pen, double deviceLength, const QTransform& toDevice) {
+    if (pen.style() == Qt::NoPen || pen.style() == Qt::SolidLine) return pen;
+    const QList<qreal> pattern = pen.dashPattern();
+    double drawn = 0, period = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        period += std::max(pattern[i], 0.0);
+        if (i % 2 == 0) drawn += std::max(pattern[i], 0.0);
     }
-    pixels.Paint(spans);
+    const double unit = (pen.widthF() > 0 ? pen.widthF() : 1) * (pen.isCosmetic() ? 1 : SmallestStretch(toDevice));
+    if (period * unit >= 1 || deviceLength / (period * unit) <= kMostDashes) return pen;
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    if (pen.brush().style() == Qt::SolidPattern && period > 0) {
+        QColor faded = pen.color();
+        faded.setAlphaF(float(faded.alphaF() * drawn / period));
+        solid.setColor(faded);
+    }
+    return solid;
 }
+
+// The painter's pen fitted to `deviceLength` pixels of line for as long as this lives.
+class FittedPen final {
+public:
+    FittedPen(QPainter& painter, double deviceLength) : painter_(painter), kept_(painter.pen()) {
+        const QPen fitted = PenFittedTo(kept_, deviceLength, painter.transform());
+        changed_ = fitted != kept_;
+        if (changed_) painter.setPen(fitted);
+    }
+    FittedPen(const FittedPen&) = delete;
+    FittedPen& operator=(const FittedPen&) = delete;
+    ~FittedPen() {
+        if (changed_) painter_.setPen(kept_);
+    }
+
+private:
+    QPainter& painter_;
+    const QPen kept_;
+    bool changed_ = false;
+};
 
 class BoundedEngine final : public QPaintEngine {
 public:
@@ -250,7 +133,8 @@ public:
 
     void drawPath(const QPainterPath& path) override {
         if (!IsNear(path.controlPointRect(), PenReach())) return DrawFar(path, true);
-        if (Tangled(path, painter_.transform())) return DrawTangled(path, true);
+        if (Tangled(path, painter_.transform(), Outlined())) return DrawTangled(path, true);
+        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
         painter_.drawPath(path);
     }
 
@@ -264,16 +148,8 @@ public:
     void drawRects(const QRectF* rects, int count) override { DrawRects(rects, count); }
     void drawRects(const QRect* rects, int count) override { DrawRects(rects, count); }
 
-    void drawEllipse(const QRectF& rect) override {
-        if (IsNear(rect, PenReach())) return painter_.drawEllipse(rect);
-        QPainterPath path;
-        path.addEllipse(rect);
-        DrawFar(path, true);
-    }
-    void drawEllipse(const QRect& rect) override {
-        if (IsNear(rect, PenReach())) painter_.drawEllipse(rect);
-        else drawEllipse(QRectF(rect));
-    }
+    void drawEllipse(const QRectF& rect) override { DrawEllipse(rect); }
+    void drawEllipse(const QRect& rect) override { DrawEllipse(rect); }
 
     void drawLines(const QLineF* lines, int count) override { DrawLines(lines, count); }
     void drawLines(const QLine* lines, int count) override { DrawLines(lines, count); }
@@ -352,10 +228,20 @@ private:
         path.addPolygon(polygon);
         if (mode != PolylineMode) path.closeSubpath();
         if (!IsNear(polygon.boundingRect(), PenReach())) return DrawFar(path, mode != PolylineMode);
-        if (Tangled(path, painter_.transform())) return DrawTangled(path, mode != PolylineMode);
+        if (Tangled(path, painter_.transform(), Outlined())) return DrawTangled(path, mode != PolylineMode);
+        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
         if (mode == PolylineMode) painter_.drawPolyline(points, count);
         else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
         else painter_.drawPolygon(points, count, rule);
+    }
+
+    template <typename Rect>
+    void DrawEllipse(const Rect& rect) {
+        QPainterPath path;
+        path.addEllipse(QRectF(rect));
+        if (!IsNear(rect, PenReach())) return DrawFar(path, true);
+        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
+        painter_.drawEllipse(rect);
     }
 
     template <typename Rect>
@@ -365,7 +251,15 @@ private:
             [](const Rect& rect) {
                 return std::array{QRectF(rect).topLeft(), QRectF(rect).bottomRight()};
             },
-            [this](std::span<const Rect> some) { painter_.drawRects(some.data(), int(some.size())); },
+            [this](std::span<const Rect> some) {
+                double around = 0;
+                for (const Rect& rect : some) {
+                    const QRectF device = painter_.transform().mapRect(QRectF(rect));
+                    around += 2 * (device.width() + device.height());
+                }
+                const FittedPen pen(painter_, around);
+                painter_.drawRects(some.data(), int(some.size()));
+            },
             [this](const Rect& rect) {
                 QPainterPath path;
                 path.addRect(QRectF(rect));
@@ -380,7 +274,15 @@ private:
             [](const Line& line) {
                 return std::array{QPointF(line.p1()), QPointF(line.p2())};
             },
-            [this](std::span<const Line> some) { painter_.drawLines(some.data(), int(some.size())); },
+            [this](std::span<const Line> some) {
+                double length = 0;
+                for (const Line& line : some)
+                    length += QLineF(painter_.transform().map(QPointF(line.p1())),
+                                     painter_.transform().map(QPointF(line.p2())))
+                                  .length();
+                const FittedPen pen(painter_, length);
+                painter_.drawLines(some.data(), int(some.size()));
+            },
             [this](const Line& line) {
                 QPainterPath path(line.p1());
                 path.lineTo(line.p2());
@@ -395,6 +297,10 @@ private:
             [this](std::span<const Point> some) { painter_.drawPoints(some.data(), int(some.size())); },
             [](const Point&) {});
     }
+
+    // True when the pen in force outlines its lines: a hairline is drawn
+    // line by line instead.
+    bool Outlined() const { return painter_.pen().style() != Qt::NoPen && painter_.pen().widthF() > 0; }
 
     // How far the pen in force paints from a line, in device pixels, at most.
     double PenReach() const {
@@ -427,9 +333,10 @@ private:
             if (reach <= widestReach_) return Stroke(toUser->map(lines), linePen);
             // A pen wider than the image many times over: its stroke, which
             // alone reaches far, is made in device space and cut as an area.
-            QPainterPathStroker stroker(linePen);
+            const QPen fitted = PenFittedTo(linePen, DeviceLength(lines, {}), painter_.transform());
+            QPainterPathStroker stroker(fitted);
             stroker.setWidth(dashUnit * (pen.isCosmetic() ? 1 : LargestStretch(painter_.transform())));
-            FillArea(toUser->map(stroker.createStroke(lines)), pen.brush());
+            FillArea(toUser->map(stroker.createStroke(lines)), fitted.brush());
         };
         // A solid pen strokes every run at once, so that where runs meet
         // their edges are not painted twice.
@@ -463,7 +370,7 @@ private:
     }
 
     void Fill(const QPainterPath& path, const QBrush& brush) {
-        if (Tangled(path, painter_.transform())) return FillRows(painter_, path, painter_.transform(), brush);
+        if (Tangled(path, painter_.transform(), false)) return FillRows(painter_, path, painter_.transform(), brush);
         painter_.save();
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(brush);
@@ -473,10 +380,11 @@ private:
 
     // A tangled path's stroke is filled row by row as an area; a hairline
     // is drawn line by line anyway.
-    void Stroke(const QPainterPath& path, const QPen& pen) {
-        if (pen.style() == Qt::NoPen) return;
+    void Stroke(const QPainterPath& path, const QPen& dashedPen) {
         const QTransform toDevice = painter_.transform();
-        if (pen.widthF() == 0 || !Tangled(path, toDevice)) return painter_.strokePath(path, pen);
+        const QPen pen = PenFittedTo(dashedPen, DeviceLength(path, toDevice), toDevice);
+        if (pen.style() == Qt::NoPen) return;
+        if (pen.widthF() == 0 || !Tangled(path, toDevice, true)) return painter_.strokePath(path, pen);
         if (pen.isCosmetic())
             FillRows(painter_, QPainterPathStroker(pen).createStroke(toDevice.map(path)), {}, pen.brush());
         else FillRows(painter_, QPainterPathStroker(pen).createStroke(path), toDevice, pen.brush());

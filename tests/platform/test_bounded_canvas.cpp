@@ -222,8 +222,8 @@ TEST(BoundedCanvas, DrawingThatReachesFarShowsWhatItShowedDrawnStraight) {
 // Qt fills it unsmoothed but for a few pixels where crossings meet.
 TEST(BoundedCanvas, ATangledPathIsFilledUnsmoothed) {
     QPolygonF star;
-    for (int i = 0; i < 2001; ++i) {
-        const double angle = i * 2 * M_PI * 700 / 2001;
+    for (int i = 0; i < 3001; ++i) {
+        const double angle = i * 2 * M_PI * 1000 / 3001;
         star << QPointF(60 + 55 * std::cos(angle), 60 + 55 * std::sin(angle));
     }
     const Drawn smoothed = DrawBothWays(QSize(120, 120), [&](QPainter& p) {
@@ -246,6 +246,27 @@ TEST(BoundedCanvas, ATangledPathIsFilledUnsmoothed) {
     EXPECT_EQ(partial, 0);
     EXPECT_LE(differing, 120 * 120 / 200);
     EXPECT_GT(Painted(smoothed.bounded), 120 * 120 / 8);
+}
+
+// Dashes repeating within a pixel, thousands of them, show as a fainter
+// line: drawn solid and faded by the part of the pattern drawn, a line
+// shows about as much ink as its dashes did.
+TEST(BoundedCanvas, DashesTooSmallToSeeAreDrawnAsAFadedLine) {
+    const Drawn drawn = DrawBothWays(QSize(80, 48), [](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 0.1, Qt::DashLine, Qt::FlatCap));
+        QPolygonF zigzag;
+        for (int i = 0; i <= 40; ++i) zigzag << QPointF(2 * i, i % 2 ? 47 : 0);
+        p.drawPolyline(zigzag);
+    });
+    const auto ink = [](const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    ASSERT_GT(ink(drawn.straight), 0);
+    EXPECT_NEAR(ink(drawn.bounded) / ink(drawn.straight), 1, 0.5);
 }
 
 // What a singular transform flattens, or what lies beyond any number, shows nothing.
