@@ -49,6 +49,9 @@ double DeviceLength(const QPainterPath& path, const QTransform& toDevice) {
     return length;
 }
 
+// The width a pen's lines and dashes are measured in: a hairline's is a pixel.
+double DrawnWidth(const QPen& pen) { return pen.widthF() > 0 ? pen.widthF() : 1; }
+
 // Qt's dasher lays every dash of a line, however small the dashes are on the
 // target, at some microseconds each: dashes a thousandth of a pixel long lay
 // millions for one line across a picture. A line whose dashes repeat within
@@ -56,7 +59,10 @@ double DeviceLength(const QPainterPath& path, const QTransform& toDevice) {
 // faded by the part of the pattern that is drawn, as it shows at that size.
 constexpr double kMostDashes = 1024;
 
-QPen PenFittedTo(const QPen& pen, double deviceLength, const QTransform& toDevice) {
+// `deviceLength` gives how long the lines run on the target; it is asked
+// only of a dashed pen whose dashes are that small.
+template <typename Length>
+QPen PenFittedTo(const QPen& pen, const Length& deviceLength, const QTransform& toDevice) {
     if (pen.style() == Qt::NoPen || pen.style() == Qt::SolidLine) return pen;
     const QList<qreal> pattern = pen.dashPattern();
     double drawn = 0, period = 0;
@@ -64,8 +70,8 @@ QPen PenFittedTo(const QPen& pen, double deviceLength, const QTransform& toDevic
         period += std::max(pattern[i], 0.0);
         if (i % 2 == 0) drawn += std::max(pattern[i], 0.0);
     }
-    const double unit = (pen.widthF() > 0 ? pen.widthF() : 1) * (pen.isCosmetic() ? 1 : SmallestStretch(toDevice));
-    if (period * unit >= 1 || deviceLength / (period * unit) <= kMostDashes) return pen;
+    const double unit = DrawnWidth(pen) * (pen.isCosmetic() ? 1 : SmallestStretch(toDevice));
+    if (period * unit >= 1 || deviceLength() / (period * unit) <= kMostDashes) return pen;
     QPen solid = pen;
     solid.setStyle(Qt::SolidLine);
     if (pen.brush().style() == Qt::SolidPattern && period > 0) {
@@ -79,7 +85,8 @@ QPen PenFittedTo(const QPen& pen, double deviceLength, const QTransform& toDevic
 // The painter's pen fitted to `deviceLength` pixels of line for as long as this lives.
 class FittedPen final {
 public:
-    FittedPen(QPainter& painter, double deviceLength) : painter_(painter), kept_(painter.pen()) {
+    template <typename Length>
+    FittedPen(QPainter& painter, const Length& deviceLength) : painter_(painter), kept_(painter.pen()) {
         const QPen fitted = PenFittedTo(kept_, deviceLength, painter.transform());
         changed_ = fitted != kept_;
         if (changed_) painter.setPen(fitted);
@@ -134,7 +141,7 @@ public:
     void drawPath(const QPainterPath& path) override {
         if (!IsNear(path.controlPointRect(), PenReach())) return DrawFar(path, true);
         if (Tangled(path, painter_.transform(), Outlined())) return DrawTangled(path, true);
-        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
+        const FittedPen pen(painter_, [&] { return DeviceLength(path, painter_.transform()); });
         painter_.drawPath(path);
     }
 
@@ -229,7 +236,7 @@ private:
         if (mode != PolylineMode) path.closeSubpath();
         if (!IsNear(polygon.boundingRect(), PenReach())) return DrawFar(path, mode != PolylineMode);
         if (Tangled(path, painter_.transform(), Outlined())) return DrawTangled(path, mode != PolylineMode);
-        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
+        const FittedPen pen(painter_, [&] { return DeviceLength(path, painter_.transform()); });
         if (mode == PolylineMode) painter_.drawPolyline(points, count);
         else if (mode == ConvexMode) painter_.drawConvexPolygon(points, count);
         else painter_.drawPolygon(points, count, rule);
@@ -237,10 +244,13 @@ private:
 
     template <typename Rect>
     void DrawEllipse(const Rect& rect) {
-        QPainterPath path;
-        path.addEllipse(QRectF(rect));
-        if (!IsNear(rect, PenReach())) return DrawFar(path, true);
-        const FittedPen pen(painter_, DeviceLength(path, painter_.transform()));
+        const auto outline = [&] {
+            QPainterPath path;
+            path.addEllipse(QRectF(rect));
+            return path;
+        };
+        if (!IsNear(rect, PenReach())) return DrawFar(outline(), true);
+        const FittedPen pen(painter_, [&] { return DeviceLength(outline(), painter_.transform()); });
         painter_.drawEllipse(rect);
     }
 
@@ -252,12 +262,14 @@ private:
                 return std::array{QRectF(rect).topLeft(), QRectF(rect).bottomRight()};
             },
             [this](std::span<const Rect> some) {
-                double around = 0;
-                for (const Rect& rect : some) {
-                    const QRectF device = painter_.transform().mapRect(QRectF(rect));
-                    around += 2 * (device.width() + device.height());
-                }
-                const FittedPen pen(painter_, around);
+                const FittedPen pen(painter_, [&] {
+                    double around = 0;
+                    for (const Rect& rect : some) {
+                        const QRectF device = painter_.transform().mapRect(QRectF(rect));
+                        around += 2 * (device.width() + device.height());
+                    }
+                    return around;
+                });
                 painter_.drawRects(some.data(), int(some.size()));
             },
             [this](const Rect& rect) {
@@ -275,12 +287,14 @@ private:
                 return std::array{QPointF(line.p1()), QPointF(line.p2())};
             },
             [this](std::span<const Line> some) {
-                double length = 0;
-                for (const Line& line : some)
-                    length += QLineF(painter_.transform().map(QPointF(line.p1())),
-                                     painter_.transform().map(QPointF(line.p2())))
-                                  .length();
-                const FittedPen pen(painter_, length);
+                const FittedPen pen(painter_, [&] {
+                    double length = 0;
+                    for (const Line& line : some)
+                        length += QLineF(painter_.transform().map(QPointF(line.p1())),
+                                         painter_.transform().map(QPointF(line.p2())))
+                                      .length();
+                    return length;
+                });
                 painter_.drawLines(some.data(), int(some.size()));
             },
             [this](const Line& line) {
@@ -306,10 +320,9 @@ private:
     double PenReach() const {
         const QPen& pen = painter_.pen();
         if (pen.style() == Qt::NoPen) return 0;
-        const double width = pen.widthF() > 0 ? pen.widthF() : 1;
         const double scale = pen.isCosmetic() ? 1 : LargestStretch(painter_.transform());
         const bool mitred = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
-        return width * scale * std::max(mitred ? pen.miterLimit() : 1.0, 1.0) + 2;
+        return DrawnWidth(pen) * scale * std::max(mitred ? pen.miterLimit() : 1.0, 1.0) + 2;
     }
 
     bool IsNear(const QRectF& bounds, double reach) const {
@@ -327,13 +340,14 @@ private:
         const std::optional<QTransform> toUser = ToUser();
         if (pen.style() == Qt::NoPen || !toUser) return;
         const double reach = PenReach();
-        const double dashUnit = pen.widthF() > 0 ? pen.widthF() : 1;
+        const double dashUnit = DrawnWidth(pen);
         const QTransform toMeasured = pen.isCosmetic() ? QTransform() : *toUser;
         const auto stroke = [&](const QPainterPath& lines, const QPen& linePen) {
             if (reach <= widestReach_) return Stroke(toUser->map(lines), linePen);
             // A pen wider than the image many times over: its stroke, which
             // alone reaches far, is made in device space and cut as an area.
-            const QPen fitted = PenFittedTo(linePen, DeviceLength(lines, {}), painter_.transform());
+            const QPen fitted = PenFittedTo(
+                linePen, [&] { return DeviceLength(lines, {}); }, painter_.transform());
             QPainterPathStroker stroker(fitted);
             stroker.setWidth(dashUnit * (pen.isCosmetic() ? 1 : LargestStretch(painter_.transform())));
             FillArea(toUser->map(stroker.createStroke(lines)), fitted.brush());
@@ -382,7 +396,8 @@ private:
     // is drawn line by line anyway.
     void Stroke(const QPainterPath& path, const QPen& dashedPen) {
         const QTransform toDevice = painter_.transform();
-        const QPen pen = PenFittedTo(dashedPen, DeviceLength(path, toDevice), toDevice);
+        const QPen pen = PenFittedTo(
+            dashedPen, [&] { return DeviceLength(path, toDevice); }, toDevice);
         if (pen.style() == Qt::NoPen) return;
         if (pen.widthF() == 0 || !Tangled(path, toDevice, true)) return painter_.strokePath(path, pen);
         if (pen.isCosmetic())

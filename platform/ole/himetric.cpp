@@ -6,7 +6,9 @@
 
 namespace platform {
 
-int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(double(himetric) * 96.0 / 2540.0)); }
+double HimetricToPixels(int64_t himetric) { return double(himetric) * 96.0 / 2540.0; }
+
+int32_t HimetricToPixelCount(int32_t himetric) { return int32_t(std::nearbyint(HimetricToPixels(himetric))); }
 
 int32_t PixelsToHimetric(int32_t pixels) {
     // 2540 hundredths of a millimetre an inch, 96 pixels an inch; halves to even.

@@ -41,7 +41,7 @@ bool SetMetafileSizes(int64_t himetricWidth, int64_t himetricHeight, MetafileFor
     if (himetricWidth < 1 || himetricHeight < 1) return false;
     const int64_t most = std::min(kMostDrawnPixels, MaxImageBytes() / 4);
     const double longest = LongestDrawnSide(most);
-    const double width = double(himetricWidth) * 96.0 / 2540.0, height = double(himetricHeight) * 96.0 / 2540.0;
+    const double width = HimetricToPixels(himetricWidth), height = HimetricToPixels(himetricHeight);
     auto drawnWidth = int64_t(std::nearbyint(width)), drawnHeight = int64_t(std::nearbyint(height));
     if (drawnWidth < 1 || drawnHeight < 1 || most < 1) return false;
     if (drawnWidth * drawnHeight > most || double(std::max(drawnWidth, drawnHeight)) > longest) {

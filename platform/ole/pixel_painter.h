@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace platform {
@@ -39,6 +40,13 @@ public:
 private:
     QPainter& painter_;
 };
+
+// The first pixel whose centre lies past `at` along a row or column, within
+// 0 to `limit`: where a fill without smoothing starts or stops.
+inline int FirstPixelPast(double at, int limit) {
+    const double first = std::ceil(at - 0.5);
+    return first > limit ? limit : first > 0 ? int(first) : 0;
+}
 
 // The brush placed on the target's pixels as a painter under `framed` places it.
 inline QBrush OnPixels(QBrush brush, const QTransform& framed) {

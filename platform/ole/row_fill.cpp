@@ -59,17 +59,12 @@ void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& toD
         }
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
     const int width = painter.device()->width(), height = painter.device()->height();
-    // The first pixel whose centre lies past `at`, within 0 to `limit`.
-    const auto pixel = [](double at, int limit) {
-        const double first = std::ceil(at - 0.5);
-        return first > limit ? limit : first > 0 ? int(first) : 0;
-    };
     PixelPainter pixels(painter, OnPixels(brush, toDevice));
     std::vector<QRect> spans;
     std::vector<const Edge*> active;
     std::vector<std::pair<double, int>> crossings;
     size_t next = 0;
-    for (int row = edges.empty() ? height : pixel(edges.front().top, height); row < height; ++row) {
+    for (int row = edges.empty() ? height : FirstPixelPast(edges.front().top, height); row < height; ++row) {
         const double y = row + 0.5;
         for (; next < edges.size() && edges[next].top <= y; ++next) active.push_back(&edges[next]);
         std::erase_if(active, [&](const Edge* edge) { return edge->bottom <= y; });
@@ -82,7 +77,8 @@ void FillRows(QPainter& painter, const QPainterPath& path, const QTransform& toD
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             winding += crossings[i].second;
             const bool inside = path.fillRule() == Qt::WindingFill ? winding != 0 : i % 2 == 0;
-            const int left = pixel(crossings[i].first, width), right = pixel(crossings[i + 1].first, width);
+            const int left = FirstPixelPast(crossings[i].first, width),
+                      right = FirstPixelPast(crossings[i + 1].first, width);
             if (inside && right > left) spans.push_back(QRect(left, row, right - left, 1));
         }
         if (spans.size() >= PixelPainter::kBatch) pixels.Paint(spans), spans.clear();

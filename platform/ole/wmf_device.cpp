@@ -556,12 +556,9 @@ void Flood(wmfAPI* api, wmfFlood_t* flood) {
 // a fill without smoothing covers, within the target.
 QRect PixelRect(const Device& device, const QRectF& rect) {
     const QRectF mapped = device.painter->transform().mapRect(rect.normalized());
-    const auto edge = [](double at, double limit) {
-        const double pixel = std::ceil(at - 0.5);
-        return pixel > limit ? int(limit) : pixel > 0 ? int(pixel) : 0;
-    };
-    return QRect(QPoint(edge(mapped.left(), device.width), edge(mapped.top(), device.height)),
-                 QPoint(edge(mapped.right(), device.width) - 1, edge(mapped.bottom(), device.height) - 1));
+    const int width = device.target->width(), height = device.target->height();
+    return QRect(QPoint(FirstPixelPast(mapped.left(), width), FirstPixelPast(mapped.top(), height)),
+                 QPoint(FirstPixelPast(mapped.right(), width) - 1, FirstPixelPast(mapped.bottom(), height) - 1));
 }
 
 // A region's rectangles on the target's pixels; those that hold none left out.
