@@ -89,7 +89,10 @@ void frmTEST::Private::wireImageTools() {
         setText("Text3", QString::number(controls_.get<controls::Slider>("Slider1")->Value()));
     });
     connect(controls_.get<QLineEdit>("Text3"), &QLineEdit::textChanged, this, [this] { borderWidthChanged(); });
-    connect(controls_.get<QCheckBox>("Check1"), &QCheckBox::stateChanged, this, [this] { stampBoxChanged(); });
+    // toggled, not stateChanged: Qt leaves out the stateChanged of a change
+    // made while the box's own mouse click is handled, and a stamp refused
+    // or cancelled from that click turns the box off again.
+    connect(controls_.get<QCheckBox>("Check1"), &QCheckBox::toggled, this, [this] { stampBoxChanged(); });
     connect(controls_.optionSet("Option1"), &QButtonGroup::idClicked, this,
             [this](int index) { stampPosition(index); });
 }

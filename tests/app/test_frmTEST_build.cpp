@@ -169,9 +169,19 @@ protected:
         fixtures::WriteText(sources / name, bytes.toStdString());
         return sources.file(name);
     }
+    // Presses and lets go the mouse over the box's mark.
+    void clickStampBox() {
+        auto* box = get<QCheckBox>("Check1");
+        const QPointF at(box->height() / 2.0, box->height() / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, box->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &event);
+        }
+    }
     void chooseStamp(const std::string& file) {
         env.services.fileDialogs.choices.push_back({file});
-        get<QCheckBox>("Check1")->click();
+        clickStampBox();
     }
     bool anyPositionChecked() {
         const QList<QAbstractButton*> positions = window->controls().optionSet("Option1")->buttons();
@@ -448,6 +458,35 @@ TEST_F(StampWindowTest, AJpegStampIsTakenAndEveryPageHoldsItAtItsSize) {
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;
     EXPECT_TRUE(std::regex_search(images, std::regex(" image +120 +40 +rgb +3 +8 +jpeg +no +[0-9]+ +0 +72 +72 ")))
         << images;
+}
+
+// A choice refused or cancelled from the box's own click leaves the box
+// off and the page without a stamp, and the next click asks again. Qt
+// tells of a change made while a mouse click is handled apart from one
+// made by click(), so the box is clicked as the mouse clicks it.
+TEST_F(StampWindowTest, AChoiceRefusedOrCancelledFromTheBoxLeavesItOffAndTheNextClickAsksAgain) {
+    const std::string taken = write("seal.jpg", jpegBytes());
+    const std::string refused = write("notes.jpg", QByteArray(300, 'x'));
+    chooseStamp(taken);
+    ASSERT_TRUE(get<QCheckBox>("Check1")->isChecked());
+    for (const std::vector<std::string>& choice : {std::vector{refused}, std::vector<std::string>{}}) {
+        SCOPED_TRACE(choice.empty() ? "cancelled" : "refused");
+        clickStampBox(); // off
+        env.services.fileDialogs.choices.push_back(choice);
+        const size_t asked = env.services.fileDialogs.requests.size();
+        clickStampBox();
+        EXPECT_EQ(env.services.fileDialogs.requests.size(), asked + 1);
+        EXPECT_FALSE(get<QCheckBox>("Check1")->isChecked());
+        EXPECT_FALSE(window->controls().widget("a", kLoadStamp)->isEnabled());
+        EXPECT_FALSE(anyPositionChecked());
+        const std::string images = imagesOfABuild(choice.empty() ? "cancelled.pdf" : "refused.pdf");
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 1) << images;
+    }
+    chooseStamp(taken);
+    EXPECT_TRUE(env.services.fileDialogs.choices.empty()) << "the dialog was shown";
+    EXPECT_TRUE(get<QCheckBox>("Check1")->isChecked());
+    const std::string images = imagesOfABuild("stamped.pdf");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;
 }
 
 // A file Qt can show but the writer would not embed, chosen in place of the
